@@ -1,0 +1,518 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/core/lifecycle.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/reflect/message.h"
+#include "platform/reflect/type_info.h"
+#include "platform/task/task.h"
+
+namespace {
+
+struct FrameHook {
+  int id;
+  FramePhase phase;
+  std::function<void()> fn;
+};
+
+struct TimedDestroy {
+  Ref<Object> obj;
+  double at;
+};
+
+struct World {
+  std::vector<Behaviour*> behaviours;  // in the order they came to life; null once destroyed
+  std::vector<int> freeBehaviourSlots;
+  std::vector<Ref<Behaviour>> startQueue;
+  std::vector<Ref<Object>> pendingDestroy;
+  std::vector<TimedDestroy> timedDestroy;
+  std::vector<FrameHook> hooks;
+  int nextHookId = 0;
+  Backend* backend = nullptr;
+  bool inFrame = false;
+  double fixedAccumulator = 0;
+  int liveBehaviours = 0;
+};
+
+World& world() {
+  static World w;
+  return w;
+}
+
+std::vector<std::function<void()>>& resetHooks() {
+  static std::vector<std::function<void()>> h;
+  return h;
+}
+
+// Hot path: no std::function.
+template <class F>
+inline void Safe(const Component* c, const char* hook, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Log::Error((c && c->gameObject() ? c->gameObject()->name : std::string("?")) + ": " + e.what() +
+               " (in " + hook + ")");
+  }
+}
+
+void RunHooks(FramePhase phase) {
+  auto& hooks = world().hooks;
+  for (size_t i = 0; i < hooks.size(); ++i)
+    if (hooks[i].phase == phase) {
+      auto fn = hooks[i].fn;  // the hook may remove itself
+      try {
+        fn();
+      } catch (const std::exception& e) {
+        Log::Error(std::string("Engine hook failed: ") + e.what());
+      }
+    }
+}
+
+void Register(Component* c) {
+  if (c->registered_) return;
+  c->registered_ = true;
+  auto* b = dynamic_cast<Behaviour*>(c);
+  if (!b) return;
+  auto& w = world();
+  w.liveBehaviours++;
+  if (!w.freeBehaviourSlots.empty() && !w.inFrame) {
+    int i = w.freeBehaviourSlots.back();
+    w.freeBehaviourSlots.pop_back();
+    w.behaviours[i] = b;
+    b->listIndex_ = i;
+  } else {
+    b->listIndex_ = static_cast<int>(w.behaviours.size());
+    w.behaviours.push_back(b);
+  }
+  w.startQueue.emplace_back(b);
+}
+
+void Unregister(Component* c) {
+  if (!c->registered_) return;
+  c->registered_ = false;
+  auto* b = dynamic_cast<Behaviour*>(c);
+  if (!b || b->listIndex_ < 0) return;
+  auto& w = world();
+  w.behaviours[b->listIndex_] = nullptr;
+  w.freeBehaviourSlots.push_back(b->listIndex_);
+  b->listIndex_ = -1;
+  w.liveBehaviours--;
+}
+
+/// Awake (once) and OnEnable for a component on an object that is active in the hierarchy.
+void Awaken(Component* c) {
+  GameObject* go = c->gameObject();
+  if (!c->awoken_) {
+    c->awoken_ = true;
+    Register(c);
+    Safe(c, "Awake", [c] { c->Awake(); });
+  }
+  if (!go->activeInHierarchy() || c->IsDestroying()) return;
+  if (auto* b = dynamic_cast<Behaviour*>(c); b && b->enabled() && !b->enabledCalled_) {
+    b->enabledCalled_ = true;
+    Safe(b, "OnEnable", [b] { b->OnEnable(); });
+  }
+}
+
+void Disable(Component* c) {
+  if (auto* b = dynamic_cast<Behaviour*>(c); b && b->enabledCalled_) {
+    b->enabledCalled_ = false;
+    Safe(b, "OnDisable", [b] { b->OnDisable(); });
+  }
+  if (c->runningTasks_ > 0) Scheduler::StopAll(c);
+}
+
+void ComeAlive(GameObject* go) {
+  // Components may be added by Awake; walk by index.
+  for (size_t i = 0; i < go->components().size(); ++i) {
+    if (!go->activeInHierarchy()) return;
+    Awaken(go->components()[i].get());
+  }
+}
+
+void CollectPreOrder(GameObject* go, std::vector<GameObject*>& out) {
+  out.push_back(go);
+  for (Transform* c : go->transform()->children()) CollectPreOrder(c->gameObject(), out);
+}
+
+void SetLimbo(GameObject* go, bool on, Scene* scene) {
+  go->inLimbo_ = on;
+  go->SetScene(scene);
+  for (Transform* c : go->transform()->children()) SetLimbo(c->gameObject(), on, scene);
+}
+
+}  // namespace
+
+namespace engine_detail {
+
+GameObject* CreateInLimbo(const std::string& name, bool rectTransform) {
+  auto* go = new GameObject(GameObject::Key(), name);
+  go->inLimbo_ = true;
+  std::unique_ptr<Component> t;
+  const TypeInfo* rt = rectTransform ? TypeRegistry::Find("RectTransform") : nullptr;
+  if (rt && rt->createObject) {
+    t.reset(static_cast<Component*>(rt->createObject()));
+    t->SetTypeInfo(rt);
+  } else {
+    t = std::make_unique<Transform>();
+    t->SetTypeInfo(&TypeInfoOf<Transform>());
+  }
+  go->SetTransform(static_cast<Transform*>(go->AttachComponent(std::move(t))));
+  Scene* limbo = SceneManager::LimboScene();
+  go->SetScene(limbo);
+  limbo->AddRoot(go);
+  return go;
+}
+
+void BringToLife(const std::vector<GameObject*>& roots, Scene* scene) {
+  for (GameObject* go : roots) {
+    if (!go->transform()->parent()) SceneManager::LimboScene()->RemoveRoot(go);
+    Scene* target = scene;
+    if (Transform* p = go->transform()->parent()) target = p->gameObject()->scene();
+    SetLimbo(go, false, target);
+    if (!go->transform()->parent()) target->AddRoot(go);
+  }
+  for (GameObject* go : roots) RefreshActive(go);
+}
+
+void RefreshActive(GameObject* go) {
+  if (go->inLimbo_) return;
+  Transform* p = go->transform()->parent();
+  bool active = go->activeSelf() && (!p || p->gameObject()->activeInHierarchy());
+  if (active == go->activeInHierarchy()) return;
+  std::vector<GameObject*> subtree;
+  CollectPreOrder(go, subtree);
+  // Flags first, so every hook sees the final state of the hierarchy.
+  std::vector<GameObject*> changed;
+  for (GameObject* g : subtree) {
+    Transform* gp = g->transform()->parent();
+    bool a = g->activeSelf() && (g == go ? active : gp->gameObject()->activeInHierarchy());
+    if (a != g->activeInHierarchy()) {
+      g->SetActiveInHierarchy(a);
+      changed.push_back(g);
+    }
+  }
+  for (GameObject* g : changed) {
+    if (active) {
+      if (g->activeInHierarchy()) ComeAlive(g);
+    } else {
+      for (size_t i = 0; i < g->components().size(); ++i) Disable(g->components()[i].get());
+    }
+  }
+}
+
+void DetachFromScene(GameObject* go) {
+  if (Transform* p = go->transform()->parent()) {
+    p->UnlinkChild(go->transform());
+    go->transform()->SetParentLink(nullptr);
+  } else if (Scene* s = go->scene()) {
+    s->RemoveRoot(go);
+  }
+}
+
+void DestroyComponentNow(Component* c) {
+  GameObject* go = c->gameObject();
+  if (c == go->transform()) {
+    Log::Error(go->name + ": a Transform cannot be removed from its object; destroy the object instead");
+    return;
+  }
+  Disable(c);
+  Scheduler::StopAll(c);
+  if (auto* b = dynamic_cast<Behaviour*>(c)) Invocations::Cancel(b, nullptr);
+  if (c->awoken_) Safe(c, "OnDestroy", [c] { c->OnDestroy(); });
+  Unregister(c);
+  go->RemoveComponentNow(c);  // frees it
+}
+
+void DestroyHierarchyNow(GameObject* go) {
+  Ref<GameObject> self(go);
+  std::vector<GameObject*> subtree;
+  CollectPreOrder(go, subtree);
+  for (GameObject* g : subtree) {
+    g->MarkDestroying();
+    for (size_t i = 0; i < g->components().size(); ++i) g->components()[i]->MarkDestroying();
+  }
+  std::vector<Ref<GameObject>> refs(subtree.begin(), subtree.end());
+  for (auto& r : refs)
+    if (GameObject* g = r.get())
+      for (size_t i = 0; i < g->components().size(); ++i) Disable(g->components()[i].get());
+  for (auto& r : refs)
+    if (GameObject* g = r.get())
+      for (size_t i = 0; i < g->components().size(); ++i) {
+        Component* c = g->components()[i].get();
+        Scheduler::StopAll(c);
+        if (auto* b = dynamic_cast<Behaviour*>(c)) Invocations::Cancel(b, nullptr);
+        if (c->awoken_) Safe(c, "OnDestroy", [c] { c->OnDestroy(); });
+      }
+  if (!self) return;
+  DetachFromScene(go);
+  // Free children before parents; re-collect, as hooks may have changed the hierarchy.
+  subtree.clear();
+  CollectPreOrder(go, subtree);
+  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+    GameObject* g = *it;
+    for (auto& c : g->components()) Unregister(c.get());
+    delete g;
+  }
+}
+
+bool IsLive(const GameObject* go) { return go && !go->inLimbo_; }
+
+Component* AddComponentLive(GameObject* go, std::unique_ptr<Component> c) {
+  if (auto* t = dynamic_cast<Transform*>(c.get())) {
+    // Replacing the transform (a RectTransform for UI): keep placement and hierarchy.
+    Transform* old = go->transform();
+    if (typeid(*old) == typeid(*t)) return old;
+    t->CopyPlacementFrom(*old);
+    t->SetParentLink(old->parent());
+    for (Transform* ch : old->children()) {
+      t->LinkChild(ch);
+      ch->SetParentLink(t);
+    }
+    if (Transform* p = old->parent()) {
+      int idx = old->GetSiblingIndex();
+      p->UnlinkChild(old);
+      p->LinkChild(t, idx);
+    }
+    Component* raw = go->AttachComponent(std::move(c));
+    go->SetTransform(t);
+    go->RemoveComponentNow(old);
+    go->MoveComponentToFront(raw);
+    return raw;
+  }
+  Component* raw = go->AttachComponent(std::move(c));
+  if (!go->inLimbo_ && go->activeInHierarchy()) Awaken(raw);
+  return raw;
+}
+
+void QueueDestroy(Object* obj, float delay) {
+  auto& w = world();
+  if (delay > 0) {
+    w.timedDestroy.push_back({Ref<Object>(obj), Time::timeAsDouble + delay});
+    return;
+  }
+  if (obj->IsDestroying()) return;
+  obj->MarkDestroying();
+  w.pendingDestroy.emplace_back(obj);
+}
+
+void DontDestroyOnLoad(GameObject* go) {
+  GameObject* root = go->transform()->root()->gameObject();
+  if (root->inLimbo_) return;
+  root->dontDestroyOnLoad_ = true;
+  if (root->scene() == SceneManager::PersistentScene()) return;
+  if (root->scene()) root->scene()->RemoveRoot(root);
+  SetLimbo(root, false, SceneManager::PersistentScene());
+  SceneManager::PersistentScene()->AddRoot(root);
+}
+
+}  // namespace engine_detail
+
+// --- the frame -------------------------------------------------------------------------------
+
+namespace {
+
+void ProcessDestroys() {
+  auto& w = world();
+  // Destroy hooks may destroy more; run until nothing is pending.
+  while (!w.pendingDestroy.empty()) {
+    auto batch = std::move(w.pendingDestroy);
+    w.pendingDestroy.clear();
+    for (auto& r : batch)
+      if (Object* o = r.get()) o->DestroyNow();
+  }
+}
+
+void CompactBehaviours() {
+  auto& w = world();
+  if (w.freeBehaviourSlots.size() < 64 || w.freeBehaviourSlots.size() * 4 < w.behaviours.size()) return;
+  std::vector<Behaviour*> packed;
+  packed.reserve(w.liveBehaviours);
+  for (Behaviour* b : w.behaviours)
+    if (b) {
+      b->listIndex_ = static_cast<int>(packed.size());
+      packed.push_back(b);
+    }
+  w.behaviours.swap(packed);
+  w.freeBehaviourSlots.clear();
+}
+
+}  // namespace
+
+void Engine::Step(float dt) {
+  auto& w = world();
+  w.inFrame = true;
+  if (dt < 0) dt = 0;
+
+  // 1. Input and screen.
+  Input::BeginFrame(dt);
+  if (w.backend) w.backend->PollInput();
+  RunHooks(FramePhase::Input);
+
+  // Time.
+  Time::frameCount++;
+  Time::unscaledDeltaTime = dt;
+  Time::unscaledTimeAsDouble += dt;
+  Time::unscaledTime = static_cast<float>(Time::unscaledTimeAsDouble);
+  Time::realtimeSinceStartup = Time::unscaledTime;
+  float scaled = std::min(dt, Time::maximumDeltaTime) * Time::timeScale;
+  Time::deltaTime = scaled;
+  Time::timeAsDouble += scaled;
+  Time::time = static_cast<float>(Time::timeAsDouble);
+  Time::timeSinceLevelLoad = static_cast<float>(Time::timeAsDouble - Time::levelLoadTime);
+
+  // 2. Fixed steps.
+  w.fixedAccumulator += scaled;
+  const double fixed = Time::fixedDeltaTime;
+  while (fixed > 0 && w.fixedAccumulator >= fixed - 1e-9) {
+    w.fixedAccumulator -= fixed;
+    Time::inFixedTimeStep = true;
+    Time::deltaTime = Time::fixedDeltaTime;
+    size_t n = w.behaviours.size();
+    for (size_t i = 0; i < n; ++i) {
+      Behaviour* b = w.behaviours[i];
+      if (b && b->enabledCalled_ && b->started_) Safe(b, "FixedUpdate", [b] { b->FixedUpdate(); });
+    }
+    RunHooks(FramePhase::FixedStep);
+    Time::fixedTime += Time::fixedDeltaTime;
+    Time::inFixedTimeStep = false;
+    Time::deltaTime = scaled;
+  }
+
+  // 3. Start.
+  if (!w.startQueue.empty()) {
+    auto queue = std::move(w.startQueue);
+    w.startQueue.clear();
+    std::vector<Ref<Behaviour>> waiting;
+    for (auto& r : queue) {
+      Behaviour* b = r.get();
+      if (!b || b->started_) continue;
+      if (!b->enabledCalled_) {
+        waiting.push_back(r);
+        continue;
+      }
+      b->started_ = true;
+      Safe(b, "Start", [b] { b->Start(); });
+    }
+    // Keep order: the not-yet-enabled ones first, then any queued during the pass.
+    waiting.insert(waiting.end(), w.startQueue.begin(), w.startQueue.end());
+    w.startQueue = std::move(waiting);
+  }
+
+  // 4. Update.
+  RunHooks(FramePhase::PreUpdate);
+  {
+    size_t n = w.behaviours.size();
+    for (size_t i = 0; i < n; ++i) {
+      Behaviour* b = w.behaviours[i];
+      if (b && b->enabledCalled_ && b->started_) Safe(b, "Update", [b] { b->Update(); });
+    }
+  }
+
+  // 5. Tasks, delayed calls, timed destroys.
+  Scheduler::RunPass();
+  Invocations::RunPass();
+  if (!w.timedDestroy.empty()) {
+    auto list = std::move(w.timedDestroy);
+    w.timedDestroy.clear();
+    for (auto& t : list) {
+      if (!t.obj) continue;
+      if (Time::timeAsDouble + 1e-9 >= t.at)
+        engine_detail::QueueDestroy(t.obj.get(), 0);
+      else
+        w.timedDestroy.push_back(t);
+    }
+  }
+
+  // 6. LateUpdate.
+  {
+    size_t n = w.behaviours.size();
+    for (size_t i = 0; i < n; ++i) {
+      Behaviour* b = w.behaviours[i];
+      if (b && b->enabledCalled_ && b->started_) Safe(b, "LateUpdate", [b] { b->LateUpdate(); });
+    }
+  }
+
+  // 7. Rendering and GUI.
+  RunHooks(FramePhase::Render);
+  if (w.backend) w.backend->Render();
+
+  // 8. End of frame.
+  ProcessDestroys();
+  RunHooks(FramePhase::EndOfFrame);
+  SceneManager::ProcessPendingLoad();
+  ProcessDestroys();
+  w.inFrame = false;
+  CompactBehaviours();
+}
+
+void Engine::SetBackend(Backend* b) { world().backend = b; }
+Backend* Engine::backend() { return world().backend; }
+bool Engine::inFrame() { return world().inFrame; }
+int Engine::behaviourCount() { return world().liveBehaviours; }
+
+int Engine::AddFrameHook(FramePhase phase, std::function<void()> fn) {
+  auto& w = world();
+  w.hooks.push_back({++w.nextHookId, phase, std::move(fn)});
+  return w.nextHookId;
+}
+
+void Engine::RemoveFrameHook(int id) {
+  auto& h = world().hooks;
+  h.erase(std::remove_if(h.begin(), h.end(), [id](const FrameHook& f) { return f.id == id; }), h.end());
+}
+
+void Engine::AddResetHook(std::function<void()> fn) { resetHooks().push_back(std::move(fn)); }
+
+void Engine::Guard(const Component* c, const char* hook, const std::function<void()>& fn) { Safe(c, hook, fn); }
+
+namespace {
+void DestroyAllObjects(bool includePersistent) {
+  std::vector<Scene*> scenes = {SceneManager::GetActiveScene(), SceneManager::LimboScene()};
+  if (includePersistent) scenes.push_back(SceneManager::PersistentScene());
+  for (Scene* s : scenes) {
+    while (!s->roots_.empty()) {
+      GameObject* go = s->roots_.back();
+      go->DestroyNow();
+      if (!s->roots_.empty() && s->roots_.back() == go) s->roots_.pop_back();  // defensive
+    }
+  }
+  ProcessDestroys();
+}
+}  // namespace
+
+void Engine::Reset() {
+  auto& w = world();
+  DestroyAllObjects(true);
+  Scheduler::Reset();
+  Invocations::Reset();
+  w.pendingDestroy.clear();
+  w.timedDestroy.clear();
+  w.startQueue.clear();
+  w.behaviours.clear();
+  w.freeBehaviourSlots.clear();
+  w.liveBehaviours = 0;
+  w.fixedAccumulator = 0;
+  w.inFrame = false;
+  for (auto& h : resetHooks()) h();
+  // Assets (textures, sprites, materials, text assets) are freed last.
+  for (auto& slot : ObjectSlots::slots)
+    if (slot.ptr && !dynamic_cast<GameObject*>(slot.ptr) && !dynamic_cast<Component*>(slot.ptr)) delete slot.ptr;
+  SceneManager::Reset();
+  Time::Reset();
+}
+
+void Engine::Shutdown() {
+  auto& w = world();
+  for (Behaviour* b : w.behaviours)
+    if (b && b->enabledCalled_) Safe(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
+  Reset();
+}

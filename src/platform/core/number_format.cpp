@@ -1,0 +1,162 @@
+#include "platform/core/number_format.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/core/errors.h"
+
+namespace {
+Culture& CurrentCulture() {
+  static Culture culture;
+  return culture;
+}
+
+// A finite non-negative value as decimal digits d1 d2 ... dn (no leading zeros) with the decimal
+// point `scale` places after d1's left side: value = 0.d1d2...dn * 10^scale. Zero has no digits.
+struct Decimal {
+  std::string digits;
+  int scale = 0;
+};
+
+template <class T>
+Decimal Shortest(T magnitude) {
+  Decimal d;
+  if (magnitude == 0) return d;
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
+  std::string text(buf, res.ptr);  // e.g. "1.2345e+03"
+  size_t e = text.find('e');
+  int exponent = std::atoi(text.c_str() + e + 1);
+  for (size_t i = 0; i < e; ++i)
+    if (text[i] != '.') d.digits += text[i];
+  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+  d.scale = exponent + 1;
+  return d;
+}
+
+// Rounds to `decimals` places after the point, ties (first dropped digit 5) away from zero.
+void RoundTo(Decimal& d, int decimals) {
+  int keep = d.scale + decimals;  // digits that stay
+  if (keep >= static_cast<int>(d.digits.size())) return;
+  if (keep < 0) {
+    d.digits.clear();
+    return;
+  }
+  bool up = d.digits[keep] >= '5';
+  d.digits.resize(keep);
+  if (up) {
+    int i = keep - 1;
+    while (i >= 0 && d.digits[i] == '9') d.digits[i--] = '0';
+    if (i >= 0) {
+      ++d.digits[i];
+    } else {
+      d.digits.insert(d.digits.begin(), '1');
+      ++d.scale;
+    }
+  }
+  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+  if (d.digits.empty()) d.scale = 0;
+}
+
+std::string Group(const std::string& intPart, const Culture& c) {
+  if (c.groupSize <= 0 || static_cast<int>(intPart.size()) <= c.groupSize) return intPart;
+  std::string out;
+  int n = static_cast<int>(intPart.size());
+  int first = n % c.groupSize;
+  if (first == 0) first = c.groupSize;
+  out.append(intPart, 0, first);
+  for (int i = first; i < n; i += c.groupSize) {
+    out += c.groupSeparator;
+    out.append(intPart, i, c.groupSize);
+  }
+  return out;
+}
+
+std::string Fixed(bool negative, Decimal d, int decimals, bool grouped) {
+  RoundTo(d, decimals);
+  const Culture& c = CurrentCulture();
+  std::string intPart, fracPart;
+  int n = static_cast<int>(d.digits.size());
+  for (int i = 0; i < d.scale; ++i) intPart += i < n ? d.digits[i] : '0';
+  if (intPart.empty()) intPart = "0";
+  for (int i = 0; i < decimals; ++i) {
+    int idx = d.scale + i;
+    fracPart += idx >= 0 && idx < n ? d.digits[idx] : '0';
+  }
+  std::string out = negative && !d.digits.empty() ? "-" : "";  // no "-0.00"
+  out += grouped ? Group(intPart, c) : intPart;
+  if (decimals > 0) out += c.decimalSeparator + fracPart;
+  return out;
+}
+
+std::string NonFinite(double v) {
+  if (std::isnan(v)) return "NaN";
+  return v < 0 ? "-Infinity" : "Infinity";
+}
+
+// Shortest digits in plain form unless the exponent is far out: past `precision` integer digits
+// (15 for double, 7 for float, more when the shortest form itself is longer) or below 1e-4.
+std::string GeneralText(bool negative, const Decimal& d, int precision) {
+  const Culture& c = CurrentCulture();
+  if (d.digits.empty()) return "0";
+  std::string out = negative ? "-" : "";
+  int n = static_cast<int>(d.digits.size());
+  int maxDigits = n > precision ? n : precision;
+  if (d.scale > maxDigits || d.scale < -3) {
+    out += d.digits[0];
+    if (n > 1) out += c.decimalSeparator + d.digits.substr(1);
+    int e = d.scale - 1;
+    out += e < 0 ? "E-" : "E+";
+    int ae = e < 0 ? -e : e;
+    if (ae < 10) out += '0';
+    out += std::to_string(ae);
+    return out;
+  }
+  if (d.scale <= 0) {
+    out += "0" + c.decimalSeparator + std::string(-d.scale, '0') + d.digits;
+  } else if (d.scale >= n) {
+    out += d.digits + std::string(d.scale - n, '0');
+  } else {
+    out += d.digits.substr(0, d.scale) + c.decimalSeparator + d.digits.substr(d.scale);
+  }
+  return out;
+}
+
+template <class T>
+std::string FormatImpl(T v, const std::string& fmt, int generalPrecision) {
+  if (!std::isfinite(v)) return NonFinite(static_cast<double>(v));
+  bool negative = std::signbit(v) && v != 0;
+  Decimal d = Shortest(std::fabs(v));
+  if (fmt.empty()) return GeneralText(negative, d, generalPrecision);
+  char kind = fmt[0];
+  if (kind >= 'a' && kind <= 'z') kind = static_cast<char>(kind - 'a' + 'A');
+  int decimals = -1;
+  if (fmt.size() == 1) {
+    decimals = 2;
+  } else if (fmt.size() <= 3) {
+    decimals = 0;
+    for (size_t i = 1; i < fmt.size(); ++i) {
+      if (fmt[i] < '0' || fmt[i] > '9') {
+        decimals = -1;
+        break;
+      }
+      decimals = decimals * 10 + (fmt[i] - '0');
+    }
+  }
+  if (kind == 'G' && fmt.size() == 1) return GeneralText(negative, d, generalPrecision);
+  if (decimals < 0 || (kind != 'N' && kind != 'F'))
+    throw TypeConversionError("Format specifier was invalid: \"" + fmt + "\"");
+  return Fixed(negative, d, decimals, kind == 'N');
+}
+}  // namespace
+
+std::string NumberFormat::Format(double v, const std::string& fmt) {
+  return FormatImpl(v, fmt, 15);
+}
+std::string NumberFormat::Format(float v, const std::string& fmt) { return FormatImpl(v, fmt, 7); }
+std::string NumberFormat::General(double v) { return FormatImpl(v, "", 15); }
+std::string NumberFormat::General(float v) { return FormatImpl(v, "", 7); }
+
+void NumberFormat::SetCulture(const Culture& culture) { CurrentCulture() = culture; }
+const Culture& NumberFormat::GetCulture() { return CurrentCulture(); }

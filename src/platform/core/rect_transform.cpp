@@ -1,0 +1,140 @@
+#include "platform/core/rect_transform.h"
+
+#include <algorithm>
+
+#include "platform/core/game_object.h"
+#include "platform/core/screen.h"
+#include "platform/reflect/reflect.h"
+#include "platform/render/canvas.h"
+
+namespace {
+Vector2 Mul(const Vector2& a, const Vector2& b) { return {a.x * b.x, a.y * b.y}; }
+}  // namespace
+
+void RectTransform::SetSizeDelta(const Vector2& s) {
+  Vector2 ap = anchoredPosition();
+  offsetMin = ap - Mul(s, pivot);
+  offsetMax = ap + Mul(s, Vector2(1 - pivot.x, 1 - pivot.y));
+}
+
+Vector2 RectTransform::anchoredPosition() const { return offsetMin + Mul(sizeDelta(), pivot); }
+
+void RectTransform::SetAnchoredPosition(const Vector2& p) {
+  Vector2 d = p - anchoredPosition();
+  offsetMin += d;
+  offsetMax += d;
+}
+
+void RectTransform::SetPivot(const Vector2& p) {
+  Vector2 ap = anchoredPosition();
+  Vector2 sd = sizeDelta();
+  pivot = p;
+  offsetMin = ap - Mul(sd, pivot);
+  offsetMax = offsetMin + sd;
+}
+
+bool RectTransform::IsScreenRoot() const {
+  if (!gameObject() || !gameObject()->GetComponent<Canvas>()) return false;
+  Transform* p = parent();
+  return !p || !p->gameObject()->GetComponentInParent<Canvas>();
+}
+
+Vector2 RectTransform::ParentSize() const {
+  Rect pr;
+  ScreenMap pm;
+  ParentSpace(pr, pm);
+  return {pr.width, pr.height};
+}
+
+void RectTransform::ParentSpace(Rect& parentRect, ScreenMap& parentMap) const {
+  if (auto* p = dynamic_cast<const RectTransform*>(parent())) {
+    parentRect = p->rect();
+    parentMap = p->GetScreenMap();
+  } else {
+    parentRect =
+        Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    parentMap = ScreenMap{};
+  }
+}
+
+Rect RectTransform::rect() const {
+  Vector2 size;
+  if (IsScreenRoot()) {
+    size = {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+  } else {
+    Vector2 ps = ParentSize();
+    size = Mul(ps, anchorMax - anchorMin) + sizeDelta();
+  }
+  return Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
+}
+
+RectTransform::ScreenMap RectTransform::GetScreenMap() const {
+  if (IsScreenRoot()) {
+    // The canvas is the screen; its own placement fields do not move it.
+    return ScreenMap{Vector2(pivot.x * Screen::width(), pivot.y * Screen::height()), Vector2(1, 1)};
+  }
+  Rect pr;
+  ScreenMap pm;
+  ParentSpace(pr, pm);
+  Vector2 pmin(pr.x, pr.y), psize(pr.width, pr.height);
+  Vector2 lo = pmin + Mul(psize, anchorMin) + offsetMin;
+  Vector2 hi = pmin + Mul(psize, anchorMax) + offsetMax;
+  Vector2 pivotPoint = lo + Mul(hi - lo, pivot) + Vector2(localPosition.x, localPosition.y);
+  return ScreenMap{pm.Apply(pivotPoint), Mul(pm.scale, Vector2(localScale.x, localScale.y))};
+}
+
+Rect RectTransform::ResolvedRect() const {
+  Rect r = rect();
+  ScreenMap m = GetScreenMap();
+  Vector2 a = m.Apply({r.x, r.y});
+  Vector2 b = m.Apply({r.x + r.width, r.y + r.height});
+  float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  return Rect(x0, y0, std::max(a.x, b.x) - x0, std::max(a.y, b.y) - y0);
+}
+
+void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
+  Rect r = ResolvedRect();
+  corners[0] = Vector3(r.x, r.y, 0);
+  corners[1] = Vector3(r.x, r.y + r.height, 0);
+  corners[2] = Vector3(r.x + r.width, r.y + r.height, 0);
+  corners[3] = Vector3(r.x + r.width, r.y, 0);
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+  int i = axis == Axis::Horizontal ? 0 : 1;
+  Vector2 sd = sizeDelta();
+  sd[i] = size - ParentSize()[i] * (anchorMax[i] - anchorMin[i]);
+  SetSizeDelta(sd);
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+  int i = (edge == Edge::Left || edge == Edge::Right) ? 0 : 1;
+  bool far = edge == Edge::Right || edge == Edge::Top;
+  float anchor = far ? 1.0f : 0.0f;
+  Vector2 ap = anchoredPosition();
+  Vector2 sd = sizeDelta();
+  anchorMin[i] = anchor;
+  anchorMax[i] = anchor;
+  sd[i] = size;
+  ap[i] = far ? -inset - size * (1 - pivot[i]) : inset + size * pivot[i];
+  offsetMin = ap - Mul(sd, pivot);
+  offsetMax = offsetMin + sd;
+}
+
+void RectTransform::CopyPlacementFrom(const Transform& o) {
+  Transform::CopyPlacementFrom(o);
+  if (auto* r = dynamic_cast<const RectTransform*>(&o)) {
+    anchorMin = r->anchorMin;
+    anchorMax = r->anchorMax;
+    offsetMin = r->offsetMin;
+    offsetMax = r->offsetMax;
+    pivot = r->pivot;
+  }
+}
+
+VLM_REGISTER(RectTransform, Transform)
+    .Field("anchorMin", &RectTransform::anchorMin)
+    .Field("anchorMax", &RectTransform::anchorMax)
+    .Field("offsetMin", &RectTransform::offsetMin)
+    .Field("offsetMax", &RectTransform::offsetMax)
+    .Field("pivot", &RectTransform::pivot);

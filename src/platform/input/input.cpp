@@ -1,0 +1,389 @@
+#include "platform/input/input.h"
+
+#include <array>
+#include <cmath>
+
+#include "platform/core/errors.h"
+
+namespace {
+
+// Repeated taps count up when the next one starts this soon and this close to the last.
+constexpr double kMultiTapSeconds = 0.5;
+constexpr float kMultiTapPixels = 40.0f;
+
+constexpr float kAxisRate = 3.0f;        // gravity and sensitivity of the smoothed axes
+constexpr float kMouseAxisScale = 0.1f;  // "Mouse X"/"Mouse Y"/"Mouse ScrollWheel"
+
+enum class PendingEnd { None, Ended, Canceled };
+
+struct TouchExtra {
+  PendingEnd pending = PendingEnd::None;
+  double lastChange = 0.0;     // time of the last change in an earlier frame
+  long long changedFrame = 0;  // frame of the latest change
+};
+
+struct SmoothAxis {
+  float value = 0.0f;
+  long long updatedFrame = -1;
+};
+
+struct State {
+  std::array<bool, kKeyCodeLimit> held{};
+  std::array<bool, kKeyCodeLimit> down{};
+  std::array<bool, kKeyCodeLimit> up{};
+  int heldCount = 0;
+  bool anyDown = false;
+  bool touchBegan = false;
+
+  Vector2 mouse{0.0f, 0.0f};
+  bool mouseKnown = false;  // the first position ever set is no movement
+  Vector2 mouseDelta{0.0f, 0.0f};
+  Vector2 scroll{0.0f, 0.0f};
+  std::string text;
+
+  std::vector<Touch> touches;
+  std::vector<TouchExtra> extra;  // parallel to touches
+  int mouseFinger = -1;           // the touch that acts as the mouse, or -1
+  bool haveLastTap = false;
+  Vector2 lastTapPos{0.0f, 0.0f};
+  double lastTapTime = 0.0;
+  int lastTapCount = 0;
+
+  double now = 0.0;
+  float dt = 0.0f;
+  long long frame = 0;
+  SmoothAxis horizontal, vertical;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+int Slot(KeyCode key) {
+  int i = static_cast<int>(key);
+  return (i > 0 && i < kKeyCodeLimit) ? i : -1;
+}
+
+KeyCode NamedKey(const std::string& name) {
+  KeyCode key = KeyCodeFromName(name);
+  if (key == KeyCode::None && name != "None") {
+    throw KeyNotFoundError("Input Key named: " + name + " is unknown");
+  }
+  return key;
+}
+
+KeyCode MouseKey(int button) {
+  if (button < 0 || button > 6)
+    throw IndexError("Invalid mouse button index " + std::to_string(button));
+  return static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button);
+}
+
+bool Ended(const Touch& t) {
+  return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+}
+
+// The live touch of that finger: not ended and not already lifted this frame.
+int FindLive(int fingerId) {
+  auto& s = S();
+  for (int i = static_cast<int>(s.touches.size()) - 1; i >= 0; --i) {
+    const Touch& t = s.touches[i];
+    if (t.fingerId == fingerId && !Ended(t) && s.extra[i].pending == PendingEnd::None) return i;
+  }
+  return -1;
+}
+
+void EraseTouch(int i) {
+  auto& s = S();
+  s.touches.erase(s.touches.begin() + i);
+  s.extra.erase(s.extra.begin() + i);
+}
+
+// deltaTime is the time since the touch last changed in an earlier frame, so several events
+// within one frame do not reset it to zero.
+void MarkChanged(int i) {
+  auto& s = S();
+  TouchExtra& x = s.extra[i];
+  if (x.changedFrame == s.frame) return;
+  s.touches[i].deltaTime = static_cast<float>(s.now - x.lastChange);
+  x.lastChange = s.now;
+  x.changedFrame = s.frame;
+}
+
+float ButtonAxis(KeyCode pos1, KeyCode pos2, KeyCode neg1, KeyCode neg2) {
+  float v = 0.0f;
+  if (Input::GetKey(pos1) || Input::GetKey(pos2)) v += 1.0f;
+  if (Input::GetKey(neg1) || Input::GetKey(neg2)) v -= 1.0f;
+  return v;
+}
+
+float RawHorizontal() {
+  return ButtonAxis(KeyCode::RightArrow, KeyCode::D, KeyCode::LeftArrow, KeyCode::A);
+}
+float RawVertical() {
+  return ButtonAxis(KeyCode::UpArrow, KeyCode::W, KeyCode::DownArrow, KeyCode::S);
+}
+
+float MoveTowards(float value, float target, float maxStep) {
+  if (std::fabs(target - value) <= maxStep) return target;
+  return value + (target > value ? maxStep : -maxStep);
+}
+
+void Integrate(SmoothAxis& axis, float raw, float dt) {
+  if (raw != 0.0f) {
+    // Reversing snaps through zero instead of coasting back across it.
+    if (axis.value != 0.0f && (axis.value > 0.0f) != (raw > 0.0f)) axis.value = 0.0f;
+    axis.value = MoveTowards(axis.value, raw, kAxisRate * dt);
+  } else {
+    axis.value = MoveTowards(axis.value, 0.0f, kAxisRate * dt);
+  }
+}
+
+// Smoothing runs once per frame: on the first read, or at the next BeginFrame when the frame
+// went unread, so the value does not depend on how often it is read.
+float Smoothed(SmoothAxis& axis, float raw) {
+  auto& s = S();
+  if (axis.updatedFrame != s.frame) {
+    Integrate(axis, raw, s.dt);
+    axis.updatedFrame = s.frame;
+  }
+  return axis.value;
+}
+
+}  // namespace
+
+// --- Queries ---------------------------------------------------------------------------------
+
+bool Input::GetKey(KeyCode key) {
+  int i = Slot(key);
+  return i >= 0 && (S().held[i] || S().down[i]);
+}
+bool Input::GetKeyDown(KeyCode key) {
+  int i = Slot(key);
+  return i >= 0 && S().down[i];
+}
+bool Input::GetKeyUp(KeyCode key) {
+  int i = Slot(key);
+  return i >= 0 && S().up[i];
+}
+bool Input::GetKey(const std::string& name) { return GetKey(NamedKey(name)); }
+bool Input::GetKeyDown(const std::string& name) { return GetKeyDown(NamedKey(name)); }
+bool Input::GetKeyUp(const std::string& name) { return GetKeyUp(NamedKey(name)); }
+
+bool Input::GetMouseButton(int button) { return GetKey(MouseKey(button)); }
+bool Input::GetMouseButtonDown(int button) { return GetKeyDown(MouseKey(button)); }
+bool Input::GetMouseButtonUp(int button) { return GetKeyUp(MouseKey(button)); }
+
+bool Input::anyKey() {
+  const auto& s = S();
+  if (s.heldCount > 0 || s.anyDown) return true;
+  for (const Touch& t : s.touches) {
+    if (!Ended(t)) return true;
+  }
+  return false;
+}
+
+bool Input::anyKeyDown() { return S().anyDown || S().touchBegan; }
+
+Vector3 Input::mousePosition() { return Vector3(S().mouse.x, S().mouse.y, 0.0f); }
+Vector2 Input::mouseScrollDelta() { return S().scroll; }
+
+int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+
+Touch Input::GetTouch(int i) {
+  const auto& list = S().touches;
+  if (i < 0 || i >= static_cast<int>(list.size())) {
+    throw IndexError("Index out of bounds: touch " + std::to_string(i) + " of " +
+                     std::to_string(list.size()));
+  }
+  return list[i];
+}
+
+const std::vector<Touch>& Input::touches() { return S().touches; }
+
+float Input::GetAxisRaw(const std::string& name) {
+  auto& s = S();
+  if (name == "Horizontal") return RawHorizontal();
+  if (name == "Vertical") return RawVertical();
+  if (name == "Mouse X") return s.mouseDelta.x * kMouseAxisScale;
+  if (name == "Mouse Y") return s.mouseDelta.y * kMouseAxisScale;
+  if (name == "Mouse ScrollWheel") return s.scroll.y * kMouseAxisScale;
+  throw KeyNotFoundError("Input Axis " + name + " is not setup");
+}
+
+float Input::GetAxis(const std::string& name) {
+  auto& s = S();
+  if (name == "Horizontal") return Smoothed(s.horizontal, RawHorizontal());
+  if (name == "Vertical") return Smoothed(s.vertical, RawVertical());
+  return GetAxisRaw(name);
+}
+
+const std::string& Input::inputString() { return S().text; }
+
+// --- Feeding ---------------------------------------------------------------------------------
+
+void Input::BeginFrame(float dt) {
+  auto& s = S();
+  // Finish the smoothing of a frame nobody read, with the state it ended in.
+  if (s.horizontal.updatedFrame != s.frame) Smoothed(s.horizontal, RawHorizontal());
+  if (s.vertical.updatedFrame != s.frame) Smoothed(s.vertical, RawVertical());
+
+  s.down.fill(false);
+  s.up.fill(false);
+  s.anyDown = false;
+  s.touchBegan = false;
+  s.mouseDelta = Vector2(0.0f, 0.0f);
+  s.scroll = Vector2(0.0f, 0.0f);
+  s.text.clear();
+
+  s.now += dt;
+  s.dt = dt;
+  ++s.frame;
+
+  for (int i = static_cast<int>(s.touches.size()) - 1; i >= 0; --i) {
+    if (Ended(s.touches[i])) EraseTouch(i);
+  }
+  for (size_t i = 0; i < s.touches.size(); ++i) {
+    Touch& t = s.touches[i];
+    t.deltaPosition = Vector2(0.0f, 0.0f);
+    PendingEnd& pending = s.extra[i].pending;
+    if (pending != PendingEnd::None) {
+      // Began and lifted within one frame: it reported Began then, it ends now.
+      t.phase = pending == PendingEnd::Ended ? TouchPhase::Ended : TouchPhase::Canceled;
+      pending = PendingEnd::None;
+    } else {
+      t.phase = TouchPhase::Stationary;
+    }
+  }
+}
+
+void Input::SetKeyState(KeyCode key, bool down) {
+  int i = Slot(key);
+  if (i < 0) {
+    if (key == KeyCode::None) return;
+    throw IndexError("Key code out of range: " + std::to_string(static_cast<int>(key)));
+  }
+  auto& s = S();
+  if (down == s.held[i]) return;  // key repeat, or a release of a key never pressed
+  s.held[i] = down;
+  if (down) {
+    s.down[i] = true;
+    s.anyDown = true;
+    ++s.heldCount;
+  } else {
+    s.up[i] = true;
+    --s.heldCount;
+  }
+}
+
+void Input::SetMousePosition(Vector2 position) {
+  auto& s = S();
+  if (s.mouseKnown) {
+    s.mouseDelta.x += position.x - s.mouse.x;
+    s.mouseDelta.y += position.y - s.mouse.y;
+  }
+  s.mouse = position;
+  s.mouseKnown = true;
+}
+
+void Input::AddScroll(Vector2 delta) {
+  auto& s = S();
+  s.scroll.x += delta.x;
+  s.scroll.y += delta.y;
+}
+
+void Input::TouchDown(int fingerId, Vector2 position) {
+  auto& s = S();
+  if (FindLive(fingerId) >= 0) {  // a down we already know: at most a move
+    TouchMove(fingerId, position);
+    return;
+  }
+  Touch t;
+  t.fingerId = fingerId;
+  t.position = position;
+  t.phase = TouchPhase::Began;
+  t.tapCount = 1;
+  if (s.haveLastTap && s.now - s.lastTapTime <= kMultiTapSeconds &&
+      std::hypot(position.x - s.lastTapPos.x, position.y - s.lastTapPos.y) <= kMultiTapPixels) {
+    t.tapCount = s.lastTapCount + 1;
+  }
+  s.touches.push_back(t);
+  s.extra.push_back(TouchExtra{PendingEnd::None, s.now, s.frame});
+  s.touchBegan = true;
+
+  if (simulateMouseWithTouches && s.mouseFinger < 0) {
+    s.mouseFinger = fingerId;
+    SetMousePosition(position);
+    SetKeyState(KeyCode::Mouse0, true);
+  }
+}
+
+void Input::TouchMove(int fingerId, Vector2 position) {
+  auto& s = S();
+  int i = FindLive(fingerId);
+  if (i < 0) return;
+  Touch& t = s.touches[i];
+  if (t.position.x == position.x && t.position.y == position.y) return;
+  t.deltaPosition.x += position.x - t.position.x;
+  t.deltaPosition.y += position.y - t.position.y;
+  t.position = position;
+  if (t.phase != TouchPhase::Began) t.phase = TouchPhase::Moved;
+  MarkChanged(i);
+  if (s.mouseFinger == fingerId) SetMousePosition(position);
+}
+
+void Input::TouchUp(int fingerId, Vector2 position) {
+  auto& s = S();
+  int i = FindLive(fingerId);
+  if (i < 0) return;
+  TouchMove(fingerId, position);
+  MarkChanged(i);
+  Touch& t = s.touches[i];
+  if (t.phase == TouchPhase::Began) {
+    s.extra[i].pending = PendingEnd::Ended;
+  } else {
+    t.phase = TouchPhase::Ended;
+  }
+  s.haveLastTap = true;
+  s.lastTapPos = position;
+  s.lastTapTime = s.now;
+  s.lastTapCount = t.tapCount;
+
+  if (s.mouseFinger == fingerId) {
+    SetKeyState(KeyCode::Mouse0, false);
+    s.mouseFinger = -1;
+  }
+}
+
+void Input::TouchCancel(int fingerId) {
+  auto& s = S();
+  int i = FindLive(fingerId);
+  if (i < 0) return;
+  MarkChanged(i);
+  Touch& t = s.touches[i];
+  if (t.phase == TouchPhase::Began) {
+    s.extra[i].pending = PendingEnd::Canceled;
+  } else {
+    t.phase = TouchPhase::Canceled;
+  }
+  if (s.mouseFinger == fingerId) {
+    SetKeyState(KeyCode::Mouse0, false);
+    s.mouseFinger = -1;
+  }
+}
+
+void Input::AddText(const std::string& utf8) { S().text += utf8; }
+
+void Input::ReleaseAll() {
+  auto& s = S();
+  for (int i = 1; i < kKeyCodeLimit; ++i) {
+    if (s.held[i]) SetKeyState(static_cast<KeyCode>(i), false);
+  }
+}
+
+void Input::Reset() {
+  S() = State();
+  touchSupported = false;
+  mousePresent = true;
+  simulateMouseWithTouches = true;
+}

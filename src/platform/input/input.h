@@ -1,0 +1,81 @@
+#pragma once
+// Keyboard, mouse and touch state for the current frame, plus the named axes.
+//
+// A backend (or a test) feeds the state once per frame: BeginFrame(dt) first, then the
+// Set*/Touch*/Add* calls for what happened since the previous frame. Game code then reads it
+// through the queries until the next BeginFrame. All of it is main-thread shared state.
+#include <string>
+#include <vector>
+
+#include "platform/core/math/vector2.h"
+#include "platform/core/math/vector3.h"
+#include "platform/input/key_code.h"
+#include "platform/input/touch.h"
+
+struct Input {
+  // --- Queries -----------------------------------------------------------------------------
+  /// Held now, or went down this frame (so a press released within the frame still counts).
+  static bool GetKey(KeyCode key);
+  static bool GetKeyDown(KeyCode key);
+  static bool GetKeyUp(KeyCode key);
+  /// By key name ("space", "left", "a", "LeftArrow"); throws KeyNotFoundError for an unknown one.
+  static bool GetKey(const std::string& name);
+  static bool GetKeyDown(const std::string& name);
+  static bool GetKeyUp(const std::string& name);
+
+  /// Buttons 0 (primary) to 6, the same state as KeyCode::Mouse0..Mouse6; throws IndexError
+  /// outside that range.
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButtonUp(int button);
+
+  /// Any key or mouse button held, or a touch on the screen.
+  static bool anyKey();
+  /// Any key or mouse button went down this frame, or a touch began.
+  static bool anyKeyDown();
+
+  /// Pixels, origin bottom-left, y up, z = 0.
+  static Vector3 mousePosition();
+  /// Wheel movement this frame, in notches (y positive away from the user).
+  static Vector2 mouseScrollDelta();
+
+  static int touchCount();
+  /// Throws IndexError unless 0 <= i < touchCount().
+  static Touch GetTouch(int i);
+  /// The current touches in the order they began; valid until the next feeding call.
+  static const std::vector<Touch>& touches();
+
+  /// "Horizontal" (right/D minus left/A), "Vertical" (up/W minus down/S): -1, 0 or 1;
+  /// "Mouse X", "Mouse Y": mouse movement this frame in pixels * 0.1; "Mouse ScrollWheel":
+  /// wheel notches * 0.1. Throws KeyNotFoundError "Input Axis NAME is not setup" otherwise.
+  static float GetAxisRaw(const std::string& name);
+  /// As GetAxisRaw, but "Horizontal" and "Vertical" move towards the raw value at 3 units per
+  /// second of frame time (snapping to 0 first when the direction reverses).
+  static float GetAxis(const std::string& name);
+
+  /// Text typed this frame, UTF-8.
+  static const std::string& inputString();
+
+  static inline bool touchSupported = false;
+  static inline bool mousePresent = true;
+  /// The first touch also drives Mouse0 and the mouse position.
+  static inline bool simulateMouseWithTouches = true;
+
+  // --- Feeding (backends and tests) ----------------------------------------------------------
+  /// Starts a frame of dt seconds: this frame's downs and ups become plain held and released
+  /// state, touches that ended last frame go away, began/moved touches become stationary,
+  /// typed text, scroll and mouse movement are cleared.
+  static void BeginFrame(float dt);
+  static void SetKeyState(KeyCode key, bool down);
+  static void SetMousePosition(Vector2 position);
+  static void AddScroll(Vector2 delta);
+  static void TouchDown(int fingerId, Vector2 position);
+  static void TouchMove(int fingerId, Vector2 position);
+  static void TouchUp(int fingerId, Vector2 position);
+  static void TouchCancel(int fingerId);
+  static void AddText(const std::string& utf8);
+  /// Lets go of every held key and button (a backend calls it when the window loses focus).
+  static void ReleaseAll();
+  /// Back to the start state: nothing held, no touches, defaults restored.
+  static void Reset();
+};

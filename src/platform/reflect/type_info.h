@@ -1,0 +1,148 @@
+#pragma once
+// The type registry: one TypeInfo per C++ type, filled by one registration beside the type
+// (see reflect.h). Scene files, by-name messages, copies and serialisers all read it.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/reflect/message_arg.h"
+
+struct TypeInfo;
+
+enum class FieldKind {
+  Bool, Int, Float, Double, String, Enum,
+  Vector2, Vector3, Vector4, Quaternion, Color, Color32, Rect, Bounds,
+  Record, Array, Ref
+};
+const char* FieldKindName(FieldKind k);
+
+struct EnumInfo {
+  std::string name;
+  std::vector<std::pair<std::string, int>> values;
+  /// Name of a value, or nullptr.
+  const char* NameOf(int v) const;
+  bool ValueOf(std::string_view name, int& out) const;
+  /// Parses "A, B = 3, C" (C is 4).
+  static EnumInfo Parse(const char* name, const char* list);
+};
+template <class E>
+const EnumInfo& EnumInfoOf();
+
+/// How to read and write one C++ type held in a field.
+struct TypeDesc {
+  FieldKind kind = FieldKind::Int;
+  std::string cppName;
+  void (*assign)(void* dst, const void* src) = nullptr;
+  // Enum
+  const EnumInfo* (*enumInfo)() = nullptr;
+  int (*enumGet)(const void*) = nullptr;
+  void (*enumSet)(void*, int) = nullptr;
+  // Record
+  TypeInfo* record = nullptr;
+  // Array (std::vector)
+  const TypeDesc* element = nullptr;
+  size_t (*arraySize)(const void*) = nullptr;
+  void (*arrayResize)(void*, size_t) = nullptr;
+  void* (*arrayAt)(void*, size_t) = nullptr;
+  // Ref<T>
+  TypeInfo* refTarget = nullptr;
+  Object* (*refGet)(const void*) = nullptr;
+  void (*refSet)(void*, Object*) = nullptr;  // nullptr or an object of refTarget's type
+};
+
+struct FieldInfo {
+  std::string name;
+  const TypeDesc* type = nullptr;
+  std::vector<std::string> markers;
+  /// Address of the field in an instance: `obj` is the Object* for object types, the record
+  /// pointer for records.
+  std::function<void*(void* obj)> address;
+  bool HasMarker(std::string_view m) const;
+  template <class T>
+  T& Get(void* obj) const {
+    return *static_cast<T*>(address(obj));
+  }
+};
+
+struct MethodInfo {
+  std::string name;
+  int id = 0;
+  ArgKind param = ArgKind::None;
+  bool returnsTask = false;
+  bool isStatic = false;
+  /// Calls the method; a Task result is stored in *task when given. Returns false (and fills
+  /// *error) when the argument does not fit the parameter.
+  std::function<bool(Object* self, const MessageArg& arg, Task* task, std::string* error)> invoke;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::type_index cppType{typeid(void)};
+  const TypeInfo* base = nullptr;
+  bool registered = false;
+  bool isObject = false;
+  bool isComponent = false;
+  bool isBehaviour = false;
+  Object* (*createObject)() = nullptr;
+  void* (*createRecord)() = nullptr;
+  void (*destroyRecord)(void*) = nullptr;
+  const TypeDesc* recordDesc = nullptr;
+  std::vector<FieldInfo> fields;    // own fields in declaration order
+  std::vector<MethodInfo> methods;  // own methods
+
+  bool IsA(const TypeInfo* other) const;
+  /// Fields of the bases first, then own, each in declaration order.
+  std::vector<const FieldInfo*> AllFields() const;
+  const FieldInfo* FindField(std::string_view n) const;
+  const MethodInfo* FindMethod(std::string_view n) const;
+  const MethodInfo* FindMethod(int methodId) const;
+
+ private:
+  mutable std::vector<std::pair<int, const MethodInfo*>> flatMethods_;
+  mutable size_t flatVersion_ = 0;
+};
+
+struct TypeRegistry {
+  static TypeInfo& Create(std::type_index t, const std::string& fallbackName);
+  static const TypeInfo* Find(std::string_view name);
+  static const TypeInfo* Find(std::type_index t);
+  static std::vector<const TypeInfo*> All();
+  /// Interned id of a method name: by-name calls look methods up by id.
+  static int MethodId(std::string_view name);
+  /// Bumped by registrations so cached method tables rebuild.
+  static size_t version;
+  static void Renamed(TypeInfo& info, const std::string& oldName);
+};
+
+namespace reflect_detail {
+template <class T>
+void FillTraits(TypeInfo& info) {
+  info.isObject = std::is_base_of_v<Object, T>;
+  info.isComponent = std::is_base_of_v<Component, T>;
+  info.isBehaviour = std::is_base_of_v<Behaviour, T>;
+  if constexpr (std::is_base_of_v<Object, T>) {
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+      info.createObject = []() -> Object* { return new T(); };
+  } else if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+    info.createRecord = []() -> void* { return new T(); };
+    info.destroyRecord = [](void* p) { delete static_cast<T*>(p); };
+  }
+}
+}  // namespace reflect_detail
+
+/// The one TypeInfo of T (created on first use; filled by T's registration).
+template <class T>
+TypeInfo& TypeInfoOf() {
+  static TypeInfo& info = [] () -> TypeInfo& {
+    TypeInfo& i = TypeRegistry::Create(typeid(T), DemangledTypeName(typeid(T).name()));
+    if (!i.createObject && !i.createRecord) reflect_detail::FillTraits<T>(i);
+    return i;
+  }();
+  return info;
+}

@@ -1,0 +1,326 @@
+#include "platform/render/render_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/core/screen.h"
+#include "platform/render/debug_draw.h"
+#include "platform/render/graphic.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sprite.h"
+#include "platform/render/text_mesh.h"
+#include "platform/render/texture.h"
+#include "platform/render/ui.h"
+
+std::vector<std::string> RenderList::sortingLayers = {"Default"};
+
+VLM_ON_RESET({ RenderList::sortingLayers = {"Default"}; });
+
+int RenderList::SortingLayerIndex(const std::string& name) {
+  for (size_t i = 0; i < sortingLayers.size(); ++i)
+    if (sortingLayers[i] == name) return static_cast<int>(i);
+  return 0;
+}
+
+namespace {
+
+Color Tint(const Material* m) { return m ? m->GetColor("_Color") : Color(1, 1, 1, 1); }
+
+Color Mul(const Color& a, const Color& b) {
+  return Color(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a);
+}
+
+const Texture2D* MainTexture(const Material* m) { return m ? m->GetTexture("_MainTex") : nullptr; }
+
+void CollectRenderers(GameObject* go, std::vector<Renderer*>& out) {
+  if (!go->activeInHierarchy() || go->IsDestroying()) return;
+  for (auto& c : go->components())
+    if (auto* r = dynamic_cast<Renderer*>(c.get()); r && !r->IsDestroying()) out.push_back(r);
+  for (Transform* ch : go->transform()->children()) CollectRenderers(ch->gameObject(), out);
+}
+
+/// Projects local points through the transform and the camera; false when any lies outside
+/// the clip range (geometry is not clipped, only kept or dropped whole).
+bool Project(const Camera* cam, const Transform* t, const Vector3* local, int n, Vector2* out) {
+  for (int i = 0; i < n; ++i) {
+    Vector3 s = cam->WorldToScreenPoint(t->TransformPoint(local[i]));
+    if (s.z < cam->nearClipPlane || s.z > cam->farClipPlane) return false;
+    out[i] = Vector2(s.x, s.y);
+  }
+  return true;
+}
+
+bool Overlaps(const Vector2* p, int n, const Rect& view) {
+  float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+  for (int i = 1; i < n; ++i) {
+    x0 = std::min(x0, p[i].x);
+    x1 = std::max(x1, p[i].x);
+    y0 = std::min(y0, p[i].y);
+    y1 = std::max(y1, p[i].y);
+  }
+  return x1 >= view.x && x0 <= view.x + view.width && y1 >= view.y && y0 <= view.y + view.height;
+}
+
+void AddQuad(DrawBatch& b, const Vector2 pos[4], const Vector2 uv[4], Color32 color) {
+  int base = static_cast<int>(b.vertices.size());
+  for (int i = 0; i < 4; ++i) b.vertices.push_back({pos[i], uv[i], color});
+  for (int i : {0, 1, 2, 0, 2, 3}) b.indices.push_back(base + i);
+}
+
+// Corners in the order bottom-left, top-left, top-right, bottom-right.
+void RectCorners(const Rect& r, Vector2 out[4]) {
+  out[0] = Vector2(r.x, r.y);
+  out[1] = Vector2(r.x, r.y + r.height);
+  out[2] = Vector2(r.x + r.width, r.y + r.height);
+  out[3] = Vector2(r.x + r.width, r.y);
+}
+
+bool SpriteItem(const Camera* cam, const SpriteRenderer* sr, DrawItem& item) {
+  const Sprite* s = sr->sprite.get();
+  if (!s || s->pixelsPerUnit <= 0) return false;
+  Rect r = s->rect;
+  float ppu = s->pixelsPerUnit;
+  float x0 = -s->pivot.x / ppu, x1 = (r.width - s->pivot.x) / ppu;
+  float y0 = -s->pivot.y / ppu, y1 = (r.height - s->pivot.y) / ppu;
+  if (sr->flipX) std::swap(x0, x1), x0 = -x0, x1 = -x1;
+  if (sr->flipY) std::swap(y0, y1), y0 = -y0, y1 = -y1;
+  // After a flip the quad's corners swap, so texture coordinates follow the same order.
+  Vector3 local[4] = {{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}};
+  Vector2 pos[4];
+  if (!Project(cam, sr->transform(), local, 4, pos) || !Overlaps(pos, 4, cam->pixelRect()))
+    return false;
+  const Texture2D* tex = s->texture.get();
+  float tw = tex && tex->width() > 0 ? static_cast<float>(tex->width()) : 1.0f;
+  float th = tex && tex->height() > 0 ? static_cast<float>(tex->height()) : 1.0f;
+  float u0 = r.x / tw, u1 = (r.x + r.width) / tw, v0 = r.y / th, v1 = (r.y + r.height) / th;
+  if (sr->flipX) std::swap(u0, u1);
+  if (sr->flipY) std::swap(v0, v1);
+  Vector2 uv[4] = {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}};
+  const Material* m = sr->sharedMaterial.get();
+  item.batch.texture = tex;
+  item.batch.material = m;
+  AddQuad(item.batch, pos, uv, Color32(Mul(sr->color, Tint(m))));
+  return true;
+}
+
+bool MeshItem(const Camera* cam, const MeshRenderer* mr, DrawItem& item) {
+  const MeshFilter* f = mr->GetComponent<MeshFilter>();
+  const Mesh* mesh = f ? f->sharedMesh.get() : nullptr;
+  if (!mesh || mesh->vertices.empty()) return false;
+  const Material* m = mr->sharedMaterial.get();
+  Vector2 offset(0, 0), scale(1, 1);
+  if (m) {
+    offset = m->GetTextureOffset("_MainTex");
+    scale = m->GetTextureScale("_MainTex");
+  }
+  Color tint = Tint(m);
+  const Transform* t = mr->transform();
+  size_t n = mesh->vertices.size();
+  std::vector<Vector2> pos(n);
+  std::vector<char> ok(n);
+  bool any = false;
+  for (size_t i = 0; i < n; ++i) {
+    Vector3 s = cam->WorldToScreenPoint(t->TransformPoint(mesh->vertices[i]));
+    ok[i] = s.z >= cam->nearClipPlane && s.z <= cam->farClipPlane;
+    pos[i] = Vector2(s.x, s.y);
+  }
+  bool hasUv = mesh->uv.size() == n, hasColors = mesh->colors.size() == n;
+  DrawBatch& b = item.batch;
+  b.texture = MainTexture(m);
+  b.material = m;
+  for (size_t i = 0; i < n; ++i) {
+    Vector2 uv =
+        hasUv ? Vector2(mesh->uv[i].x * scale.x + offset.x, mesh->uv[i].y * scale.y + offset.y)
+              : Vector2(0, 0);
+    Color c = hasColors ? Color(mesh->colors[i]) : Color(1, 1, 1, 1);
+    b.vertices.push_back({pos[i], uv, Color32(Mul(c, tint))});
+  }
+  const auto& tri = mesh->triangles;
+  for (size_t i = 0; i + 2 < tri.size(); i += 3) {
+    int a = tri[i], c = tri[i + 1], d = tri[i + 2];
+    if (a < 0 || c < 0 || d < 0 || static_cast<size_t>(std::max({a, c, d})) >= n)
+      continue;  // bad index
+    if (!ok[a] || !ok[c] || !ok[d]) continue;
+    b.indices.insert(b.indices.end(), {a, c, d});
+    any = true;
+  }
+  if (!any) return false;
+  std::vector<Vector2> used;
+  for (int i : b.indices) used.push_back(pos[i]);
+  return Overlaps(used.data(), static_cast<int>(used.size()), cam->pixelRect());
+}
+
+TextAnchor Combine(TextAnchor anchor, TextAlignment align) {
+  int row = static_cast<int>(anchor) / 3;
+  return static_cast<TextAnchor>(row * 3 + static_cast<int>(align));
+}
+
+bool TextMeshItem(const Camera* cam, const TextMesh* tm, DrawItem& item) {
+  if (tm->text.empty()) return false;
+  Rect r = tm->LocalRect();
+  float z = tm->offsetZ;
+  float glyph = tm->characterSize * tm->effectiveFontSize() / 10.0f;
+  Vector3 local[6] = {
+      {r.x, r.y, z},           {r.x, r.y + r.height, z},         {r.x + r.width, r.y + r.height, z},
+      {r.x + r.width, r.y, z}, {r.x, r.y + r.height - glyph, z}, {r.x, r.y + r.height, z}};
+  Vector2 p[6];
+  if (!Project(cam, tm->transform(), local, 6, p) || !Overlaps(p, 4, cam->pixelRect()))
+    return false;
+  float x0 = std::min({p[0].x, p[1].x, p[2].x, p[3].x}),
+        x1 = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
+  float y0 = std::min({p[0].y, p[1].y, p[2].y, p[3].y}),
+        y1 = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
+  item.isText = true;
+  TextItem& t = item.text;
+  t.text = tm->text;
+  t.rect = Rect(x0, y0, x1 - x0, y1 - y0);
+  t.fontSize = std::max(1, static_cast<int>(std::lround(Vector2::Distance(p[4], p[5]))));
+  t.color = Mul(tm->color, Tint(tm->sharedMaterial.get()));
+  t.alignment = Combine(tm->anchor, tm->alignment);
+  t.fontStyle = tm->fontStyle;
+  t.lineSpacing = tm->lineSpacing;
+  return true;
+}
+
+struct Sorted {
+  int layer;
+  int order;
+  float distance;
+  size_t sequence;
+  DrawItem item;
+};
+
+void BuildCamera(const Camera* cam, const std::vector<Renderer*>& renderers, CameraPass& pass) {
+  pass.camera = cam;
+  pass.pixelRect = cam->pixelRect();
+  pass.clearFlags = cam->clearFlags;
+  pass.backgroundColor = cam->backgroundColor;
+  std::vector<Sorted> items;
+  for (size_t i = 0; i < renderers.size(); ++i) {
+    Renderer* r = renderers[i];
+    if (!r->enabled() || !((cam->cullingMask >> (r->gameObject()->layer & 31)) & 1)) continue;
+    DrawItem item;
+    item.source = r;
+    bool drawn = false;
+    if (auto* sr = dynamic_cast<SpriteRenderer*>(r))
+      drawn = SpriteItem(cam, sr, item);
+    else if (auto* mr = dynamic_cast<MeshRenderer*>(r))
+      drawn = MeshItem(cam, mr, item);
+    else if (auto* tm = dynamic_cast<TextMesh*>(r))
+      drawn = TextMeshItem(cam, tm, item);
+    if (!drawn) continue;
+    r->isVisible = true;
+    float distance = cam->WorldToLocal(r->bounds().center).z;
+    items.push_back({RenderList::SortingLayerIndex(r->sortingLayerName), r->sortingOrder, distance,
+                     i, std::move(item)});
+  }
+  std::stable_sort(items.begin(), items.end(), [](const Sorted& a, const Sorted& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.distance != b.distance) return a.distance > b.distance;  // far first
+    return a.sequence < b.sequence;
+  });
+  for (auto& s : items) pass.items.push_back(std::move(s.item));
+  for (const DebugLine& l : Debug::lines()) {
+    Vector3 a = cam->WorldToScreenPoint(l.from), b = cam->WorldToScreenPoint(l.to);
+    if (a.z < cam->nearClipPlane || b.z < cam->nearClipPlane) continue;
+    pass.lines.push_back({Vector2(a.x, a.y), Vector2(b.x, b.y), Color32(l.color)});
+  }
+}
+
+void BuildUi(std::vector<DrawItem>& out) {
+  for (GameObject* go : UI::DrawOrder()) {
+    for (auto& c : go->components()) {
+      auto* g = dynamic_cast<Graphic*>(c.get());
+      if (!g || !g->enabled() || g->IsDestroying()) continue;
+      const Material* m = g->material.get();
+      DrawItem item;
+      item.source = g;
+      if (auto* img = dynamic_cast<Image*>(g)) {
+        Rect uvRect;
+        Rect r = img->DrawRect(&uvRect);
+        if (r.width <= 0 || r.height <= 0) continue;
+        const Sprite* s = img->sprite.get();
+        item.batch.texture = s ? s->texture.get() : MainTexture(m);
+        item.batch.material = m;
+        Vector2 pos[4], uv[4];
+        RectCorners(r, pos);
+        RectCorners(uvRect, uv);
+        AddQuad(item.batch, pos, uv, Color32(Mul(img->color, Tint(m))));
+      } else if (auto* txt = dynamic_cast<Text*>(g)) {
+        if (txt->text.empty()) continue;
+        item.isText = true;
+        TextItem& t = item.text;
+        t.text = txt->text;
+        t.rect = txt->ScreenRect();
+        t.fontSize = txt->fontSize;
+        t.color = Mul(txt->color, Tint(m));
+        t.alignment = txt->alignment;
+        t.fontStyle = txt->fontStyle;
+        t.lineSpacing = txt->lineSpacing;
+        t.wrap = txt->horizontalOverflow == HorizontalWrapMode::Wrap;
+        t.clipVertical = txt->verticalOverflow == VerticalWrapMode::Truncate;
+        t.bestFit = txt->resizeTextForBestFit;
+        t.minSize = txt->resizeTextMinSize;
+        t.maxSize = txt->resizeTextMaxSize;
+      } else {
+        continue;
+      }
+      out.push_back(std::move(item));
+    }
+  }
+}
+
+}  // namespace
+
+RenderList RenderList::Build() {
+  RenderList list;
+  list.screenWidth = Screen::width();
+  list.screenHeight = Screen::height();
+  std::vector<Renderer*> renderers;
+  for (Scene* s : {SceneManager::GetActiveScene(), SceneManager::PersistentScene()})
+    for (GameObject* root : s->GetRootGameObjects()) CollectRenderers(root, renderers);
+  for (Renderer* r : renderers) r->isVisible = false;
+
+  std::vector<Camera*> cams = Camera::allCameras();
+  std::stable_sort(cams.begin(), cams.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  for (Camera* c : cams) {
+    list.cameras.emplace_back();
+    BuildCamera(c, renderers, list.cameras.back());
+  }
+  BuildUi(list.ui);
+  return list;
+}
+
+namespace {
+void Merge(std::vector<DrawItem>& items) {
+  std::vector<DrawItem> out;
+  for (auto& it : items) {
+    if (!out.empty() && !it.isText && !out.back().isText) {
+      DrawBatch& prev = out.back().batch;
+      if (prev.texture == it.batch.texture && prev.material == it.batch.material &&
+          prev.blend == it.batch.blend) {
+        int base = static_cast<int>(prev.vertices.size());
+        prev.vertices.insert(prev.vertices.end(), it.batch.vertices.begin(),
+                             it.batch.vertices.end());
+        for (int i : it.batch.indices) prev.indices.push_back(base + i);
+        out.back().source = nullptr;
+        continue;
+      }
+    }
+    out.push_back(std::move(it));
+  }
+  items.swap(out);
+}
+}  // namespace
+
+void RenderList::MergeBatches() {
+  for (auto& c : cameras) Merge(c.items);
+  Merge(ui);
+}

@@ -1,0 +1,103 @@
+#include "platform/render/texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/reflect/reflect.h"
+#include "platform/services/image_codec.h"
+
+Texture2D::Texture2D(int width, int height) { Reinitialize(width, height); }
+
+Texture2D* Texture2D::Create(int width, int height) {
+  auto* t = new Texture2D(width, height);
+  t->SetTypeInfo(&TypeInfoOf<Texture2D>());
+  return t;
+}
+
+void Texture2D::Reinitialize(int width, int height) {
+  width_ = std::max(0, width);
+  height_ = std::max(0, height);
+  pixels_.assign(static_cast<size_t>(width_) * height_, Color32(0, 0, 0, 0));
+  ++version_;
+}
+
+int Texture2D::Wrap(int v, int size) const {
+  if (wrapMode == TextureWrapMode::Clamp) return std::clamp(v, 0, size - 1);
+  int m = v % size;
+  return m < 0 ? m + size : m;
+}
+
+Color32 Texture2D::GetPixel32(int x, int y) const {
+  if (width_ == 0 || height_ == 0) return Color32(0, 0, 0, 0);
+  return pixels_[static_cast<size_t>(Wrap(y, height_)) * width_ + Wrap(x, width_)];
+}
+
+Color Texture2D::GetPixel(int x, int y) const { return Color(GetPixel32(x, y)); }
+
+void Texture2D::SetPixel(int x, int y, const Color& c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  pixels_[static_cast<size_t>(y) * width_ + x] = Color32(c);
+}
+
+Color Texture2D::GetPixelBilinear(float u, float v) const {
+  if (width_ == 0 || height_ == 0) return Color::clear();
+  // Texel centres sit at half-integer coordinates.
+  float fx = u * width_ - 0.5f, fy = v * height_ - 0.5f;
+  int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+  float tx = fx - x0, ty = fy - y0;
+  Color a = Color::Lerp(GetPixel(x0, y0), GetPixel(x0 + 1, y0), tx);
+  Color b = Color::Lerp(GetPixel(x0, y0 + 1), GetPixel(x0 + 1, y0 + 1), tx);
+  return Color::Lerp(a, b, ty);
+}
+
+void Texture2D::SetPixels32(const std::vector<Color32>& pixels) {
+  if (pixels.size() != pixels_.size())
+    throw InvalidOperationError("SetPixels32: " + std::to_string(pixels.size()) +
+                                " pixels given for a " + std::to_string(width_) + "x" +
+                                std::to_string(height_) + " texture");
+  pixels_ = pixels;
+}
+
+bool Texture2D::LoadImage(const uint8_t* data, size_t size) {
+  Image img;
+  if (!data || !ImageCodec::Decode(data, size, img)) return false;
+  width_ = img.width;
+  height_ = img.height;
+  pixels_.resize(static_cast<size_t>(width_) * height_);
+  // Image rows run top to bottom; texture rows bottom to top.
+  for (int y = 0; y < height_; ++y) {
+    const uint8_t* src = img.rgba.data() + static_cast<size_t>(height_ - 1 - y) * width_ * 4;
+    Color32* dst = pixels_.data() + static_cast<size_t>(y) * width_;
+    for (int x = 0; x < width_; ++x, src += 4) dst[x] = Color32(src[0], src[1], src[2], src[3]);
+  }
+  Apply();
+  return true;
+}
+
+std::vector<uint8_t> Texture2D::EncodeToPNG() const {
+  std::vector<uint8_t> out;
+  if (width_ == 0 || height_ == 0) return out;
+  Image img;
+  img.width = width_;
+  img.height = height_;
+  img.rgba.resize(static_cast<size_t>(width_) * height_ * 4);
+  for (int y = 0; y < height_; ++y) {
+    const Color32* src = pixels_.data() + static_cast<size_t>(y) * width_;
+    uint8_t* dst = img.rgba.data() + static_cast<size_t>(height_ - 1 - y) * width_ * 4;
+    for (int x = 0; x < width_; ++x, dst += 4) {
+      dst[0] = src[x].r;
+      dst[1] = src[x].g;
+      dst[2] = src[x].b;
+      dst[3] = src[x].a;
+    }
+  }
+  if (!ImageCodec::EncodePng(img, out)) out.clear();
+  return out;
+}
+
+VLM_ENUM(FilterMode, Point, Bilinear, Trilinear)
+VLM_ENUM(TextureWrapMode, Repeat, Clamp)
+
+VLM_REGISTER(Texture2D, Object)
+    .Field("filterMode", &Texture2D::filterMode)
+    .Field("wrapMode", &Texture2D::wrapMode);

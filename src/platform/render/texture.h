@@ -1,0 +1,67 @@
+#pragma once
+// Texture2D: RGBA8 pixels held on the CPU. Row 0 is the BOTTOM row (pixel (0,0) is the lower-left
+// corner), as in the engine we mimic. Renderers re-upload when version() changes (after Apply).
+// Engine-owned asset: create with Texture2D::Create, free with Object::Destroy.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/math/color.h"
+#include "platform/core/object.h"
+#include "platform/reflect/reflect.h"
+
+enum class FilterMode { Point, Bilinear, Trilinear };
+enum class TextureWrapMode { Repeat, Clamp };
+
+class Texture2D : public Object {
+ public:
+  Texture2D() = default;
+  Texture2D(int width, int height);
+  /// A new texture of `width` x `height` transparent black pixels (sizes below 0 count as 0).
+  static Texture2D* Create(int width, int height);
+
+  FilterMode filterMode = FilterMode::Bilinear;
+  TextureWrapMode wrapMode = TextureWrapMode::Repeat;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  /// Coordinates outside the texture wrap or clamp by wrapMode; an empty texture gives clear.
+  Color GetPixel(int x, int y) const;
+  Color32 GetPixel32(int x, int y) const;
+  /// Writes outside the texture are ignored. Call Apply to show the change.
+  void SetPixel(int x, int y, const Color& c);
+  /// Bilinear sample at normalised coordinates (0,0 lower-left, 1,1 upper-right).
+  Color GetPixelBilinear(float u, float v) const;
+
+  /// Every pixel, row by row from the bottom.
+  std::vector<Color32> GetPixels32() const { return pixels_; }
+  const std::vector<Color32>& pixels() const { return pixels_; }
+  /// Throws InvalidOperationError unless `pixels` holds width * height entries.
+  void SetPixels32(const std::vector<Color32>& pixels);
+  /// Changes the size; the pixels become transparent black.
+  void Reinitialize(int width, int height);
+
+  /// Marks the pixels changed so renderers upload them again.
+  void Apply() { ++version_; }
+  uint64_t version() const { return version_; }
+
+  /// Replaces size and pixels with a decoded PNG or JPEG; false on damaged data (texture
+  /// unchanged). Applies on success.
+  bool LoadImage(const uint8_t* data, size_t size);
+  bool LoadImage(const std::vector<uint8_t>& bytes) {
+    return LoadImage(bytes.data(), bytes.size());
+  }
+  /// PNG bytes of the pixels; empty for an empty texture.
+  std::vector<uint8_t> EncodeToPNG() const;
+
+ private:
+  int Wrap(int v, int size) const;
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<Color32> pixels_;
+  uint64_t version_ = 1;
+};
+
+VLM_DECLARE_ENUM(FilterMode)
+VLM_DECLARE_ENUM(TextureWrapMode)

@@ -1,0 +1,37 @@
+#pragma once
+// Screen-space UI queries and the pointer pass that clicks Buttons.
+//
+// Order: root canvases by sortingOrder, then in scene order; within a canvas, the hierarchy
+// depth first, so later siblings (and children) are in front. The pointer pass runs before
+// Update: a press (mouse button 0 down, or a touch beginning) and a release over the same
+// front-most Button click it once. The front-most element under the pointer is the last one in
+// that order that is a raycast-target Graphic or a Button; a Graphic takes the Button found on
+// its object or above it, so a panel in front blocks the buttons behind. With
+// Input::simulateMouseWithTouches the first touch arrives as the mouse; otherwise each finger
+// is tracked on its own.
+#include <functional>
+#include <vector>
+
+#include "platform/core/math/vector2.h"
+
+class Button;
+class Canvas;
+class GameObject;
+class Graphic;
+
+struct UI {
+  /// The front-most raycast-target Graphic under a screen point, or nullptr.
+  static Graphic* Raycast(const Vector2& screenPoint);
+  /// Any raycast-target Graphic or Button under the point.
+  static bool IsPointerOverUI(const Vector2& screenPoint);
+  /// The interactable Button that a press at the point reaches, or nullptr.
+  static Button* ButtonAt(const Vector2& screenPoint);
+
+  /// Root canvases on active objects, in drawing order.
+  static std::vector<Canvas*> RootCanvases();
+  /// Every active object under the root canvases, in drawing order (back to front).
+  static std::vector<GameObject*> DrawOrder();
+
+  /// Runs the pointer pass once (the engine does it every frame before Update).
+  static void ProcessPointer();
+};

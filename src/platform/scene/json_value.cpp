@@ -1,0 +1,384 @@
+#include "platform/scene/json_value.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/math/bounds.h"
+#include "platform/core/math/color.h"
+#include "platform/core/math/quaternion.h"
+#include "platform/core/math/rect.h"
+#include "platform/core/math/vector2.h"
+#include "platform/core/math/vector3.h"
+#include "platform/core/math/vector4.h"
+#include "platform/reflect/reflect.h"
+#include "platform/scene/resources.h"
+
+using json = nlohmann::json;
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& path, const std::string& expected, const json& got) {
+  throw JsonValueError(path, "expected " + expected + ", got " + JsonValue::Describe(got));
+}
+
+float Number(const json& j, const std::string& path, const char* expected = "number") {
+  if (!j.is_number()) Fail(path, expected, j);
+  return j.get<float>();
+}
+
+// Fixed-size numeric arrays; objects with the component names are accepted too.
+void Numbers(const json& j, const std::string& path, const char* expected, float* out, size_t n,
+             const char* const* names) {
+  if (j.is_array()) {
+    if (j.size() != n) Fail(path, expected, j);
+    for (size_t i = 0; i < n; ++i) out[i] = Number(j[i], JsonValue::Index(path, i));
+    return;
+  }
+  if (j.is_object() && names) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      size_t k = 0;
+      while (k < n && it.key() != names[k]) ++k;
+      if (k == n)
+        throw JsonValueError(JsonValue::Member(path, it.key()),
+                             "unknown member (expected " + std::string(expected) + ")");
+      out[k] = Number(it.value(), JsonValue::Member(path, it.key()));
+    }
+    return;
+  }
+  Fail(path, expected, j);
+}
+
+const char* const kXyzw[] = {"x", "y", "z", "w"};
+const char* const kRgba[] = {"r", "g", "b", "a"};
+const char* const kRect[] = {"x", "y", "width", "height"};
+
+Color ReadColor(const json& j, const std::string& path) {
+  const char* expected = "colour ([r, g, b] or [r, g, b, a] from 0 to 1, or \"#RRGGBB[AA]\")";
+  Color c;
+  if (j.is_string()) {
+    if (!Color::TryParseHex(j.get<std::string>(), c)) Fail(path, expected, j);
+    return c;
+  }
+  if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+    float v[4] = {0, 0, 0, 1};
+    for (size_t i = 0; i < j.size(); ++i) v[i] = Number(j[i], JsonValue::Index(path, i));
+    return Color(v[0], v[1], v[2], v[3]);
+  }
+  if (j.is_object()) {
+    float v[4] = {0, 0, 0, 1};
+    Numbers(j, path, expected, v, 4, kRgba);
+    return Color(v[0], v[1], v[2], v[3]);
+  }
+  Fail(path, expected, j);
+}
+
+Color32 ReadColor32(const json& j, const std::string& path) {
+  const char* expected = "colour ([r, g, b] or [r, g, b, a] from 0 to 255, or \"#RRGGBB[AA]\")";
+  if (j.is_string()) {
+    Color c;
+    if (!Color::TryParseHex(j.get<std::string>(), c)) Fail(path, expected, j);
+    return Color32(c);
+  }
+  if (!j.is_array() || (j.size() != 3 && j.size() != 4)) Fail(path, expected, j);
+  int v[4] = {0, 0, 0, 255};
+  for (size_t i = 0; i < j.size(); ++i) {
+    const json& e = j[i];
+    if (!e.is_number_integer() || e.get<long long>() < 0 || e.get<long long>() > 255)
+      Fail(JsonValue::Index(path, i), "integer from 0 to 255", e);
+    v[i] = e.get<int>();
+  }
+  return Color32(static_cast<uint8_t>(v[0]), static_cast<uint8_t>(v[1]), static_cast<uint8_t>(v[2]),
+                 static_cast<uint8_t>(v[3]));
+}
+
+int ReadInt(const json& j, const std::string& path) {
+  if (j.is_number_integer()) {
+    long long v = j.get<long long>();
+    if (j.is_number_unsigned() &&
+        j.get<unsigned long long>() > static_cast<unsigned long long>(INT32_MAX))
+      Fail(path, "integer in 32-bit range", j);
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+      Fail(path, "integer in 32-bit range", j);
+    return static_cast<int>(v);
+  }
+  if (j.is_number_float()) {
+    double d = j.get<double>();
+    if (std::floor(d) == d && std::fabs(d) <= 2147483647.0) return static_cast<int>(d);
+  }
+  Fail(path, "integer", j);
+}
+
+std::string EnumChoices(const EnumInfo& e) {
+  std::string s;
+  for (size_t i = 0; i < e.values.size(); ++i) {
+    if (i) s += i + 1 == e.values.size() ? " or " : ", ";
+    s += e.values[i].first;
+  }
+  return s;
+}
+
+Object* ReadRef(const json& j, const TypeDesc* type, const JsonReadContext& ctx,
+                const std::string& path) {
+  if (j.is_null()) return nullptr;
+  const TypeInfo* target = type->refTarget;
+  if (!j.is_object()) Fail(path, "reference ({\"ref\": id}, {\"asset\": path} or null)", j);
+  if (j.contains("asset")) {
+    const json& a = j["asset"];
+    if (!a.is_string()) Fail(JsonValue::Member(path, "asset"), "asset path (string)", a);
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (it.key() != "asset")
+        throw JsonValueError(JsonValue::Member(path, it.key()),
+                             "unknown member of an asset reference");
+    std::string error;
+    std::string assetPath = a.get<std::string>();
+    Object* o = ctx.loadAsset ? ctx.loadAsset(assetPath, target, &error)
+                              : Resources::Load(assetPath, target, &error);
+    if (!o)
+      throw JsonValueError(JsonValue::Member(path, "asset"),
+                           "expected " + target->name + " asset, got " + error);
+    return o;
+  }
+  if (j.contains("ref")) {
+    if (!ctx.resolveRef)
+      throw JsonValueError(
+          JsonValue::Member(path, "ref"),
+          "expected asset reference, got a reference to a scene object (not allowed here)");
+    return ctx.resolveRef(j, target, path);
+  }
+  Fail(path, "reference ({\"ref\": id}, {\"asset\": path} or null)", j);
+}
+
+}  // namespace
+
+bool JsonValue::Parse(const std::string& text, json& out, std::string* error) {
+  try {
+    out = json::parse(text, nullptr, true, true);
+    return true;
+  } catch (const json::parse_error& e) {
+    if (error) {
+      // Line and column of the byte where parsing stopped (1-based).
+      size_t end = e.byte == 0 ? 0 : std::min<size_t>(e.byte - 1, text.size());
+      int line = 1, column = 1;
+      for (size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n') {
+          ++line;
+          column = 1;
+        } else {
+          ++column;
+        }
+      }
+      std::string msg = e.what();
+      size_t at = msg.find("syntax error");
+      if (at == std::string::npos)
+        at = msg.find("] ") == std::string::npos ? 0 : msg.find("] ") + 2;
+      *error = "line " + std::to_string(line) + ", column " + std::to_string(column) +
+               ": invalid JSON (" + msg.substr(at) + ")";
+    }
+    return false;
+  }
+}
+
+std::string JsonValue::Describe(const json& j) {
+  switch (j.type()) {
+    case json::value_t::null: return "null";
+    case json::value_t::object: return "object";
+    case json::value_t::array: return "array of " + std::to_string(j.size());
+    case json::value_t::boolean: return j.get<bool>() ? "true" : "false";
+    case json::value_t::string: {
+      std::string s = j.dump();
+      if (s.size() > 42) s = s.substr(0, 38) + "...\"";
+      return "string " + s;
+    }
+    case json::value_t::number_integer:
+    case json::value_t::number_unsigned:
+    case json::value_t::number_float: return "number " + j.dump();
+    default: return j.type_name();
+  }
+}
+
+std::string JsonValue::Member(const std::string& path, const std::string& key) {
+  return path.empty() ? key : path + "." + key;
+}
+
+std::string JsonValue::Index(const std::string& path, size_t i) {
+  return path + "[" + std::to_string(i) + "]";
+}
+
+void JsonValue::Read(const json& j, const TypeDesc* type, void* value, const JsonReadContext& ctx,
+                     const std::string& path) {
+  switch (type->kind) {
+    case FieldKind::Bool:
+      if (!j.is_boolean()) Fail(path, "true or false", j);
+      *static_cast<bool*>(value) = j.get<bool>();
+      return;
+    case FieldKind::Int: *static_cast<int*>(value) = ReadInt(j, path); return;
+    case FieldKind::Float: *static_cast<float*>(value) = Number(j, path); return;
+    case FieldKind::Double:
+      if (!j.is_number()) Fail(path, "number", j);
+      *static_cast<double*>(value) = j.get<double>();
+      return;
+    case FieldKind::String:
+      if (!j.is_string()) Fail(path, "string", j);
+      *static_cast<std::string*>(value) = j.get<std::string>();
+      return;
+    case FieldKind::Enum: {
+      const EnumInfo* e = type->enumInfo();
+      if (j.is_string()) {
+        int v = 0;
+        if (!e->ValueOf(j.get<std::string>(), v))
+          Fail(path, e->name + " (" + EnumChoices(*e) + ")", j);
+        type->enumSet(value, v);
+        return;
+      }
+      if (j.is_number_integer()) {
+        type->enumSet(value, ReadInt(j, path));
+        return;
+      }
+      Fail(path, e->name + " (" + EnumChoices(*e) + ")", j);
+    }
+    case FieldKind::Vector2:
+      Numbers(j, path, "[x, y]", &static_cast<Vector2*>(value)->x, 2, kXyzw);
+      return;
+    case FieldKind::Vector3:
+      Numbers(j, path, "[x, y, z]", &static_cast<Vector3*>(value)->x, 3, kXyzw);
+      return;
+    case FieldKind::Vector4:
+      Numbers(j, path, "[x, y, z, w]", &static_cast<Vector4*>(value)->x, 4, kXyzw);
+      return;
+    case FieldKind::Quaternion: {
+      const char* expected = "Euler angles [x, y, z] or quaternion [x, y, z, w]";
+      if (!j.is_array() || (j.size() != 3 && j.size() != 4)) Fail(path, expected, j);
+      float v[4] = {0, 0, 0, 1};
+      for (size_t i = 0; i < j.size(); ++i) v[i] = Number(j[i], Index(path, i));
+      auto* q = static_cast<Quaternion*>(value);
+      *q = j.size() == 3 ? Quaternion::Euler(v[0], v[1], v[2]) : Quaternion(v[0], v[1], v[2], v[3]);
+      return;
+    }
+    case FieldKind::Color: *static_cast<Color*>(value) = ReadColor(j, path); return;
+    case FieldKind::Color32: *static_cast<Color32*>(value) = ReadColor32(j, path); return;
+    case FieldKind::Rect: {
+      float v[4] = {0, 0, 0, 0};
+      Numbers(j, path, "[x, y, width, height]", v, 4, kRect);
+      *static_cast<Rect*>(value) = Rect(v[0], v[1], v[2], v[3]);
+      return;
+    }
+    case FieldKind::Bounds: {
+      if (!j.is_object()) Fail(path, "{\"center\": [x, y, z], \"size\": [x, y, z]}", j);
+      auto* b = static_cast<Bounds*>(value);
+      Vector3 c = b->center, s = b->size();
+      for (auto it = j.begin(); it != j.end(); ++it) {
+        std::string p = Member(path, it.key());
+        if (it.key() == "center")
+          Numbers(it.value(), p, "[x, y, z]", &c.x, 3, kXyzw);
+        else if (it.key() == "size")
+          Numbers(it.value(), p, "[x, y, z]", &s.x, 3, kXyzw);
+        else
+          throw JsonValueError(p, "unknown member of Bounds (expected center or size)");
+      }
+      *b = Bounds(c, s);
+      return;
+    }
+    case FieldKind::Record:
+      if (!j.is_object()) Fail(path, type->record->name + " (object)", j);
+      ReadFields(j, type->record, value, ctx, path);
+      return;
+    case FieldKind::Array: {
+      if (!j.is_array()) Fail(path, "array", j);
+      type->arrayResize(value, 0);  // fresh elements keep their defaults
+      type->arrayResize(value, j.size());
+      for (size_t i = 0; i < j.size(); ++i)
+        Read(j[i], type->element, type->arrayAt(value, i), ctx, Index(path, i));
+      return;
+    }
+    case FieldKind::Ref: {
+      Object* o = ReadRef(j, type, ctx, path);
+      type->refSet(value, o);
+      if (o && !type->refGet(value))
+        throw JsonValueError(path, "expected " + type->refTarget->name + ", got " +
+                                       o->GetTypeName() + " \"" + o->name + "\"");
+      return;
+    }
+  }
+}
+
+void JsonValue::ReadFields(const json& j, const TypeInfo* type, void* instance,
+                           const JsonReadContext& ctx, const std::string& path,
+                           const std::vector<std::string>& skip) {
+  if (!j.is_object()) Fail(path, type->name + " (object)", j);
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string& key = it.key();
+    bool skipped = false;
+    for (auto& s : skip) skipped |= s == key;
+    if (skipped) continue;
+    std::string p = Member(path, key);
+    const FieldInfo* f = type->FindField(key);
+    if (!f) throw JsonValueError(p, "unknown field of " + type->name);
+    Read(it.value(), f->type, f->address(instance), ctx, p);
+  }
+}
+
+json JsonValue::Write(const TypeDesc* type, const void* value, const JsonWriteContext& ctx) {
+  auto floats = [](const float* p, size_t n) {
+    json a = json::array();
+    for (size_t i = 0; i < n; ++i) a.push_back(p[i]);
+    return a;
+  };
+  switch (type->kind) {
+    case FieldKind::Bool: return *static_cast<const bool*>(value);
+    case FieldKind::Int: return *static_cast<const int*>(value);
+    case FieldKind::Float: return *static_cast<const float*>(value);
+    case FieldKind::Double: return *static_cast<const double*>(value);
+    case FieldKind::String: return *static_cast<const std::string*>(value);
+    case FieldKind::Enum: {
+      int v = type->enumGet(value);
+      const char* n = type->enumInfo()->NameOf(v);
+      return n ? json(n) : json(v);
+    }
+    case FieldKind::Vector2: return floats(&static_cast<const Vector2*>(value)->x, 2);
+    case FieldKind::Vector3: return floats(&static_cast<const Vector3*>(value)->x, 3);
+    case FieldKind::Vector4: return floats(&static_cast<const Vector4*>(value)->x, 4);
+    case FieldKind::Quaternion: return floats(&static_cast<const Quaternion*>(value)->x, 4);
+    case FieldKind::Color: return floats(&static_cast<const Color*>(value)->r, 4);
+    case FieldKind::Color32: {
+      auto* c = static_cast<const Color32*>(value);
+      return json::array({c->r, c->g, c->b, c->a});
+    }
+    case FieldKind::Rect: {
+      auto* r = static_cast<const Rect*>(value);
+      return json::array({r->x, r->y, r->width, r->height});
+    }
+    case FieldKind::Bounds: {
+      auto* b = static_cast<const Bounds*>(value);
+      Vector3 s = b->size();
+      return json{{"center", floats(&b->center.x, 3)}, {"size", floats(&s.x, 3)}};
+    }
+    case FieldKind::Record: return WriteFields(type->record, value, ctx);
+    case FieldKind::Array: {
+      json a = json::array();
+      size_t n = type->arraySize(value);
+      for (size_t i = 0; i < n; ++i)
+        a.push_back(Write(type->element, type->arrayAt(const_cast<void*>(value), i), ctx));
+      return a;
+    }
+    case FieldKind::Ref: {
+      const Object* o = type->refGet(value);
+      if (!o) return nullptr;
+      if (ctx.writeRef) return ctx.writeRef(o);
+      std::string p = Resources::PathOf(o);
+      return p.empty() ? json(nullptr) : json{{"asset", p}};
+    }
+  }
+  return nullptr;
+}
+
+json JsonValue::WriteFields(const TypeInfo* type, const void* instance,
+                            const JsonWriteContext& ctx) {
+  json out = json::object();
+  for (const FieldInfo* f : type->AllFields()) {
+    const void* v = f->address(const_cast<void*>(instance));
+    out[f->name] = Write(f->type, v, ctx);
+  }
+  return out;
+}

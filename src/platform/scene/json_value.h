@@ -1,0 +1,67 @@
+#pragma once
+// JSON <-> reflected values, in one place: scene files, assets, settings and the object-graph
+// serialiser all read and write fields through these functions.
+//
+// Platform-internal: it names nlohmann's json type, so include it only from .cpp files under
+// src/platform/.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/core/errors.h"
+
+class Object;
+struct TypeDesc;
+struct TypeInfo;
+
+/// A JSON value that does not fit its field. `path` is the JSON path ("objects[3].components[1].
+/// oversPerGame"); what() is the reason ("expected integer, got string \"four\"").
+struct JsonValueError : EngineError {
+  JsonValueError(std::string path_, const std::string& reason)
+      : EngineError(reason), path(std::move(path_)) {}
+  std::string path;
+};
+
+struct JsonReadContext {
+  /// Resolves {"ref": ...} to an object of `target`'s type (nullptr only for a deliberate null);
+  /// throws JsonValueError. Unset: references to scene objects are an error here.
+  std::function<Object*(const nlohmann::json& spec, const TypeInfo* target,
+                        const std::string& path)>
+      resolveRef;
+  /// Loads {"asset": path}; unset: Resources::Load. Returns nullptr with *error set on failure.
+  std::function<Object*(const std::string& assetPath, const TypeInfo* target, std::string* error)>
+      loadAsset;
+};
+
+struct JsonWriteContext {
+  /// Writes a reference; unset: {"asset": path} for an asset Resources loaded, else null.
+  std::function<nlohmann::json(const Object* target)> writeRef;
+};
+
+struct JsonValue {
+  /// Reads `j` into the value of type `type` at `value`. Throws JsonValueError.
+  static void Read(const nlohmann::json& j, const TypeDesc* type, void* value,
+                   const JsonReadContext& ctx, const std::string& path);
+  /// Reads the members of the JSON object `j` into the fields of `instance` (an Object* for object
+  /// types, the record's address for records). Members not named in `skip` must be fields.
+  static void ReadFields(const nlohmann::json& j, const TypeInfo* type, void* instance,
+                         const JsonReadContext& ctx, const std::string& path,
+                         const std::vector<std::string>& skip = {});
+
+  static nlohmann::json Write(const TypeDesc* type, const void* value,
+                              const JsonWriteContext& ctx = {});
+  /// Every field of `instance` in declaration order (bases first).
+  static nlohmann::json WriteFields(const TypeInfo* type, const void* instance,
+                                    const JsonWriteContext& ctx = {});
+
+  /// Parses JSON text (comments allowed). On a syntax error returns false with *error set to
+  /// "line L, column C: reason".
+  static bool Parse(const std::string& text, nlohmann::json& out, std::string* error);
+  /// "string \"four\"", "number 4.5", "object", "null": how errors describe a value they got.
+  static std::string Describe(const nlohmann::json& j);
+  /// "a.b" / "a[3]" path joins.
+  static std::string Member(const std::string& path, const std::string& key);
+  static std::string Index(const std::string& path, size_t i);
+};

@@ -1,0 +1,336 @@
+#include "platform/scene/resources.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <unordered_map>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/render/sprite.h"
+#include "platform/render/texture.h"
+#include "platform/scene/json_value.h"
+#include "platform/scene/scene_file.h"
+#include "platform/scene/text_asset.h"
+#include "platform/services/application.h"
+#include "platform/services/file_io.h"
+
+using json = nlohmann::json;
+
+namespace {
+
+struct Entry {
+  std::string path;
+  Ref<Object> asset;
+};
+
+struct Cache {
+  std::unordered_map<std::string, Entry> entries;        // key: resolved path + '\n' + type name
+  std::unordered_map<std::string, std::string> aliases;  // requested key -> resolved key
+  std::vector<std::string> loading;                      // keys being loaded (cycle guard)
+};
+Cache& cache() {
+  static Cache c;
+  return c;
+}
+
+VLM_ON_RESET({
+  cache().entries.clear();
+  cache().aliases.clear();
+  cache().loading.clear();
+});
+
+const char* const kExtensions[] = {".json", ".prefab", ".png", ".jpg", ".txt"};
+
+std::string Join(const std::string& dir, const std::string& rel) {
+  if (!rel.empty() && rel[0] == '/') return rel;
+  return dir.empty() ? rel : dir + "/" + rel;
+}
+
+// The asset path (relative, with the extension that exists), or empty.
+std::string Resolve(const std::string& path) {
+  std::string root = Application::assetsPath();
+  if (FileIO::Exists(Join(root, path))) return path;
+  for (const char* ext : kExtensions)
+    if (FileIO::Exists(Join(root, path + ext))) return path + ext;
+  return {};
+}
+
+std::string Extension(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  std::string e = path.substr(dot);
+  std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return std::tolower(c); });
+  return e;
+}
+
+std::string Stem(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  std::string n = slash == std::string::npos ? path : path.substr(slash + 1);
+  size_t dot = n.find_last_of('.');
+  return dot == std::string::npos || dot == 0 ? n : n.substr(0, dot);
+}
+
+bool LooksLikeImage(const std::vector<uint8_t>& b) {
+  static const uint8_t png[] = {0x89, 'P', 'N', 'G'};
+  if (b.size() >= 4 && std::equal(png, png + 4, b.begin())) return true;
+  return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
+}
+
+struct Loader {
+  std::string rel;   // resolved asset path
+  std::string full;  // on disk
+  std::string* error;
+
+  Object* Fail(const std::string& reason) {
+    *error = reason;
+    return nullptr;
+  }
+
+  bool ReadBytes(std::vector<uint8_t>& bytes) {
+    std::string e;
+    if (!FileIO::ReadAllBytes(full, bytes, &e)) {
+      *error = "cannot read the file (" + e + ")";
+      return false;
+    }
+    return true;
+  }
+
+  bool ReadJson(json& j) {
+    std::string text, e;
+    if (!FileIO::ReadAllText(full, text, &e)) {
+      *error = "cannot read the file (" + e + ")";
+      return false;
+    }
+    if (!JsonValue::Parse(text, j, &e)) {
+      *error = rel + ": " + e;
+      return false;
+    }
+    return true;
+  }
+
+  Object* TextAssetFile() {
+    std::vector<uint8_t> bytes;
+    if (!ReadBytes(bytes)) return nullptr;
+    TextAsset* t = TextAsset::Create(std::move(bytes));
+    t->name = Stem(rel);
+    return t;
+  }
+
+  Object* TextureFile() {
+    std::vector<uint8_t> bytes;
+    if (!ReadBytes(bytes)) return nullptr;
+    Texture2D* t = Texture2D::Create(0, 0);
+    if (!t->LoadImage(bytes)) {
+      Object::DestroyImmediate(t);
+      return Fail("not a PNG or JPEG image, or the image is damaged");
+    }
+    t->name = Stem(rel);
+    return t;
+  }
+
+  Object* Template() {
+    std::vector<GameObject*> roots;
+    std::string e;
+    if (!SceneFile::BuildFromFile(rel, roots, &e)) return Fail(e);
+    if (roots.size() != 1) {
+      for (GameObject* go : roots) Object::DestroyImmediate(go);
+      return Fail(rel + ": a template holds exactly one root object, found " +
+                  std::to_string(roots.size()));
+    }
+    return roots[0];  // stays in limbo as the original that Instantiate copies
+  }
+
+  Object* JsonAsset(const TypeInfo* requested) {
+    json j;
+    if (!ReadJson(j)) return nullptr;
+    if (!j.is_object())
+      return Fail(rel + ": expected an asset object {\"type\": ...}, got " +
+                  JsonValue::Describe(j));
+    const TypeInfo* t = requested;
+    if (auto it = j.find("type"); it != j.end()) {
+      if (!it->is_string())
+        return Fail(rel + ": type: expected type name, got " + JsonValue::Describe(*it));
+      t = TypeRegistry::Find(it->get<std::string>());
+      if (!t || !t->registered)
+        return Fail(rel + ": type: unknown type \"" + it->get<std::string>() + "\"");
+      if (!t->IsA(requested))
+        return Fail(rel + ": type: expected " + requested->name + ", got " + t->name);
+    }
+    if (!t->isObject || t->isComponent || !t->createObject)
+      return Fail(rel + ": type: " + t->name + " cannot be loaded from an asset file");
+    Object* o = t->createObject();
+    o->SetTypeInfo(t);
+    o->name = Stem(rel);
+    try {
+      if (auto it = j.find("name"); it != j.end()) {
+        if (!it->is_string())
+          throw JsonValueError("name", "expected string, got " + JsonValue::Describe(*it));
+        o->name = it->get<std::string>();
+      }
+      JsonValue::ReadFields(j, t, static_cast<void*>(o), JsonReadContext{}, "", {"type", "name"});
+    } catch (const JsonValueError& e) {
+      Object::DestroyImmediate(o);
+      return Fail(rel + ": " + e.path + ": " + e.what());
+    }
+    if (auto* s = dynamic_cast<Sprite*>(o)) {
+      // A sprite asset may leave out the rect (whole texture) and the pivot (centre).
+      if (Texture2D* tex = s->texture.get(); tex && s->rect.width == 0 && s->rect.height == 0)
+        s->rect = Rect(0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height()));
+      if (!j.contains("pivot")) s->pivot = Vector2(s->rect.width * 0.5f, s->rect.height * 0.5f);
+    }
+    return o;
+  }
+
+  Object* SpriteFile(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (!ReadBytes(bytes)) return nullptr;
+    if (!LooksLikeImage(bytes)) return JsonAsset(&TypeInfoOf<Sprite>());
+    auto* tex = static_cast<Texture2D*>(Resources::Load(path, &TypeInfoOf<Texture2D>(), error));
+    if (!tex) return nullptr;
+    Sprite* s = Sprite::Create(
+        tex, Rect(0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())),
+        Vector2(0.5f, 0.5f));
+    s->name = Stem(rel);
+    return s;
+  }
+
+  // A load without a type: decided by the file's contents.
+  Object* AnyFile(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (!ReadBytes(bytes)) return nullptr;
+    if (LooksLikeImage(bytes)) return Resources::Load(path, &TypeInfoOf<Texture2D>(), error);
+    std::string ext = Extension(rel);
+    if (ext == ".json" || ext == ".prefab") {
+      json j;
+      if (!ReadJson(j)) return nullptr;
+      if (j.is_object() && j.contains("objects"))
+        return Resources::Load(path, &TypeInfoOf<GameObject>(), error);
+      if (j.is_object() && j.contains("type")) return JsonAsset(&TypeInfoOf<Object>());
+    }
+    return Resources::Load(path, &TypeInfoOf<TextAsset>(), error);
+  }
+
+  Object* Run(const std::string& path, const TypeInfo* type) {
+    if (type == &TypeInfoOf<Object>()) return AnyFile(path);
+    if (type->IsA(&TypeInfoOf<TextAsset>())) return TextAssetFile();
+    if (type == &TypeInfoOf<Texture2D>()) return TextureFile();
+    if (type == &TypeInfoOf<Sprite>()) return SpriteFile(path);
+    if (type == &TypeInfoOf<GameObject>()) return Template();
+    if (type->isComponent)
+      return Fail(type->name + " is a component: load its template as a GameObject");
+    return JsonAsset(type);
+  }
+};
+
+}  // namespace
+
+Object* Resources::Load(const std::string& path, const TypeInfo* type, std::string* error) {
+  std::string local;
+  if (!error) error = &local;
+  if (!type) type = &TypeInfoOf<Object>();
+  auto& c = cache();
+  // "art/ball" and "art/ball.png" are the same asset: entries are keyed by the resolved path.
+  auto live = [&c](const std::string& key) -> Object* {
+    auto it = c.entries.find(key);
+    if (it == c.entries.end()) return nullptr;
+    if (Object* o = it->second.asset.get(); o && !o->IsDestroying()) return o;
+    c.entries.erase(it);
+    return nullptr;
+  };
+  std::string requested = path + '\n' + type->name;
+  if (auto a = c.aliases.find(requested); a != c.aliases.end())
+    if (Object* o = live(a->second)) return o;
+  std::string rel = Resolve(path);
+  if (rel.empty()) {
+    *error = "no such file under " + Application::assetsPath();
+    return nullptr;
+  }
+  std::string key = rel + '\n' + type->name;
+  if (Object* o = live(key)) {
+    c.aliases[requested] = key;
+    return o;
+  }
+  if (std::find(c.loading.begin(), c.loading.end(), key) != c.loading.end()) {
+    *error = "\"" + path + "\" refers to itself";
+    return nullptr;
+  }
+  c.loading.push_back(key);
+  Loader loader{rel, Join(Application::assetsPath(), rel), error};
+  Object* o = nullptr;
+  try {
+    o = loader.Run(path, type);
+  } catch (const std::exception& e) {
+    *error = e.what();
+    o = nullptr;
+  }
+  c.loading.erase(std::find(c.loading.begin(), c.loading.end(), key));
+  if (o) {
+    c.entries[key] = Entry{path, Ref<Object>(o)};
+    c.aliases[requested] = key;
+  }
+  return o;
+}
+
+Object* Resources::Load(const std::string& path, const TypeInfo* type) {
+  std::string error;
+  Object* o = Load(path, type, &error);
+  if (!o)
+    Log::Error("Resources: cannot load \"" + path + "\" as " +
+               (type ? type->name : std::string("Object")) + ": " + error);
+  return o;
+}
+
+std::vector<Object*> Resources::LoadAll(const std::string& folder, const TypeInfo* type) {
+  std::vector<Object*> out;
+  if (!type) type = &TypeInfoOf<Object>();
+  std::string dir = Join(Application::assetsPath(), folder);
+  for (const std::string& file : FileIO::ListFiles(dir)) {
+    std::string rel = folder.empty() ? file : folder + "/" + file;
+    std::string ext = Extension(file);
+    bool image = ext == ".png" || ext == ".jpg" || ext == ".jpeg";
+    bool jsonFile = ext == ".json" || ext == ".prefab";
+    bool candidate = true;
+    if (type == &TypeInfoOf<Texture2D>()) {
+      candidate = image;
+    } else if (type == &TypeInfoOf<GameObject>() ||
+               (!type->IsA(&TypeInfoOf<TextAsset>()) && type != &TypeInfoOf<Object>())) {
+      if (type == &TypeInfoOf<Sprite>() && image) {
+        candidate = true;
+      } else if (!jsonFile) {
+        candidate = false;
+      } else {
+        // Only files that hold this kind of asset.
+        std::string text;
+        json j;
+        candidate = FileIO::ReadAllText(Join(Application::assetsPath(), rel), text) &&
+                    JsonValue::Parse(text, j, nullptr) && j.is_object();
+        if (candidate && type == &TypeInfoOf<GameObject>()) {
+          candidate = j.contains("objects");
+        } else if (candidate) {
+          auto it = j.find("type");
+          const TypeInfo* t = it != j.end() && it->is_string()
+                                  ? TypeRegistry::Find(it->get<std::string>())
+                                  : nullptr;
+          candidate = t && t->IsA(type);
+        }
+      }
+    }
+    if (!candidate) continue;
+    if (Object* o = Load(rel, type)) out.push_back(o);
+  }
+  return out;
+}
+
+std::string Resources::PathOf(const Object* asset) {
+  if (!asset) return {};
+  for (auto& [key, e] : cache().entries)
+    if (e.asset.get() == asset) return e.path;
+  return {};
+}
+
+void Resources::ClearCache() {
+  cache().entries.clear();
+  cache().aliases.clear();
+}

@@ -1,0 +1,359 @@
+#include "platform/scene/scene_file.h"
+
+#include <nlohmann/json.hpp>
+#include <unordered_map>
+
+#include "platform/core/game_object.h"
+#include "platform/core/instantiate.h"
+#include "platform/core/lifecycle.h"
+#include "platform/core/log.h"
+#include "platform/core/rect_transform.h"
+#include "platform/core/scene.h"
+#include "platform/reflect/reflect.h"
+#include "platform/scene/json_value.h"
+#include "platform/scene/resources.h"
+#include "platform/services/application.h"
+#include "platform/services/file_io.h"
+
+using json = nlohmann::json;
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& path, const std::string& reason) {
+  throw JsonValueError(path, reason);
+}
+[[noreturn]] void Expected(const std::string& path, const std::string& what, const json& got) {
+  Fail(path, "expected " + what + ", got " + JsonValue::Describe(got));
+}
+
+std::string Str(const json& j, const std::string& path, const char* what = "string") {
+  if (!j.is_string()) Expected(path, what, j);
+  return j.get<std::string>();
+}
+
+struct PendingComponent {
+  const json* spec;
+  Component* component;
+  std::string path;
+};
+
+class Builder {
+ public:
+  explicit Builder(std::vector<GameObject*>& roots) : roots_(roots) {}
+
+  void Build(const json& doc) {
+    if (!doc.is_object()) Expected("(top level)", "object with \"objects\"", doc);
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+      if (it.key() != "objects" && it.key() != "comment")
+        Fail(it.key(), "unknown member of a scene file (expected objects)");
+    auto objects = doc.find("objects");
+    if (objects == doc.end())
+      Fail("objects", "missing: a scene file lists its objects in \"objects\"");
+    if (!objects->is_array()) Expected("objects", "array of objects", *objects);
+    for (size_t i = 0; i < objects->size(); ++i)
+      BuildObject((*objects)[i], nullptr, JsonValue::Index("objects", i));
+
+    // Every object exists: now fields, so references may point forward.
+    JsonReadContext ctx;
+    ctx.resolveRef = [this](const json& spec, const TypeInfo* target, const std::string& path) {
+      return ResolveRef(spec, target, path);
+    };
+    for (auto& p : pending_)
+      JsonValue::ReadFields(*p.spec, p.component->GetTypeInfo(),
+                            static_cast<void*>(static_cast<Object*>(p.component)), ctx, p.path,
+                            {"type", "enabled"});
+  }
+
+ private:
+  void BuildObject(const json& spec, Transform* parent, const std::string& path) {
+    if (!spec.is_object()) Expected(path, "object", spec);
+    GameObject* go = spec.contains("template") ? PlaceTemplate(spec, path) : NewObject(spec, path);
+    // Linked at once, so that a later error frees it with its root.
+    if (parent) {
+      SceneManager::LimboScene()->RemoveRoot(go);
+      go->transform()->SetParentLink(parent);
+      parent->LinkChild(go->transform());
+    } else {
+      roots_.push_back(go);
+    }
+    if (auto it = spec.find("name"); it != spec.end() && spec.contains("template"))
+      go->name = Str(*it, JsonValue::Member(path, "name"));
+    if (auto it = spec.find("id"); it != spec.end()) {
+      std::string id = it->is_number_integer()
+                           ? std::to_string(it->get<long long>())
+                           : Str(*it, JsonValue::Member(path, "id"), "id (string)");
+      if (!ids_.emplace(id, go).second)
+        Fail(JsonValue::Member(path, "id"), "duplicate id \"" + id + "\"");
+    }
+    ApplyCommon(spec, go, path);
+    if (spec.contains("template")) return;
+    if (auto it = spec.find("components"); it != spec.end()) {
+      std::string cpath = JsonValue::Member(path, "components");
+      if (!it->is_array()) Expected(cpath, "array of components", *it);
+      for (size_t i = 0; i < it->size(); ++i)
+        AddComponent((*it)[i], go, JsonValue::Index(cpath, i));
+    }
+    if (auto it = spec.find("children"); it != spec.end()) {
+      std::string cpath = JsonValue::Member(path, "children");
+      if (!it->is_array()) Expected(cpath, "array of objects", *it);
+      for (size_t i = 0; i < it->size(); ++i)
+        BuildObject((*it)[i], go->transform(), JsonValue::Index(cpath, i));
+    }
+  }
+
+  GameObject* NewObject(const json& spec, const std::string& path) {
+    static const char* const keys[] = {"id",        "name", "tag",        "layer",    "active",
+                                       "transform", "rect", "components", "children", "comment"};
+    CheckKeys(spec, path, keys, std::size(keys));
+    std::string name = "GameObject";
+    if (auto it = spec.find("name"); it != spec.end())
+      name = Str(*it, JsonValue::Member(path, "name"));
+    bool rect = spec.contains("rect");
+    if (rect && !TypeRegistry::Find("RectTransform"))
+      Fail(JsonValue::Member(path, "rect"), "RectTransform is not registered");
+    return engine_detail::CreateInLimbo(name, rect);
+  }
+
+  GameObject* PlaceTemplate(const json& spec, const std::string& path) {
+    static const char* const keys[] = {"template", "id",        "name", "tag",    "layer",
+                                       "active",   "transform", "rect", "comment"};
+    CheckKeys(spec, path, keys, std::size(keys));
+    std::string tpath = JsonValue::Member(path, "template");
+    std::string file = Str(spec["template"], tpath, "template path (string)");
+    std::string error;
+    auto* tmpl = static_cast<GameObject*>(Resources::Load(file, &TypeInfoOf<GameObject>(), &error));
+    if (!tmpl) Fail(tpath, "cannot load template \"" + file + "\": " + error);
+    return engine_detail::CopyHierarchy(tmpl);
+  }
+
+  void CheckKeys(const json& spec, const std::string& path, const char* const* keys, size_t n) {
+    for (auto it = spec.begin(); it != spec.end(); ++it) {
+      bool ok = false;
+      for (size_t i = 0; i < n && !ok; ++i) ok = it.key() == keys[i];
+      if (!ok) Fail(JsonValue::Member(path, it.key()), "unknown member of an object");
+    }
+  }
+
+  void ApplyCommon(const json& spec, GameObject* go, const std::string& path) {
+    if (auto it = spec.find("tag"); it != spec.end())
+      go->tag = Str(*it, JsonValue::Member(path, "tag"));
+    if (auto it = spec.find("layer"); it != spec.end()) {
+      std::string p = JsonValue::Member(path, "layer");
+      if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 31)
+        Expected(p, "layer number from 0 to 31", *it);
+      go->layer = it->get<int>();
+    }
+    if (auto it = spec.find("active"); it != spec.end()) {
+      if (!it->is_boolean()) Expected(JsonValue::Member(path, "active"), "true or false", *it);
+      go->SetActiveSilently(it->get<bool>());
+    }
+    if (auto it = spec.find("transform"); it != spec.end())
+      ReadTransform(*it, go->transform(), JsonValue::Member(path, "transform"));
+    if (auto it = spec.find("rect"); it != spec.end())
+      ReadRect(*it, go, JsonValue::Member(path, "rect"));
+  }
+
+  void ReadTransform(const json& j, Transform* t, const std::string& path) {
+    if (!j.is_object()) Expected(path, "object with position, rotation, scale", j);
+    JsonReadContext none;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      std::string p = JsonValue::Member(path, it.key());
+      if (it.key() == "position")
+        JsonValue::Read(it.value(), TypeDescOf<Vector3>(), &t->localPosition, none, p);
+      else if (it.key() == "rotation")
+        JsonValue::Read(it.value(), TypeDescOf<Quaternion>(), &t->localRotation, none, p);
+      else if (it.key() == "scale")
+        JsonValue::Read(it.value(), TypeDescOf<Vector3>(), &t->localScale, none, p);
+      else
+        Fail(p, "unknown member of a transform (expected position, rotation or scale)");
+    }
+  }
+
+  void ReadRect(const json& j, GameObject* go, const std::string& path) {
+    auto* rt = dynamic_cast<RectTransform*>(go->transform());
+    if (!rt)
+      Fail(path,
+           "\"rect\" on an object without a RectTransform (its template has a plain transform)");
+    if (!j.is_object()) Expected(path, "object with the fields of RectTransform", j);
+    // sizeDelta and anchoredPosition are derived values; applied after the fields, size first.
+    JsonReadContext none;
+    JsonValue::ReadFields(j, rt->GetTypeInfo(), static_cast<void*>(static_cast<Object*>(rt)), none,
+                          path, {"sizeDelta", "anchoredPosition", "position", "rotation", "scale"});
+    Vector2 v;
+    if (auto it = j.find("sizeDelta"); it != j.end()) {
+      JsonValue::Read(*it, TypeDescOf<Vector2>(), &v, none, JsonValue::Member(path, "sizeDelta"));
+      rt->SetSizeDelta(v);
+    }
+    if (auto it = j.find("anchoredPosition"); it != j.end()) {
+      JsonValue::Read(*it, TypeDescOf<Vector2>(), &v, none,
+                      JsonValue::Member(path, "anchoredPosition"));
+      rt->SetAnchoredPosition(v);
+    }
+    json t = json::object();
+    for (const char* k : {"position", "rotation", "scale"})
+      if (j.contains(k)) t[k] = j[k];
+    if (!t.empty()) ReadTransform(t, rt, path);
+  }
+
+  void AddComponent(const json& spec, GameObject* go, const std::string& path) {
+    if (!spec.is_object()) Expected(path, "component object {\"type\": ...}", spec);
+    auto it = spec.find("type");
+    std::string tpath = JsonValue::Member(path, "type");
+    if (it == spec.end()) Fail(tpath, "missing: every component names its type");
+    std::string typeName = Str(*it, tpath, "type name (string)");
+    const TypeInfo* t = TypeRegistry::Find(typeName);
+    if (!t || !t->registered) Fail(tpath, "unknown type \"" + typeName + "\"");
+    if (!t->isComponent)
+      Fail(tpath, "expected a component type, got " + typeName + " (not a component)");
+    Component* c = nullptr;
+    if (t->IsA(&TypeInfoOf<Transform>())) {
+      // The object's own transform: its fields are filled like a component's.
+      if (go->transform()->GetTypeInfo() != t)
+        Fail(tpath, "expected " + go->transform()->GetTypeName() +
+                        " (the object's transform), got " + typeName);
+      c = go->transform();
+    } else {
+      if (!t->createObject) Fail(tpath, "type " + typeName + " cannot be created (abstract)");
+      std::unique_ptr<Component> owned(static_cast<Component*>(t->createObject()));
+      owned->SetTypeInfo(t);
+      c = go->AttachComponent(std::move(owned));
+    }
+    if (auto e = spec.find("enabled"); e != spec.end()) {
+      std::string p = JsonValue::Member(path, "enabled");
+      if (!e->is_boolean()) Expected(p, "true or false", *e);
+      auto* b = dynamic_cast<Behaviour*>(c);
+      if (!b) Fail(p, typeName + " is not a behaviour and has no enabled flag");
+      b->SetEnabledSilently(e->get<bool>());
+    }
+    pending_.push_back({&spec, c, path});
+  }
+
+  Object* ResolveRef(const json& spec, const TypeInfo* target, const std::string& path) {
+    std::string rpath = JsonValue::Member(path, "ref");
+    for (auto it = spec.begin(); it != spec.end(); ++it)
+      if (it.key() != "ref" && it.key() != "component" && it.key() != "index")
+        Fail(JsonValue::Member(path, it.key()),
+             "unknown member of a reference (expected ref, component or index)");
+    const json& r = spec["ref"];
+    std::string id = r.is_number_integer() ? std::to_string(r.get<long long>())
+                                           : Str(r, rpath, "object id (string)");
+    auto found = ids_.find(id);
+    if (found == ids_.end())
+      Fail(rpath, "expected the id of an object in this file, got \"" + id + "\" (no such id)");
+    GameObject* go = found->second;
+    const TypeInfo* goType = &TypeInfoOf<GameObject>();
+
+    if (auto it = spec.find("index"); it != spec.end()) {
+      std::string p = JsonValue::Member(path, "index");
+      const auto& comps = go->components();
+      if (!it->is_number_integer() || it->get<long long>() < 0 ||
+          it->get<long long>() >= static_cast<long long>(comps.size()))
+        Expected(p, "component index from 0 to " + std::to_string(comps.size() - 1), *it);
+      Component* c = comps[it->get<size_t>()].get();
+      if (!c->GetTypeInfo() || !c->GetTypeInfo()->IsA(target))
+        Fail(p, "expected " + target->name + ", got " + c->GetTypeName() + " at that index of \"" +
+                    id + "\"");
+      return c;
+    }
+    const TypeInfo* want = target;
+    if (auto it = spec.find("component"); it != spec.end()) {
+      std::string p = JsonValue::Member(path, "component");
+      std::string n = Str(*it, p, "component type name");
+      want = TypeRegistry::Find(n);
+      if (!want || !want->registered) Fail(p, "unknown type \"" + n + "\"");
+      if (!want->isComponent) Fail(p, "expected a component type, got " + n + " (not a component)");
+      if (!want->IsA(target) && target != goType)
+        Fail(p, "expected " + target->name + " or a type derived from it, got " + n);
+    } else if (target == goType || target == &TypeInfoOf<Object>()) {
+      return go;  // Ref<GameObject> (or Ref<Object>): the object itself
+    }
+    for (auto& c : go->components())
+      if (c->GetTypeInfo() && c->GetTypeInfo()->IsA(want))
+        return target == goType ? static_cast<Object*>(go) : c.get();
+    Fail(rpath, "object \"" + id + "\" has no " + want->name + " component");
+  }
+
+  std::vector<GameObject*>& roots_;
+  std::unordered_map<std::string, GameObject*> ids_;
+  std::vector<PendingComponent> pending_;
+};
+
+void Cleanup(std::vector<GameObject*>& roots, size_t keep) {
+  // Only what this build made; the objects are in limbo, so no hooks have run.
+  while (roots.size() > keep) {
+    GameObject* go = roots.back();
+    roots.pop_back();
+    Object::DestroyImmediate(go);
+  }
+}
+
+}  // namespace
+
+bool SceneFile::BuildFromText(const std::string& text, const std::string& fileName,
+                              std::vector<GameObject*>& roots, std::string* error) {
+  json doc;
+  std::string e;
+  if (!JsonValue::Parse(text, doc, &e)) {
+    if (error) *error = fileName + ": " + e;
+    return false;
+  }
+  std::vector<GameObject*> built;
+  try {
+    Builder(built).Build(doc);
+  } catch (const JsonValueError& ex) {
+    if (error) *error = fileName + ": " + ex.path + ": " + ex.what();
+    Cleanup(built, 0);
+    return false;
+  } catch (const std::exception& ex) {
+    if (error) *error = fileName + ": " + ex.what();
+    Cleanup(built, 0);
+    return false;
+  }
+  roots.insert(roots.end(), built.begin(), built.end());
+  return true;
+}
+
+bool SceneFile::BuildFromFile(const std::string& assetPath, std::vector<GameObject*>& roots,
+                              std::string* error) {
+  std::string full = !assetPath.empty() && assetPath[0] == '/'
+                         ? assetPath
+                         : Application::assetsPath() + "/" + assetPath;
+  std::string text, e;
+  if (!FileIO::ReadAllText(full, text, &e)) {
+    if (error) *error = assetPath + ": cannot read the file (" + e + ")";
+    return false;
+  }
+  return BuildFromText(text, assetPath, roots, error);
+}
+
+bool SceneManager::LoadBuildList() {
+  const std::string rel = "scenes/build.json";
+  std::string text, e;
+  if (!FileIO::ReadAllText(Application::assetsPath() + "/" + rel, text, &e)) {
+    Log::Error("Build list " + rel + " couldn't be read: " + e);
+    return false;
+  }
+  json doc;
+  if (!JsonValue::Parse(text, doc, &e)) {
+    Log::Error(rel + ": " + e);
+    return false;
+  }
+  std::vector<std::string> paths;
+  const json* scenes = doc.is_object() && doc.contains("scenes") ? &doc["scenes"] : nullptr;
+  if (!scenes || !scenes->is_array()) {
+    Log::Error(rel + ": scenes: expected array of scene paths, got " +
+               (scenes ? JsonValue::Describe(*scenes) : "nothing"));
+    return false;
+  }
+  for (size_t i = 0; i < scenes->size(); ++i) {
+    const json& s = (*scenes)[i];
+    if (!s.is_string()) {
+      Log::Error(rel + ": " + JsonValue::Index("scenes", i) +
+                 ": expected scene path (string), got " + JsonValue::Describe(s));
+      return false;
+    }
+    paths.push_back(s.get<std::string>());
+  }
+  SetBuildList(std::move(paths));
+  return true;
+}

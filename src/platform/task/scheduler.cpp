@@ -1,0 +1,308 @@
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/reflect/message.h"
+#include "platform/reflect/type_info.h"
+#include "platform/task/task.h"
+
+struct TaskRecord {
+  Task::Handle h;
+  Component* owner = nullptr;
+  Ref<Component> ownerRef;
+  std::string name;
+  uint32_t slot = 0;
+  TaskWait wait;
+  double until = 0;
+  int suspendFrame = 0;
+  uint64_t lastPass = 0;
+  bool running = false;
+  bool stopRequested = false;
+  bool done = false;
+};
+
+namespace {
+
+struct Slot {
+  TaskRecord* rec = nullptr;
+  uint32_t gen = 1;
+};
+
+struct State {
+  std::vector<std::unique_ptr<TaskRecord>> tasks;  // in start order
+  std::vector<Slot> slots{Slot{}};
+  std::vector<uint32_t> freeSlots;
+  uint64_t pass = 0;
+  int running = 0;
+  bool inPass = false;
+};
+State& st() {
+  static State s;
+  return s;
+}
+
+std::string OwnerName(const TaskRecord* r) {
+  if (!r->owner) return "Task";
+  Component* c = r->ownerRef.get();
+  return c && c->gameObject() ? c->gameObject()->name : "Task";
+}
+
+void Finish(TaskRecord* r) {
+  if (r->done) return;
+  r->done = true;
+  if (r->h) {
+    r->h.destroy();
+    r->h = {};
+  }
+  auto& s = st();
+  s.slots[r->slot].rec = nullptr;
+  ++s.slots[r->slot].gen;
+  s.freeSlots.push_back(r->slot);
+  s.running--;
+  if (Component* c = r->ownerRef.get()) c->runningTasks_--;
+}
+
+void ResumeWaiters(TaskRecord* ended);
+
+/// Resumes a suspended task; handles its end, a stop requested while it ran, and errors.
+void Resume(TaskRecord* r) {
+  if (r->done || r->running) return;
+  r->running = true;
+  r->lastPass = st().pass;
+  r->h.resume();
+  r->running = false;
+  if (auto err = r->h.promise().error) {
+    r->h.promise().error = nullptr;
+    try {
+      std::rethrow_exception(err);
+    } catch (const std::exception& e) {
+      Log::Error(OwnerName(r) + ": " + e.what() + " (in task" + (r->name.empty() ? "" : " " + r->name) + ")");
+    } catch (...) {
+      Log::Error(OwnerName(r) + ": unknown error in task");
+    }
+    Finish(r);
+  } else if (r->h.done() || r->stopRequested) {
+    Finish(r);
+  }
+  if (r->done) ResumeWaiters(r);
+}
+
+void ResumeWaiters(TaskRecord* ended) {
+  (void)ended;
+  // A waiter resumes as soon as the task it waits for has ended, in the same frame.
+  auto& s = st();
+  for (size_t i = 0; i < s.tasks.size(); ++i) {
+    TaskRecord* w = s.tasks[i].get();
+    if (!w->done && !w->running && w->wait.kind == TaskWait::Kind::Task && !w->wait.task.IsRunning() &&
+        w->h)
+      Resume(w);
+  }
+}
+
+bool Ready(const TaskRecord* r) {
+  if (Time::frameCount <= r->suspendFrame) return false;
+  switch (r->wait.kind) {
+    case TaskWait::Kind::Frame: return true;
+    case TaskWait::Kind::Seconds: return Time::timeAsDouble + 1e-9 >= r->until;
+    case TaskWait::Kind::Realtime: return Time::unscaledTimeAsDouble + 1e-9 >= r->until;
+    case TaskWait::Kind::Until: return r->wait.until();
+    case TaskWait::Kind::Task: return !r->wait.task.IsRunning();
+  }
+  return true;
+}
+
+void Compact() {
+  auto& s = st();
+  s.tasks.erase(std::remove_if(s.tasks.begin(), s.tasks.end(), [](auto& t) { return t->done; }),
+                s.tasks.end());
+}
+
+}  // namespace
+
+namespace task_detail {
+void Suspend(TaskRecord* r, TaskWait w) {
+  if (!r) return;
+  r->wait = std::move(w);
+  r->suspendFrame = Time::frameCount;
+  if (r->wait.kind == TaskWait::Kind::Seconds) r->until = Time::timeAsDouble + r->wait.seconds;
+  if (r->wait.kind == TaskWait::Kind::Realtime) r->until = Time::unscaledTimeAsDouble + r->wait.seconds;
+  if (r->wait.kind == TaskWait::Kind::Task) r->suspendFrame = -1;  // may resume in the same frame
+}
+}  // namespace task_detail
+
+bool TaskHandle::IsRunning() const {
+  auto& s = st();
+  return slot_ != 0 && slot_ < s.slots.size() && s.slots[slot_].gen == gen_ && s.slots[slot_].rec;
+}
+
+TaskRecord* TaskHandle::record() const { return IsRunning() ? st().slots[slot_].rec : nullptr; }
+
+void TaskHandle::Stop() const { Scheduler::Stop(*this); }
+
+TaskHandle Task::promise_type::await_transform(Task&& t) {
+  Component* owner = record ? record->ownerRef.get() : nullptr;
+  return Scheduler::Start(owner, std::move(t), {});
+}
+
+TaskHandle Scheduler::Start(Component* owner, Task t, const std::string& name) {
+  if (!t.valid()) return {};
+  auto& s = st();
+  auto rec = std::make_unique<TaskRecord>();
+  TaskRecord* r = rec.get();
+  r->h = t.Release();
+  r->h.promise().record = r;
+  r->owner = owner;
+  r->ownerRef.Reset(owner);
+  r->name = name;
+  if (!s.freeSlots.empty()) {
+    r->slot = s.freeSlots.back();
+    s.freeSlots.pop_back();
+  } else {
+    r->slot = static_cast<uint32_t>(s.slots.size());
+    s.slots.push_back({});
+  }
+  s.slots[r->slot].rec = r;
+  TaskHandle handle(r->slot, s.slots[r->slot].gen);
+  s.running++;
+  if (owner) owner->runningTasks_++;
+  s.tasks.push_back(std::move(rec));
+  // Tasks of an inactive or destroyed owner do not run.
+  if (owner && (!owner->gameObject() || !owner->gameObject()->activeInHierarchy())) {
+    Finish(r);
+    return handle;
+  }
+  Resume(r);
+  return handle;
+}
+
+namespace {
+void StopRecord(TaskRecord* r) {
+  if (r->done) return;
+  if (r->running)
+    r->stopRequested = true;  // ends at its next wait
+  else {
+    Finish(r);
+    ResumeWaiters(r);
+  }
+}
+}  // namespace
+
+void Scheduler::StopAll(Component* owner) {
+  if (!owner || owner->runningTasks_ <= 0) return;
+  auto& s = st();
+  for (size_t i = 0; i < s.tasks.size(); ++i) {
+    TaskRecord* r = s.tasks[i].get();
+    if (r->owner == owner && !r->done && r->ownerRef.get() == owner) StopRecord(r);
+  }
+  if (!s.inPass) Compact();
+}
+
+void Scheduler::Stop(Component* owner, const std::string& name) {
+  auto& s = st();
+  for (size_t i = 0; i < s.tasks.size(); ++i) {
+    TaskRecord* r = s.tasks[i].get();
+    if (r->owner == owner && r->name == name && !r->done) StopRecord(r);
+  }
+  if (!s.inPass) Compact();
+}
+
+void Scheduler::Stop(TaskHandle h) {
+  if (TaskRecord* r = h.record()) StopRecord(r);
+  if (!st().inPass) Compact();
+}
+
+void Scheduler::RunPass() {
+  auto& s = st();
+  ++s.pass;
+  s.inPass = true;
+  size_t n = s.tasks.size();
+  for (size_t i = 0; i < n && i < s.tasks.size(); ++i) {
+    TaskRecord* r = s.tasks[i].get();
+    if (r->done || r->running || r->lastPass == s.pass) continue;
+    if (r->owner && !r->ownerRef) {
+      Finish(r);
+      continue;
+    }
+    if (Ready(r)) Resume(r);
+  }
+  s.inPass = false;
+  Compact();
+}
+
+int Scheduler::RunningCount() { return st().running; }
+
+void Scheduler::Reset() {
+  auto& s = st();
+  for (auto& t : s.tasks)
+    if (t->h) {
+      t->h.destroy();
+      t->h = {};
+    }
+  s.tasks.clear();
+  s.slots.assign(1, Slot{});
+  s.freeSlots.clear();
+  s.running = 0;
+  s.inPass = false;
+}
+
+// --- delayed by-name calls --------------------------------------------------------------------
+
+namespace {
+struct Invocation {
+  Ref<Behaviour> target;
+  const Behaviour* key;
+  std::string method;
+  double due;
+  float repeat;
+  bool cancelled = false;
+};
+std::vector<Invocation>& invocations() {
+  static std::vector<Invocation> v;
+  return v;
+}
+}  // namespace
+
+void Invocations::Add(Behaviour* b, const std::string& method, float delay, float repeatRate) {
+  invocations().push_back({Ref<Behaviour>(b), b, method, Time::timeAsDouble + std::max(0.0f, delay), repeatRate});
+}
+
+void Invocations::Cancel(const Behaviour* b, const std::string* method) {
+  for (auto& i : invocations())
+    if (i.key == b && (!method || i.method == *method)) i.cancelled = true;
+}
+
+bool Invocations::IsInvoking(const Behaviour* b, const std::string* method) {
+  for (auto& i : invocations())
+    if (!i.cancelled && i.key == b && i.target && (!method || i.method == *method)) return true;
+  return false;
+}
+
+void Invocations::RunPass() {
+  auto& list = invocations();
+  if (list.empty()) return;
+  size_t n = list.size();
+  for (size_t k = 0; k < n; ++k) {
+    if (list[k].cancelled || Time::timeAsDouble + 1e-9 < list[k].due) continue;
+    Behaviour* b = list[k].target.get();
+    if (!b) {
+      list[k].cancelled = true;
+      continue;
+    }
+    std::string method = list[k].method;
+    if (list[k].repeat > 0)
+      list[k].due += list[k].repeat;
+    else
+      list[k].cancelled = true;
+    std::string error;
+    if (!Messages::Call(b, method, MessageArg(), &error))
+      Log::Error("Trying to Invoke method: " + b->GetTypeName() + "." + method + " couldn't be called." +
+                 (error.empty() ? "" : " " + error));
+  }
+  list.erase(std::remove_if(list.begin(), list.end(), [](const Invocation& i) { return i.cancelled; }),
+             list.end());
+}
+
+void Invocations::Reset() { invocations().clear(); }

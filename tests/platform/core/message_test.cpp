@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+#include "platform/core/event.h"
+#include "platform/core/recorder.h"
+
+namespace {
+
+class MessageTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    root = Add("Root", nullptr);
+    child = Add("Child", root);
+    grandchild = Add("Grand", child);
+    Recording::Clear();
+  }
+  GameObject* Add(const std::string& name, GameObject* parent) {
+    GameObject* g = GameObject::Create(name);
+    if (parent) g->transform()->SetParent(parent->transform());
+    g->AddComponent<Recorder>()->tagName = name;
+    return g;
+  }
+  GameObject *root = nullptr, *child = nullptr, *grandchild = nullptr;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(MessageTest, SendReachesEveryReceiverOnTheObjectOnly) {
+  child->AddComponent<Recorder>()->tagName = "Child2";
+  Recording::Clear();
+  child->SendMessage("Ping");
+  EXPECT_EQ(Recording::lines(), (Lines{"Child.Ping", "Child2.Ping"}));
+}
+
+TEST_F(MessageTest, UpwardsAndBroadcastOrders) {
+  grandchild->SendMessageUpwards("Ping");
+  EXPECT_EQ(Recording::lines(), (Lines{"Grand.Ping", "Child.Ping", "Root.Ping"}));
+  Recording::Clear();
+  GameObject* sibling = Add("Sibling", root);
+  Recording::Clear();
+  root->BroadcastMessage("Ping");
+  EXPECT_EQ(Recording::lines(), (Lines{"Root.Ping", "Child.Ping", "Grand.Ping", "Sibling.Ping"}));
+  Recording::Clear();
+  child->SetActive(false);
+  Recording::Clear();
+  root->BroadcastMessage("Ping");
+  EXPECT_EQ(Recording::lines(), (Lines{"Root.Ping", "Sibling.Ping"}));
+}
+
+TEST_F(MessageTest, RequiredReceiverMissingLogsTheMethodName) {
+  child->SendMessage("Nobody");
+  EXPECT_TRUE(log.Contains("SendMessage Nobody has no receiver!", LogLevel::Error));
+  log.Clear();
+  child->SendMessage("Nobody", SendMessageOptions::DontRequireReceiver);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(MessageTest, ArgumentsAreConvertedOrRefusedTable) {
+  auto* r = child->GetComponent<Recorder>();
+  child->SendMessage("TakeInt", MessageArg(7));
+  EXPECT_EQ(r->lastInt, 7);
+  child->SendMessage("TakeFloat", MessageArg(3));  // an int widens to float
+  EXPECT_FLOAT_EQ(r->lastFloat, 3.0f);
+  child->SendMessage("TakeString", MessageArg("hello"));
+  EXPECT_EQ(r->lastString, "hello");
+  child->SendMessage("Ping", MessageArg(5));  // a parameterless method ignores the argument
+  EXPECT_EQ(Recording::lines().back(), "Child.Ping");
+  log.Clear();
+  child->SendMessage("TakeInt", MessageArg("not a number"));
+  EXPECT_EQ(r->lastInt, 7);
+  EXPECT_TRUE(log.Contains("TakeInt", LogLevel::Error));
+}
+
+TEST_F(MessageTest, DisabledBehavioursReceiveInactiveObjectsDoNot) {
+  auto* r = child->GetComponent<Recorder>();
+  r->SetEnabled(false);
+  child->SendMessage("Ping");
+  EXPECT_EQ(Recording::lines().back(), "Child.Ping");
+  Recording::Clear();
+  child->SetActive(false);
+  Recording::Clear();
+  child->SendMessage("Ping", SendMessageOptions::DontRequireReceiver);
+  EXPECT_TRUE(Recording::lines().empty());
+}
+
+TEST_F(MessageTest, ATaskMethodCalledByNameStartsATask) {
+  child->SendMessage("Slow", MessageArg(1));
+  EXPECT_EQ(Recording::lines().back(), "Child.Slow.begin");
+  Step();
+  EXPECT_EQ(std::count(Recording::lines().begin(), Recording::lines().end(), "Child.Slow.end"), 1);
+}
+
+TEST_F(MessageTest, InvokeRunsAfterScaledDelayAndCanBeCancelled) {
+  auto* r = child->GetComponent<Recorder>();
+  r->Invoke("Ping", 0.5f);
+  EXPECT_TRUE(r->IsInvoking("Ping"));
+  Step(29);
+  EXPECT_EQ(std::count(Recording::lines().begin(), Recording::lines().end(), "Child.Ping"), 0);
+  Step(1);
+  EXPECT_EQ(std::count(Recording::lines().begin(), Recording::lines().end(), "Child.Ping"), 1);
+  EXPECT_FALSE(r->IsInvoking("Ping"));
+  r->Invoke("Ping", 0.1f);
+  r->CancelInvoke("Ping");
+  Step(20);
+  EXPECT_EQ(std::count(Recording::lines().begin(), Recording::lines().end(), "Child.Ping"), 1);
+  r->Invoke("Missing", 0);
+  Step();
+  EXPECT_TRUE(log.Contains("Trying to Invoke method: Recorder.Missing couldn't be called.", LogLevel::Error));
+}
+
+TEST(EventTest, RaiseUsesTheHandlerListAsItWasWhenItBegan) {
+  Event<int> e;
+  std::vector<std::string> calls;
+  int second = 0;
+  int first = e.Subscribe([&](int v) {
+    calls.push_back("first " + std::to_string(v));
+    e.Unsubscribe(second);                                  // still called in this raise
+    e.Subscribe([&](int) { calls.push_back("late"); });    // not called in this raise
+  });
+  second = e.Subscribe([&](int v) { calls.push_back("second " + std::to_string(v)); });
+  e.Raise(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first 1", "second 1"}));
+  calls.clear();
+  e.Unsubscribe(first);
+  e.Raise(2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"late"}));
+  Event<> empty;
+  empty.Raise();  // no handlers: nothing happens
+  EXPECT_TRUE(empty.empty());
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+
+namespace {
+
+class TransformTest : public EngineTest {};
+
+::testing::AssertionResult Near(const Vector3& a, const Vector3& b, float tol = 1e-4f) {
+  if ((a - b).magnitude() <= tol) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
+                                       << b.y << ", " << b.z << ")";
+}
+
+TEST_F(TransformTest, WorldAndLocalThroughARotatedScaledParent) {
+  GameObject* p = GameObject::Create("P");
+  p->transform()->localPosition = {1, 0, 0};
+  p->transform()->localRotation = Quaternion::Euler(0, 90, 0);
+  p->transform()->localScale = {2, 2, 2};
+  GameObject* c = GameObject::Create("C");
+  c->transform()->SetParent(p->transform(), false);
+  c->transform()->localPosition = {0, 0, 1};
+  // Forward of the parent is +x after a 90 degree turn about y; scale doubles the offset.
+  EXPECT_TRUE(Near(c->transform()->position(), {3, 0, 0}));
+  EXPECT_TRUE(Near(c->transform()->forward(), {1, 0, 0}));
+  EXPECT_TRUE(Near(c->transform()->lossyScale(), {2, 2, 2}));
+  c->transform()->SetPosition({1, 4, 0});
+  EXPECT_TRUE(Near(c->transform()->localPosition, {0, 2, 0}));
+  EXPECT_TRUE(Near(p->transform()->InverseTransformPoint(p->transform()->TransformPoint({3, -1, 2})), {3, -1, 2}));
+}
+
+TEST_F(TransformTest, ReparentingKeepsWorldPlacementOrLocalValues) {
+  GameObject* p = GameObject::Create("P");
+  p->transform()->localPosition = {5, 0, 0};
+  GameObject* c = GameObject::Create("C");
+  c->transform()->localPosition = {1, 1, 1};
+  c->transform()->SetParent(p->transform(), true);
+  EXPECT_TRUE(Near(c->transform()->position(), {1, 1, 1}));
+  EXPECT_TRUE(Near(c->transform()->localPosition, {-4, 1, 1}));
+  c->transform()->SetParent(nullptr, false);
+  EXPECT_TRUE(Near(c->transform()->position(), {-4, 1, 1}));
+  EXPECT_EQ(p->transform()->childCount(), 0);
+  EXPECT_THROW(p->transform()->GetChild(0), IndexError);
+  c->transform()->SetParent(p->transform());
+  EXPECT_THROW(p->transform()->SetParent(c->transform()), InvalidOperationError);
+}
+
+TEST_F(TransformTest, RotateLookAtAndDirections) {
+  GameObject* g = GameObject::Create("G");
+  Transform* t = g->transform();
+  t->Rotate(Vector3(0, 90, 0));
+  EXPECT_TRUE(Near(t->forward(), {1, 0, 0}));
+  EXPECT_TRUE(Near(t->right(), {0, 0, -1}));
+  t->SetRotation(Quaternion::identity());
+  t->LookAt(Vector3(0, 0, -5));
+  EXPECT_TRUE(Near(t->forward(), {0, 0, -1}));
+  t->SetRotation(Quaternion::identity());
+  t->Rotate(Vector3::up(), 90, Space::World);
+  EXPECT_TRUE(Near(t->TransformDirection({0, 0, 1}), {1, 0, 0}));
+  EXPECT_TRUE(Near(t->eulerAngles(), {0, 90, 0}));
+  t->RotateAround(Vector3::zero(), Vector3::up(), 90);
+  EXPECT_TRUE(Near(t->eulerAngles(), {0, 180, 0}));
+}
+
+TEST_F(TransformTest, SiblingOrder) {
+  GameObject* p = GameObject::Create("P");
+  std::vector<GameObject*> kids;
+  for (const char* n : {"a", "b", "c"}) {
+    kids.push_back(GameObject::Create(n));
+    kids.back()->transform()->SetParent(p->transform());
+  }
+  kids[2]->transform()->SetAsFirstSibling();
+  EXPECT_EQ(p->transform()->GetChild(0)->gameObject()->name, "c");
+  EXPECT_EQ(kids[0]->transform()->GetSiblingIndex(), 1);
+  kids[2]->transform()->SetAsLastSibling();
+  EXPECT_EQ(p->transform()->GetChild(2)->gameObject()->name, "c");
+}
+
+}  // namespace
