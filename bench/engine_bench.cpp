@@ -50,6 +50,20 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainVirtualLoop);
 
+// The baseline: the same 10,000 behaviours, called through a plain loop of virtual calls.
+void BM_PlainLoopOverTheSameBehaviours(benchmark::State& state) {
+  Log::SetStderr(false);
+  Engine::Reset();
+  std::vector<Behaviour*> all;
+  for (int i = 0; i < 10000; ++i) all.push_back(GameObject::Create("c")->AddComponent<Counter>());
+  for (auto _ : state) {
+    for (Behaviour* b : all) b->Update();
+    benchmark::ClobberMemory();
+  }
+  Engine::Reset();
+}
+BENCHMARK(BM_PlainLoopOverTheSameBehaviours);
+
 void BM_EngineUpdateDispatch(benchmark::State& state) {
   Log::SetStderr(false);
   Engine::Reset();

@@ -66,7 +66,7 @@ class Component : public Object {
   bool started_ = false;
   bool registered_ = false;  // in the engine's update lists
   int runningTasks_ = 0;
-  int listIndex_ = -1;  // slot in the engine's behaviour list
+  int hookIndex_[3] = {-1, -1, -1};  // slots in the engine's Update, LateUpdate, FixedUpdate lists
 
   // Hooks every component may have; Behaviour exposes them to scripts.
   virtual void Awake() {}

@@ -28,9 +28,15 @@ struct TimedDestroy {
   double at;
 };
 
+// Behaviours with one per-frame hook, in the order they came to life; null once destroyed.
+struct HookList {
+  std::vector<Behaviour*> items;
+  size_t holes = 0;
+};
+enum Hook { kUpdate, kLateUpdate, kFixedUpdate };
+
 struct World {
-  std::vector<Behaviour*> behaviours;  // in the order they came to life; null once destroyed
-  std::vector<int> freeBehaviourSlots;
+  HookList hooks3[3];
   std::vector<Ref<Behaviour>> startQueue;
   std::vector<Ref<Object>> pendingDestroy;
   std::vector<TimedDestroy> timedDestroy;
@@ -83,14 +89,12 @@ void Register(Component* c) {
   if (!b) return;
   auto& w = world();
   w.liveBehaviours++;
-  if (!w.freeBehaviourSlots.empty() && !w.inFrame) {
-    int i = w.freeBehaviourSlots.back();
-    w.freeBehaviourSlots.pop_back();
-    w.behaviours[i] = b;
-    b->listIndex_ = i;
-  } else {
-    b->listIndex_ = static_cast<int>(w.behaviours.size());
-    w.behaviours.push_back(b);
+  const TypeInfo* t = b->GetTypeInfo();
+  bool want[3] = {!t || t->hasUpdate, !t || t->hasLateUpdate, !t || t->hasFixedUpdate};
+  for (int h = 0; h < 3; ++h) {
+    if (!want[h]) continue;
+    b->hookIndex_[h] = static_cast<int>(w.hooks3[h].items.size());
+    w.hooks3[h].items.push_back(b);
   }
   w.startQueue.emplace_back(b);
 }
@@ -99,11 +103,15 @@ void Unregister(Component* c) {
   if (!c->registered_) return;
   c->registered_ = false;
   auto* b = dynamic_cast<Behaviour*>(c);
-  if (!b || b->listIndex_ < 0) return;
+  if (!b) return;
   auto& w = world();
-  w.behaviours[b->listIndex_] = nullptr;
-  w.freeBehaviourSlots.push_back(b->listIndex_);
-  b->listIndex_ = -1;
+  for (int h = 0; h < 3; ++h) {
+    int& i = b->hookIndex_[h];
+    if (i < 0) continue;
+    w.hooks3[h].items[i] = nullptr;
+    w.hooks3[h].holes++;
+    i = -1;
+  }
   w.liveBehaviours--;
 }
 
@@ -331,18 +339,21 @@ void ProcessDestroys() {
   }
 }
 
+// Outside the frame's passes only: closes the holes left by destroyed behaviours, keeping order.
 void CompactBehaviours() {
   auto& w = world();
-  if (w.freeBehaviourSlots.size() < 64 || w.freeBehaviourSlots.size() * 4 < w.behaviours.size()) return;
-  std::vector<Behaviour*> packed;
-  packed.reserve(w.liveBehaviours);
-  for (Behaviour* b : w.behaviours)
-    if (b) {
-      b->listIndex_ = static_cast<int>(packed.size());
-      packed.push_back(b);
-    }
-  w.behaviours.swap(packed);
-  w.freeBehaviourSlots.clear();
+  for (int h = 0; h < 3; ++h) {
+    HookList& l = w.hooks3[h];
+    if (l.holes == 0 || (l.holes < 64 && l.holes * 4 < l.items.size())) continue;
+    size_t out = 0;
+    for (Behaviour* b : l.items)
+      if (b) {
+        b->hookIndex_[h] = static_cast<int>(out);
+        l.items[out++] = b;
+      }
+    l.items.resize(out);
+    l.holes = 0;
+  }
 }
 
 }  // namespace
@@ -376,9 +387,10 @@ void Engine::Step(float dt) {
     w.fixedAccumulator -= fixed;
     Time::inFixedTimeStep = true;
     Time::deltaTime = Time::fixedDeltaTime;
-    size_t n = w.behaviours.size();
+    auto& list = w.hooks3[kFixedUpdate].items;
+    size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-      Behaviour* b = w.behaviours[i];
+      Behaviour* b = list[i];
       if (b && b->enabledCalled_ && b->started_) Safe(b, "FixedUpdate", [b] { b->FixedUpdate(); });
     }
     RunHooks(FramePhase::FixedStep);
@@ -410,9 +422,10 @@ void Engine::Step(float dt) {
   // 4. Update.
   RunHooks(FramePhase::PreUpdate);
   {
-    size_t n = w.behaviours.size();
+    auto& list = w.hooks3[kUpdate].items;
+    size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-      Behaviour* b = w.behaviours[i];
+      Behaviour* b = list[i];
       if (b && b->enabledCalled_ && b->started_) Safe(b, "Update", [b] { b->Update(); });
     }
   }
@@ -434,9 +447,10 @@ void Engine::Step(float dt) {
 
   // 6. LateUpdate.
   {
-    size_t n = w.behaviours.size();
+    auto& list = w.hooks3[kLateUpdate].items;
+    size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-      Behaviour* b = w.behaviours[i];
+      Behaviour* b = list[i];
       if (b && b->enabledCalled_ && b->started_) Safe(b, "LateUpdate", [b] { b->LateUpdate(); });
     }
   }
@@ -497,8 +511,7 @@ void Engine::Reset() {
   w.pendingDestroy.clear();
   w.timedDestroy.clear();
   w.startQueue.clear();
-  w.behaviours.clear();
-  w.freeBehaviourSlots.clear();
+  for (auto& l : w.hooks3) l = HookList();
   w.liveBehaviours = 0;
   w.fixedAccumulator = 0;
   w.inFrame = false;
@@ -512,7 +525,12 @@ void Engine::Reset() {
 
 void Engine::Shutdown() {
   auto& w = world();
-  for (Behaviour* b : w.behaviours)
-    if (b && b->enabledCalled_) Safe(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
+  // Every live behaviour once, in the order it came to life.
+  std::vector<Ref<Behaviour>> all;
+  for (Scene* s : {SceneManager::GetActiveScene(), SceneManager::PersistentScene()})
+    for (GameObject* root : s->GetRootGameObjects())
+      for (Behaviour* b : root->GetComponentsInChildren<Behaviour>()) all.emplace_back(b);
+  for (auto& r : all)
+    if (Behaviour* b = r.get(); b && b->enabledCalled_) Safe(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
   Reset();
 }

@@ -11,7 +11,6 @@
 Event<Scene*> SceneManager::sceneLoaded;
 
 void Scene::AddRoot(GameObject* go, int index) {
-  if (std::find(roots_.begin(), roots_.end(), go) != roots_.end()) return;
   if (index < 0 || index > static_cast<int>(roots_.size()))
     roots_.push_back(go);
   else
@@ -19,8 +18,9 @@ void Scene::AddRoot(GameObject* go, int index) {
 }
 
 void Scene::RemoveRoot(GameObject* go) {
-  auto it = std::find(roots_.begin(), roots_.end(), go);
-  if (it != roots_.end()) roots_.erase(it);
+  // From the back: teardown removes the newest roots first.
+  auto it = std::find(roots_.rbegin(), roots_.rend(), go);
+  if (it != roots_.rend()) roots_.erase(std::next(it).base());
 }
 
 namespace {

@@ -89,6 +89,8 @@ struct TypeInfo {
   bool isObject = false;
   bool isComponent = false;
   bool isBehaviour = false;
+  // Which per-frame hooks the type overrides; the engine calls only those.
+  bool hasUpdate = true, hasLateUpdate = true, hasFixedUpdate = true;
   Object* (*createObject)() = nullptr;
   void* (*createRecord)() = nullptr;
   void (*destroyRecord)(void*) = nullptr;
@@ -121,11 +123,28 @@ struct TypeRegistry {
 };
 
 namespace reflect_detail {
+// A hook counts as overridden unless &T::Hook is visibly Behaviour's own (a protected or
+// private override is not visible and so counts as overridden).
+#define VLM_HOOK_TRAIT(Hook)                                                                   \
+  template <class T, class = void>                                                             \
+  struct Overrides##Hook : std::true_type {};                                                  \
+  template <class T>                                                                           \
+  struct Overrides##Hook<T, std::void_t<decltype(&T::Hook)>>                                   \
+      : std::bool_constant<!std::is_same_v<decltype(&T::Hook), void (Behaviour::*)()>> {};
+VLM_HOOK_TRAIT(Update)
+VLM_HOOK_TRAIT(LateUpdate)
+VLM_HOOK_TRAIT(FixedUpdate)
+#undef VLM_HOOK_TRAIT
 template <class T>
 void FillTraits(TypeInfo& info) {
   info.isObject = std::is_base_of_v<Object, T>;
   info.isComponent = std::is_base_of_v<Component, T>;
   info.isBehaviour = std::is_base_of_v<Behaviour, T>;
+  if constexpr (std::is_base_of_v<Behaviour, T>) {
+    info.hasUpdate = OverridesUpdate<T>::value;
+    info.hasLateUpdate = OverridesLateUpdate<T>::value;
+    info.hasFixedUpdate = OverridesFixedUpdate<T>::value;
+  }
   if constexpr (std::is_base_of_v<Object, T>) {
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
       info.createObject = []() -> Object* { return new T(); };

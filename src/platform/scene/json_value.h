@@ -27,7 +27,7 @@ struct JsonValueError : EngineError {
 struct JsonReadContext {
   /// Resolves {"ref": ...} to an object of `target`'s type (nullptr only for a deliberate null);
   /// throws JsonValueError. Unset: references to scene objects are an error here.
-  std::function<Object*(const nlohmann::json& spec, const TypeInfo* target,
+  std::function<Object*(const nlohmann::json& node, const TypeInfo* target,
                         const std::string& path)>
       resolveRef;
   /// Loads {"asset": path}; unset: Resources::Load. Returns nullptr with *error set on failure.

@@ -218,8 +218,15 @@ struct Loader {
     if (type == &TypeInfoOf<Texture2D>()) return TextureFile();
     if (type == &TypeInfoOf<Sprite>()) return SpriteFile(path);
     if (type == &TypeInfoOf<GameObject>()) return Template();
-    if (type->isComponent)
-      return Fail(type->name + " is a component: load its template as a GameObject");
+    if (type->isComponent) {
+      // A component asset is the first such component on a template's root object.
+      std::string e;
+      auto* go = static_cast<GameObject*>(Resources::Load(path, &TypeInfoOf<GameObject>(), &e));
+      if (!go) return Fail(e);
+      for (auto& c : go->components())
+        if (c->GetTypeInfo() && c->GetTypeInfo()->IsA(type)) return c.get();
+      return Fail(rel + ": the template's root object has no " + type->name + " component");
+    }
     return JsonAsset(type);
   }
 };

@@ -32,7 +32,7 @@ std::string Str(const json& j, const std::string& path, const char* what = "stri
 }
 
 struct PendingComponent {
-  const json* spec;
+  const json* node;
   Component* component;
   std::string path;
 };
@@ -55,19 +55,19 @@ class Builder {
 
     // Every object exists: now fields, so references may point forward.
     JsonReadContext ctx;
-    ctx.resolveRef = [this](const json& spec, const TypeInfo* target, const std::string& path) {
-      return ResolveRef(spec, target, path);
+    ctx.resolveRef = [this](const json& node, const TypeInfo* target, const std::string& path) {
+      return ResolveRef(node, target, path);
     };
     for (auto& p : pending_)
-      JsonValue::ReadFields(*p.spec, p.component->GetTypeInfo(),
+      JsonValue::ReadFields(*p.node, p.component->GetTypeInfo(),
                             static_cast<void*>(static_cast<Object*>(p.component)), ctx, p.path,
                             {"type", "enabled"});
   }
 
  private:
-  void BuildObject(const json& spec, Transform* parent, const std::string& path) {
-    if (!spec.is_object()) Expected(path, "object", spec);
-    GameObject* go = spec.contains("template") ? PlaceTemplate(spec, path) : NewObject(spec, path);
+  void BuildObject(const json& node, Transform* parent, const std::string& path) {
+    if (!node.is_object()) Expected(path, "object", node);
+    GameObject* go = node.contains("template") ? PlaceTemplate(node, path) : NewObject(node, path);
     // Linked at once, so that a later error frees it with its root.
     if (parent) {
       SceneManager::LimboScene()->RemoveRoot(go);
@@ -76,24 +76,24 @@ class Builder {
     } else {
       roots_.push_back(go);
     }
-    if (auto it = spec.find("name"); it != spec.end() && spec.contains("template"))
+    if (auto it = node.find("name"); it != node.end() && node.contains("template"))
       go->name = Str(*it, JsonValue::Member(path, "name"));
-    if (auto it = spec.find("id"); it != spec.end()) {
+    if (auto it = node.find("id"); it != node.end()) {
       std::string id = it->is_number_integer()
                            ? std::to_string(it->get<long long>())
                            : Str(*it, JsonValue::Member(path, "id"), "id (string)");
       if (!ids_.emplace(id, go).second)
         Fail(JsonValue::Member(path, "id"), "duplicate id \"" + id + "\"");
     }
-    ApplyCommon(spec, go, path);
-    if (spec.contains("template")) return;
-    if (auto it = spec.find("components"); it != spec.end()) {
+    ApplyCommon(node, go, path);
+    if (node.contains("template")) return;
+    if (auto it = node.find("components"); it != node.end()) {
       std::string cpath = JsonValue::Member(path, "components");
       if (!it->is_array()) Expected(cpath, "array of components", *it);
       for (size_t i = 0; i < it->size(); ++i)
         AddComponent((*it)[i], go, JsonValue::Index(cpath, i));
     }
-    if (auto it = spec.find("children"); it != spec.end()) {
+    if (auto it = node.find("children"); it != node.end()) {
       std::string cpath = JsonValue::Member(path, "children");
       if (!it->is_array()) Expected(cpath, "array of objects", *it);
       for (size_t i = 0; i < it->size(); ++i)
@@ -101,55 +101,55 @@ class Builder {
     }
   }
 
-  GameObject* NewObject(const json& spec, const std::string& path) {
+  GameObject* NewObject(const json& node, const std::string& path) {
     static const char* const keys[] = {"id",        "name", "tag",        "layer",    "active",
                                        "transform", "rect", "components", "children", "comment"};
-    CheckKeys(spec, path, keys, std::size(keys));
+    CheckKeys(node, path, keys, std::size(keys));
     std::string name = "GameObject";
-    if (auto it = spec.find("name"); it != spec.end())
+    if (auto it = node.find("name"); it != node.end())
       name = Str(*it, JsonValue::Member(path, "name"));
-    bool rect = spec.contains("rect");
+    bool rect = node.contains("rect");
     if (rect && !TypeRegistry::Find("RectTransform"))
       Fail(JsonValue::Member(path, "rect"), "RectTransform is not registered");
     return engine_detail::CreateInLimbo(name, rect);
   }
 
-  GameObject* PlaceTemplate(const json& spec, const std::string& path) {
+  GameObject* PlaceTemplate(const json& node, const std::string& path) {
     static const char* const keys[] = {"template", "id",        "name", "tag",    "layer",
                                        "active",   "transform", "rect", "comment"};
-    CheckKeys(spec, path, keys, std::size(keys));
+    CheckKeys(node, path, keys, std::size(keys));
     std::string tpath = JsonValue::Member(path, "template");
-    std::string file = Str(spec["template"], tpath, "template path (string)");
+    std::string file = Str(node["template"], tpath, "template path (string)");
     std::string error;
     auto* tmpl = static_cast<GameObject*>(Resources::Load(file, &TypeInfoOf<GameObject>(), &error));
     if (!tmpl) Fail(tpath, "cannot load template \"" + file + "\": " + error);
     return engine_detail::CopyHierarchy(tmpl);
   }
 
-  void CheckKeys(const json& spec, const std::string& path, const char* const* keys, size_t n) {
-    for (auto it = spec.begin(); it != spec.end(); ++it) {
+  void CheckKeys(const json& node, const std::string& path, const char* const* keys, size_t n) {
+    for (auto it = node.begin(); it != node.end(); ++it) {
       bool ok = false;
       for (size_t i = 0; i < n && !ok; ++i) ok = it.key() == keys[i];
       if (!ok) Fail(JsonValue::Member(path, it.key()), "unknown member of an object");
     }
   }
 
-  void ApplyCommon(const json& spec, GameObject* go, const std::string& path) {
-    if (auto it = spec.find("tag"); it != spec.end())
+  void ApplyCommon(const json& node, GameObject* go, const std::string& path) {
+    if (auto it = node.find("tag"); it != node.end())
       go->tag = Str(*it, JsonValue::Member(path, "tag"));
-    if (auto it = spec.find("layer"); it != spec.end()) {
+    if (auto it = node.find("layer"); it != node.end()) {
       std::string p = JsonValue::Member(path, "layer");
       if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 31)
         Expected(p, "layer number from 0 to 31", *it);
       go->layer = it->get<int>();
     }
-    if (auto it = spec.find("active"); it != spec.end()) {
+    if (auto it = node.find("active"); it != node.end()) {
       if (!it->is_boolean()) Expected(JsonValue::Member(path, "active"), "true or false", *it);
       go->SetActiveSilently(it->get<bool>());
     }
-    if (auto it = spec.find("transform"); it != spec.end())
+    if (auto it = node.find("transform"); it != node.end())
       ReadTransform(*it, go->transform(), JsonValue::Member(path, "transform"));
-    if (auto it = spec.find("rect"); it != spec.end())
+    if (auto it = node.find("rect"); it != node.end())
       ReadRect(*it, go, JsonValue::Member(path, "rect"));
   }
 
@@ -195,11 +195,11 @@ class Builder {
     if (!t.empty()) ReadTransform(t, rt, path);
   }
 
-  void AddComponent(const json& spec, GameObject* go, const std::string& path) {
-    if (!spec.is_object()) Expected(path, "component object {\"type\": ...}", spec);
-    auto it = spec.find("type");
+  void AddComponent(const json& node, GameObject* go, const std::string& path) {
+    if (!node.is_object()) Expected(path, "component object {\"type\": ...}", node);
+    auto it = node.find("type");
     std::string tpath = JsonValue::Member(path, "type");
-    if (it == spec.end()) Fail(tpath, "missing: every component names its type");
+    if (it == node.end()) Fail(tpath, "missing: every component names its type");
     std::string typeName = Str(*it, tpath, "type name (string)");
     const TypeInfo* t = TypeRegistry::Find(typeName);
     if (!t || !t->registered) Fail(tpath, "unknown type \"" + typeName + "\"");
@@ -218,23 +218,23 @@ class Builder {
       owned->SetTypeInfo(t);
       c = go->AttachComponent(std::move(owned));
     }
-    if (auto e = spec.find("enabled"); e != spec.end()) {
+    if (auto e = node.find("enabled"); e != node.end()) {
       std::string p = JsonValue::Member(path, "enabled");
       if (!e->is_boolean()) Expected(p, "true or false", *e);
       auto* b = dynamic_cast<Behaviour*>(c);
       if (!b) Fail(p, typeName + " is not a behaviour and has no enabled flag");
       b->SetEnabledSilently(e->get<bool>());
     }
-    pending_.push_back({&spec, c, path});
+    pending_.push_back({&node, c, path});
   }
 
-  Object* ResolveRef(const json& spec, const TypeInfo* target, const std::string& path) {
+  Object* ResolveRef(const json& node, const TypeInfo* target, const std::string& path) {
     std::string rpath = JsonValue::Member(path, "ref");
-    for (auto it = spec.begin(); it != spec.end(); ++it)
+    for (auto it = node.begin(); it != node.end(); ++it)
       if (it.key() != "ref" && it.key() != "component" && it.key() != "index")
         Fail(JsonValue::Member(path, it.key()),
              "unknown member of a reference (expected ref, component or index)");
-    const json& r = spec["ref"];
+    const json& r = node["ref"];
     std::string id = r.is_number_integer() ? std::to_string(r.get<long long>())
                                            : Str(r, rpath, "object id (string)");
     auto found = ids_.find(id);
@@ -243,7 +243,7 @@ class Builder {
     GameObject* go = found->second;
     const TypeInfo* goType = &TypeInfoOf<GameObject>();
 
-    if (auto it = spec.find("index"); it != spec.end()) {
+    if (auto it = node.find("index"); it != node.end()) {
       std::string p = JsonValue::Member(path, "index");
       const auto& comps = go->components();
       if (!it->is_number_integer() || it->get<long long>() < 0 ||
@@ -256,7 +256,7 @@ class Builder {
       return c;
     }
     const TypeInfo* want = target;
-    if (auto it = spec.find("component"); it != spec.end()) {
+    if (auto it = node.find("component"); it != node.end()) {
       std::string p = JsonValue::Member(path, "component");
       std::string n = Str(*it, p, "component type name");
       want = TypeRegistry::Find(n);
