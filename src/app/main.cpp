@@ -1,7 +1,10 @@
 // The game's entry point: command line, backend choice, first scene, frame loop.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "app/autoplay.h"
 #include "app/options.h"
 #include "platform/backend/headless_backend.h"
 #include "platform/core/engine.h"
@@ -11,11 +14,45 @@
 #include "platform/core/time.h"
 #include "platform/services/application.h"
 #include "platform/services/preferences.h"
+#ifdef CRICKET_HAVE_SDL
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "platform/backend/sdl/offscreen_renderer.h"
+#include "platform/backend/sdl/sdl_backend.h"
+#include "platform/services/image_codec.h"
+#endif
 
 namespace {
 
+#ifdef CRICKET_HAVE_SDL
+int SaveScreenshot(const std::string& path, Bitmap image) {
+  if (image.rgba.empty()) {
+    std::fprintf(stderr, "cricket: no frame was drawn for the screenshot\n");
+    return 1;
+  }
+  for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+  if (!ImageCodec::SavePng(path, image)) {
+    std::fprintf(stderr, "cricket: cannot write %s\n", path.c_str());
+    return 1;
+  }
+  std::printf("Saved a %dx%d screenshot to %s\n", image.width, image.height, path.c_str());
+  return 0;
+}
+#endif
+
 int RunHeadless(const Options& o) {
+#ifdef CRICKET_HAVE_SDL
+  OffscreenBackend backend(o.width, o.height);  // draws only the frame to be captured
+  backend.renderer.drawDebugLines = o.debugLines;
+#else
+  if (!o.screenshot.empty()) {
+    std::fprintf(stderr, "cricket: screenshots need the SDL backend\n");
+    return 1;
+  }
   HeadlessBackend backend(o.width, o.height);
+#endif
   Engine::SetBackend(&backend);
   bool ok = o.scene.empty() ? SceneManager::LoadSceneNow(0) : SceneManager::LoadSceneNow(o.scene);
   if (!ok) {
@@ -23,12 +60,68 @@ int RunHeadless(const Options& o) {
     return 1;
   }
   int frames = o.frames >= 0 ? o.frames : 60 * 60 * 10;
-  for (int i = 0; i < frames && !Application::quitRequested(); ++i) Engine::Step(o.dt);
+  if (!o.screenshot.empty()) frames = std::max(1, o.frames >= 0 ? o.frames : 60);
+  for (int i = 0; i < frames && !Application::quitRequested(); ++i) {
+#ifdef CRICKET_HAVE_SDL
+    backend.captureNextFrame = !o.screenshot.empty() && i == frames - 1;
+#endif
+    Engine::Step(o.dt);
+  }
   std::printf("Ran %d frames of scene %s (%.2f s of game time)\n", Time::frameCount,
               SceneManager::GetActiveScene()->name.c_str(), Time::time);
   Engine::SetBackend(nullptr);
+#ifdef CRICKET_HAVE_SDL
+  if (!o.screenshot.empty()) return SaveScreenshot(o.screenshot, backend.capture);
+#endif
   return 0;
 }
+
+#ifdef CRICKET_HAVE_SDL
+bool WantWindow(const Options& o) {
+  return !o.headless && (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"));
+}
+
+// The desktop loop: real frame times (clamped, so a stall does not jump the game), paced by
+// vsync, else by Application::targetFrameRate. Screenshots use the fixed --dt so that the
+// same frames give the same picture.
+int RunWindowed(const Options& o) {
+  SdlWindowOptions w;
+  w.width = o.width;
+  w.height = o.height;
+  w.debugLines = o.debugLines;
+  std::string error;
+  std::unique_ptr<SdlBackend> backend = SdlBackend::Create(w, &error);
+  if (!backend) {
+    std::fprintf(stderr, "cricket: %s; running without a window\n", error.c_str());
+    Application::isHeadless = true;
+    return RunHeadless(o);
+  }
+  Engine::SetBackend(backend.get());
+  bool ok = o.scene.empty() ? SceneManager::LoadSceneNow(0) : SceneManager::LoadSceneNow(o.scene);
+  if (!ok) {
+    Engine::SetBackend(nullptr);
+    return 1;
+  }
+  bool shot = !o.screenshot.empty();
+  int frames = shot ? std::max(1, o.frames >= 0 ? o.frames : 60) : o.frames;
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point last = Clock::now();
+  float dt = 1.0f / 60.0f;
+  for (int i = 0; !Application::quitRequested() && (frames < 0 || i < frames); ++i) {
+    Clock::time_point start = Clock::now();
+    if (i > 0) dt = std::clamp(std::chrono::duration<float>(start - last).count(), 0.001f, 0.1f);
+    last = start;
+    backend->captureNextFrame = shot && i == frames - 1;
+    Engine::Step(shot ? o.dt : dt);
+    if (!backend->vsync() && Application::targetFrameRate > 0)
+      std::this_thread::sleep_until(
+          start + std::chrono::duration_cast<Clock::duration>(
+                      std::chrono::duration<float>(1.0f / Application::targetFrameRate)));
+  }
+  Engine::SetBackend(nullptr);
+  return shot ? SaveScreenshot(o.screenshot, backend->capture) : 0;
+}
+#endif
 
 }  // namespace
 
@@ -48,7 +141,16 @@ int main(int argc, char** argv) {
   if (!SceneManager::LoadBuildList()) return 1;
 
   Application::isHeadless = true;
-  int rc = RunHeadless(o);
+#ifdef CRICKET_HAVE_SDL
+  if (!o.autoplay && WantWindow(o)) {
+    Application::isHeadless = false;
+    int rc = RunWindowed(o);
+    PlayerPrefs::Save();
+    Engine::Shutdown();
+    return rc;
+  }
+#endif
+  int rc = o.autoplay ? RunAutoplay(o) : RunHeadless(o);
   PlayerPrefs::Save();
   Engine::Shutdown();
   return rc;

@@ -9,6 +9,7 @@
 //   6. LateUpdate
 //   7. rendering and GUI passes                                 (FramePhase::Render)
 //   8. end of frame: pending destroys (OnDisable, OnDestroy), then a requested scene load
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -51,6 +52,9 @@ struct Engine {
   static void Guard(const Component* c, const char* hook, const std::function<void()>& fn);
 
   static int behaviourCount();
+  /// Bumped whenever a parent link or a component list changes, so caches of lookups up and
+  /// down the hierarchy know when to refresh.
+  static inline uint64_t hierarchyVersion = 1;
   static bool inFrame();
 };
 

@@ -33,6 +33,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
   c->AttachTo(this);
   c->name = name;
   components_.push_back(std::move(c));
+  ++Engine::hierarchyVersion;
   return components_.back().get();
 }
 
@@ -40,6 +41,7 @@ void GameObject::RemoveComponentNow(Component* c) {
   for (auto it = components_.begin(); it != components_.end(); ++it)
     if (it->get() == c) {
       components_.erase(it);
+      ++Engine::hierarchyVersion;
       return;
     }
 }

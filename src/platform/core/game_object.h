@@ -52,18 +52,9 @@ class GameObject final : public Object {
   }
 
   template <class T>
-  T* GetComponent() const {
-    for (auto& c : components_)
-      if (auto* p = dynamic_cast<T*>(c.get()); p && !c->IsDestroying()) return p;
-    return nullptr;
-  }
+  T* GetComponent() const;
   template <class T>
-  std::vector<T*> GetComponents() const {
-    std::vector<T*> out;
-    for (auto& c : components_)
-      if (auto* p = dynamic_cast<T*>(c.get()); p && !c->IsDestroying()) out.push_back(p);
-    return out;
-  }
+  std::vector<T*> GetComponents() const;
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>

@@ -19,6 +19,21 @@ T* GameObject::AddComponent() {
 }
 
 template <class T>
+T* GameObject::GetComponent() const {
+  for (auto& c : components_)
+    if (T* p = FastCast<T>(c.get()); p && !c->IsDestroying()) return p;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+  std::vector<T*> out;
+  for (auto& c : components_)
+    if (T* p = FastCast<T>(c.get()); p && !c->IsDestroying()) out.push_back(p);
+  return out;
+}
+
+template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy_) return nullptr;
   if (T* c = GetComponent<T>()) return c;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/lifecycle.h"
 #include "platform/core/scene.h"
@@ -172,6 +173,7 @@ void Transform::DetachChildren() {
 }
 
 void Transform::LinkChild(Transform* c, int index) {
+  ++Engine::hierarchyVersion;
   if (index < 0 || index > childCount())
     children_.push_back(c);
   else
@@ -179,6 +181,7 @@ void Transform::LinkChild(Transform* c, int index) {
 }
 
 void Transform::UnlinkChild(Transform* c) {
+  ++Engine::hierarchyVersion;
   auto it = std::find(children_.begin(), children_.end(), c);
   if (it != children_.end()) children_.erase(it);
 }

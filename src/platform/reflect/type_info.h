@@ -2,6 +2,7 @@
 // The type registry: one TypeInfo per C++ type, filled by one registration beside the type
 // (see reflect.h). Scene files, by-name messages, copies and serialisers all read it.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -99,6 +100,10 @@ struct TypeInfo {
   std::vector<MethodInfo> methods;  // own methods
 
   bool IsA(const TypeInfo* other) const;
+  /// Pointer adjustment from an object of this (most derived) type to its `target` base, or
+  /// kNoCast; computed once per pair by `cast`, since dynamic_cast is slow when it fails.
+  static constexpr ptrdiff_t kNoCast = PTRDIFF_MIN;
+  ptrdiff_t CastOffset(const TypeInfo* target, Object* sample, void* (*cast)(Object*)) const;
   /// Fields of the bases first, then own, each in declaration order.
   std::vector<const FieldInfo*> AllFields() const;
   const FieldInfo* FindField(std::string_view n) const;
@@ -106,6 +111,7 @@ struct TypeInfo {
   const MethodInfo* FindMethod(int methodId) const;
 
  private:
+  mutable std::vector<std::pair<const TypeInfo*, ptrdiff_t>> casts_;
   mutable std::vector<std::pair<int, const MethodInfo*>> flatMethods_;
   mutable size_t flatVersion_ = 0;
 };
@@ -164,4 +170,15 @@ TypeInfo& TypeInfoOf() {
     return i;
   }();
   return info;
+}
+
+/// dynamic_cast<T*> for engine objects, through the per-type cast cache.
+template <class T>
+T* FastCast(Object* o) {
+  if (!o) return nullptr;
+  const TypeInfo* ti = o->GetTypeInfo();
+  if (!ti) return dynamic_cast<T*>(o);
+  ptrdiff_t off = ti->CastOffset(&TypeInfoOf<T>(), o,
+                                 [](Object* x) -> void* { return dynamic_cast<T*>(x); });
+  return off == TypeInfo::kNoCast ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(o) + off);
 }

@@ -123,6 +123,15 @@ bool TypeInfo::IsA(const TypeInfo* other) const {
   return false;
 }
 
+ptrdiff_t TypeInfo::CastOffset(const TypeInfo* target, Object* sample, void* (*cast)(Object*)) const {
+  for (auto& [t, off] : casts_)
+    if (t == target) return off;
+  void* p = cast(sample);
+  ptrdiff_t off = p ? reinterpret_cast<char*>(p) - reinterpret_cast<char*>(sample) : kNoCast;
+  casts_.emplace_back(target, off);
+  return off;
+}
+
 std::vector<const FieldInfo*> TypeInfo::AllFields() const {
   std::vector<const TypeInfo*> chain;
   for (const TypeInfo* t = this; t; t = t->base) chain.push_back(t);

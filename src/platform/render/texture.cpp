@@ -59,12 +59,12 @@ void Texture2D::SetPixels32(const std::vector<Color32>& pixels) {
 }
 
 bool Texture2D::LoadImage(const uint8_t* data, size_t size) {
-  Image img;
+  Bitmap img;
   if (!data || !ImageCodec::Decode(data, size, img)) return false;
   width_ = img.width;
   height_ = img.height;
   pixels_.resize(static_cast<size_t>(width_) * height_);
-  // Image rows run top to bottom; texture rows bottom to top.
+  // Bitmap rows run top to bottom; texture rows bottom to top.
   for (int y = 0; y < height_; ++y) {
     const uint8_t* src = img.rgba.data() + static_cast<size_t>(height_ - 1 - y) * width_ * 4;
     Color32* dst = pixels_.data() + static_cast<size_t>(y) * width_;
@@ -77,7 +77,7 @@ bool Texture2D::LoadImage(const uint8_t* data, size_t size) {
 std::vector<uint8_t> Texture2D::EncodeToPNG() const {
   std::vector<uint8_t> out;
   if (width_ == 0 || height_ == 0) return out;
-  Image img;
+  Bitmap img;
   img.width = width_;
   img.height = height_;
   img.rgba.resize(static_cast<size_t>(width_) * height_ * 4);

@@ -14,7 +14,7 @@ bool Fail(std::string* error, const std::string& why) {
   return false;
 }
 
-bool SizeMatches(const Image& image) {
+bool SizeMatches(const Bitmap& image) {
   if (image.width <= 0 || image.height <= 0) return false;
   if (image.width > INT_MAX / 4 / image.height) return false;
   return image.rgba.size() == static_cast<size_t>(image.width) * image.height * 4;
@@ -32,7 +32,7 @@ void Append(void* context, void* data, int size) {
 }
 }  // namespace
 
-bool ImageCodec::Decode(const uint8_t* data, size_t size, Image& out, std::string* error) {
+bool ImageCodec::Decode(const uint8_t* data, size_t size, Bitmap& out, std::string* error) {
   if (!data || size == 0) return Fail(error, "no image data");
   if (size > static_cast<size_t>(INT_MAX)) return Fail(error, "image data too large");
   int n = static_cast<int>(size);
@@ -52,7 +52,7 @@ bool ImageCodec::Decode(const uint8_t* data, size_t size, Image& out, std::strin
   return true;
 }
 
-bool ImageCodec::LoadFile(const std::string& path, Image& out, std::string* error) {
+bool ImageCodec::LoadFile(const std::string& path, Bitmap& out, std::string* error) {
   std::vector<uint8_t> bytes;
   std::string why;
   if (!FileIO::ReadAllBytes(path, bytes, &why)) return Fail(error, why);
@@ -60,7 +60,7 @@ bool ImageCodec::LoadFile(const std::string& path, Image& out, std::string* erro
   return true;
 }
 
-bool ImageCodec::EncodePng(const Image& image, std::vector<uint8_t>& out) {
+bool ImageCodec::EncodePng(const Bitmap& image, std::vector<uint8_t>& out) {
   if (!SizeMatches(image)) return false;
   std::vector<uint8_t> png;
   if (!stbi_write_png_to_func(Append, &png, image.width, image.height, 4, image.rgba.data(),
@@ -70,7 +70,7 @@ bool ImageCodec::EncodePng(const Image& image, std::vector<uint8_t>& out) {
   return true;
 }
 
-bool ImageCodec::SavePng(const std::string& path, const Image& image) {
+bool ImageCodec::SavePng(const std::string& path, const Bitmap& image) {
   std::vector<uint8_t> png;
   return EncodePng(image, png) && FileIO::WriteAllBytes(path, png);
 }

@@ -20,7 +20,7 @@ TEST_F(AssetsTest, TexturePixelsRowZeroAtTheBottomSurvivePngRoundTrip) {
   t->SetPixel(2, 1, Color::blue());   // upper-right
   t->SetPixel(5, 5, Color::green());  // outside: ignored
   std::vector<uint8_t> png = t->EncodeToPNG();
-  Image img;
+  Bitmap img;
   ASSERT_TRUE(ImageCodec::Decode(png.data(), png.size(), img));
   // Images run top to bottom: the lower-left pixel is in the last row.
   EXPECT_EQ(img.rgba[(1 * 3 + 0) * 4 + 0], 255);

@@ -89,7 +89,7 @@ class SceneTest : public EngineTest {
 
   /// A PNG whose top row is red and every other row blue, `w` x `h` pixels.
   void WritePng(const std::string& rel, int w, int h) {
-    Image img;
+    Bitmap img;
     img.width = w;
     img.height = h;
     for (int y = 0; y < h; ++y)

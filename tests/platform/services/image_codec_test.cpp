@@ -18,8 +18,8 @@ const std::vector<uint8_t> kReferencePng = {
 const std::vector<uint8_t> kReferencePixels = {255, 0, 0,   255, 0,  255, 0,  128,
                                                0,   0, 255, 255, 10, 20,  30, 0};
 
-Image Gradient(int w, int h) {
-  Image img;
+Bitmap Gradient(int w, int h) {
+  Bitmap img;
   img.width = w;
   img.height = h;
   for (int y = 0; y < h; ++y)
@@ -30,7 +30,7 @@ Image Gradient(int w, int h) {
 }
 
 TEST(ImageCodecTest, DecodesRowsTopToBottomWithAlpha) {
-  Image img;
+  Bitmap img;
   std::string error;
   ASSERT_TRUE(ImageCodec::Decode(kReferencePng.data(), kReferencePng.size(), img, &error)) << error;
   EXPECT_EQ(img.width, 2);
@@ -39,13 +39,13 @@ TEST(ImageCodecTest, DecodesRowsTopToBottomWithAlpha) {
 }
 
 TEST(ImageCodecTest, EncodeDecodeRoundTripIsLossless) {
-  Image original = Gradient(37, 23);  // odd sizes catch stride mistakes
+  Bitmap original = Gradient(37, 23);  // odd sizes catch stride mistakes
   std::vector<uint8_t> png;
   ASSERT_TRUE(ImageCodec::EncodePng(original, png));
   ASSERT_GT(png.size(), 8u);
   EXPECT_EQ(std::vector<uint8_t>(png.begin(), png.begin() + 8),
             std::vector<uint8_t>(kReferencePng.begin(), kReferencePng.begin() + 8));
-  Image back;
+  Bitmap back;
   ASSERT_TRUE(ImageCodec::Decode(png.data(), png.size(), back, nullptr));
   EXPECT_EQ(back.width, 37);
   EXPECT_EQ(back.height, 23);
@@ -54,9 +54,9 @@ TEST(ImageCodecTest, EncodeDecodeRoundTripIsLossless) {
 
 TEST(ImageCodecTest, SaveAndLoadFile) {
   TempDir dir;
-  Image original = Gradient(4, 3);
+  Bitmap original = Gradient(4, 3);
   ASSERT_TRUE(ImageCodec::SavePng(dir / "appimage0.png", original));
-  Image back;
+  Bitmap back;
   std::string error;
   ASSERT_TRUE(ImageCodec::LoadFile(dir / "appimage0.png", back, &error)) << error;
   EXPECT_EQ(back.rgba, original.rgba);
@@ -87,25 +87,25 @@ TEST(ImageCodecTest, DamagedOrTruncatedDataFailsCleanly) {
 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Image img = Gradient(1, 1);
+    Bitmap img = Gradient(1, 1);
     std::string error;
     EXPECT_FALSE(ImageCodec::Decode(c.bytes.data(), c.bytes.size(), img, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(img.width, 1) << "output untouched";
     EXPECT_EQ(img.rgba.size(), 4u);
   }
-  Image img;
+  Bitmap img;
   EXPECT_FALSE(ImageCodec::Decode(nullptr, 0, img, nullptr)) << "null error pointer is fine";
 }
 
 TEST(ImageCodecTest, EncodeRejectsInconsistentImages) {
   std::vector<uint8_t> out = {42};
-  Image empty;
+  Bitmap empty;
   EXPECT_FALSE(ImageCodec::EncodePng(empty, out));
-  Image shortBuffer = Gradient(3, 3);
+  Bitmap shortBuffer = Gradient(3, 3);
   shortBuffer.rgba.pop_back();
   EXPECT_FALSE(ImageCodec::EncodePng(shortBuffer, out));
-  Image negative = Gradient(2, 2);
+  Bitmap negative = Gradient(2, 2);
   negative.width = -2;
   negative.height = -2;
   EXPECT_FALSE(ImageCodec::EncodePng(negative, out));

@@ -1,0 +1,33 @@
+#pragma once
+// SpriteAnimation: one named animation of a sprite sheet (a plain record of sheet data).
+#include <string>
+#include <vector>
+
+#include "framework/animation/animated_sprite_message.h"
+#include "platform/reflect/reflect.h"
+
+struct SpriteAnimation {
+  enum class RepeatStyle { Loop = 0, PingPong = 1, StayAtEnd = 2, DieAtEnd = 3, PlayAnimation = 4 };
+  enum class AnimationStyle { Simple = 0, Advanced = 1 };
+
+  /// One entry of an Advanced animation: which sheet sprite, for how many base frames.
+  struct ComplexFrame {
+    int sprite = 0;
+    float lengthInFrames = 1;
+  };
+
+  std::string name;
+  /// Started when this one ends under RepeatStyle::PlayAnimation.
+  std::string nextAnimation;
+  int frameFirst = 0;
+  int frameLast = 0;
+  RepeatStyle repeat = RepeatStyle::Loop;
+  /// By-name message to the sprite's own object each time the end handling runs.
+  std::string messageOnEnd;
+  std::vector<AnimatedSpriteMessage> messages;
+  AnimationStyle animationStyle = AnimationStyle::Simple;
+  std::vector<ComplexFrame> complexFrames;
+};
+
+VLM_DECLARE_ENUM(SpriteAnimation::RepeatStyle)
+VLM_DECLARE_ENUM(SpriteAnimation::AnimationStyle)

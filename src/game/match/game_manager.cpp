@@ -1,0 +1,544 @@
+#include "game/match/game_manager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "framework/animation/animated_sprite.h"
+#include "framework/render/shadow_text_mesh.h"
+#include "game/match/ball.h"
+#include "game/match/ball_force.h"
+#include "game/match/batter_panel.h"
+#include "game/teams/team_data.h"
+#include "game/teams/tournament_manager.h"
+#include "online/admob_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/instantiate.h"
+#include "platform/core/log.h"
+#include "platform/core/number_format.h"
+#include "platform/core/random.h"
+#include "platform/core/rect_transform.h"
+#include "platform/core/scene.h"
+#include "platform/input/input.h"
+#include "platform/reflect/reflect.h"
+#include "platform/render/graphic.h"
+#include "platform/render/material.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sprite.h"
+
+VLM_REGISTER(GameManager::UIInfo, void)
+    .Field("teamName", &GameManager::UIInfo::teamName)
+    .Field("opposingTeamName", &GameManager::UIInfo::opposingTeamName)
+    .Field("currentBatter", &GameManager::UIInfo::currentBatter)
+    .Field("otherBatter", &GameManager::UIInfo::otherBatter)
+    .Field("bowler", &GameManager::UIInfo::bowler)
+    .Field("overStatus", &GameManager::UIInfo::overStatus)
+    .Field("currentRuns", &GameManager::UIInfo::currentRuns)
+    .Field("scoreThisHit", &GameManager::UIInfo::scoreThisHit)
+    .Field("teamShorthandName", &GameManager::UIInfo::teamShorthandName)
+    .Field("opposingTeamShorthandName", &GameManager::UIInfo::opposingTeamShorthandName)
+    .Field("requiredRuns", &GameManager::UIInfo::requiredRuns)
+    .Field("numberOut", &GameManager::UIInfo::numberOut)
+    .Field("runRate", &GameManager::UIInfo::runRate)
+    .Field("runsPerBowl", &GameManager::UIInfo::runsPerBowl)
+    .Field("numberGameWins", &GameManager::UIInfo::numberGameWins)
+    .Field("numberGameLosses", &GameManager::UIInfo::numberGameLosses)
+    .Field("currentBatterScore", &GameManager::UIInfo::currentBatterScore)
+    .Field("otherBatterScore", &GameManager::UIInfo::otherBatterScore)
+    .Field("requiredBatterPanels", &GameManager::UIInfo::requiredBatterPanels)
+    .Field("batterPanelContainer", &GameManager::UIInfo::batterPanelContainer)
+    .Field("batterPanelTemplate", &GameManager::UIInfo::batterPanelTemplate)
+    .Field("batOrderDisplayControl", &GameManager::UIInfo::batOrderDisplayControl)
+    .Field("gameplayDisplayControl", &GameManager::UIInfo::gameplayDisplayControl)
+    .Field("betweenPoolMatchesEnable", &GameManager::UIInfo::betweenPoolMatchesEnable)
+    .Field("betweenFinalsMatchesEnable", &GameManager::UIInfo::betweenFinalsMatchesEnable)
+    .Field("ingameScoreboardEnable", &GameManager::UIInfo::ingameScoreboardEnable)
+    .Field("enableToShowOut", &GameManager::UIInfo::enableToShowOut)
+    .Field("enableToShowWin", &GameManager::UIInfo::enableToShowWin)
+    .Field("enableToShowLoss", &GameManager::UIInfo::enableToShowLoss)
+    .Field("enableToShowCompleteVictory", &GameManager::UIInfo::enableToShowCompleteVictory)
+    .Field("outColor", &GameManager::UIInfo::outColor)
+    .Field("inColor", &GameManager::UIInfo::inColor)
+    .Field("enableWhileMenuOpen", &GameManager::UIInfo::enableWhileMenuOpen)
+    .Field("wicketImage", &GameManager::UIInfo::wicketImage)
+    .Field("wicketNormal", &GameManager::UIInfo::wicketNormal)
+    .Field("wicketHit", &GameManager::UIInfo::wicketHit)
+    .Field("batterPanels", &GameManager::UIInfo::batterPanels);
+
+VLM_REGISTER(GameManager, Behaviour)
+    .Field("batterMaterial", &GameManager::batterMaterial)
+    .Field("fielderMaterial", &GameManager::fielderMaterial)
+    .Field("pitchData", &GameManager::pitchData)
+    .Field("hitdata", &GameManager::hitdata)
+    .Field("ball", &GameManager::ball)
+    .Field("batter", &GameManager::batter)
+    .Field("pitcher", &GameManager::pitcher)
+    .Field("fieldFarLeft", &GameManager::fieldFarLeft)
+    .Field("fieldLeft", &GameManager::fieldLeft)
+    .Field("fieldRight", &GameManager::fieldRight)
+    .Field("fieldFarRight", &GameManager::fieldFarRight)
+    .Field("swingLeftAnimation", &GameManager::swingLeftAnimation)
+    .Field("swingRightAnimation", &GameManager::swingRightAnimation)
+    .Field("oversPerGame", &GameManager::oversPerGame)
+    .Field("ballHitTime", &GameManager::ballHitTime)
+    .Field("uiInfo", &GameManager::uiInfo)
+    .Method("SetBattingTeam", &GameManager::SetBattingTeam)
+    .Method("SetFieldingTeam", &GameManager::SetFieldingTeam)
+    .Method("SetTournamentMode", &GameManager::SetTournamentMode)
+    .Method("StartGame", &GameManager::StartGame)
+    .Method("EndGame", &GameManager::EndGame)
+    .Method("SwingLeft", &GameManager::SwingLeft)
+    .Method("SwingRight", &GameManager::SwingRight)
+    .Method("HitWicket", &GameManager::HitWicket)
+    .Method("EndBowl", &GameManager::EndBowl)
+    .Method("PitchNow", &GameManager::PitchNow)
+    .Method("HitNow", &GameManager::HitNow);
+
+Ref<GameManager> GameManager::single;
+
+VLM_ON_RESET({ GameManager::single = nullptr; });
+
+namespace {
+
+void SetText(const Ref<Text>& t, const std::string& s) {
+  if (Text* p = t.get()) p->text = s;
+}
+
+void SetActive(const Ref<GameObject>& go, bool on) {
+  if (GameObject* p = go.get()) p->SetActive(on);
+}
+
+void RequestInterstitial() {
+  if (AdmobManager* ads = AdmobManager::instance.get()) ads->ShowAdmobInterstitialDelay();
+}
+
+}  // namespace
+
+// ---- batting card -------------------------------------------------------------------------
+
+void GameManager::UIInfo::Init() {
+  int n = requiredBatterPanels;
+  batterPanels.assign(n > 0 ? n : 0, Ref<BatterPanel>());
+  BatterPanel* tmpl = batterPanelTemplate.get();
+  if (!tmpl) return;
+  auto* tmplRect = dynamic_cast<RectTransform*>(tmpl->transform());
+  float y = 1;
+  for (int i = 0; i < n; ++i) {
+    BatterPanel* copy = Instantiate(tmpl, batterPanelContainer.get(), false);
+    if (!copy) continue;
+    if (auto* rt = dynamic_cast<RectTransform*>(copy->transform())) {
+      if (batterPanelContainer) rt->SetParent(batterPanelContainer.get(), false);
+      rt->localScale = Vector3(1, 1, 1);
+      rt->anchorMax.y = y;
+      y = y - 1.0f / static_cast<float>(n);
+      rt->anchorMin.y = y;
+      if (tmplRect) {
+        rt->offsetMin = tmplRect->offsetMin;
+        rt->offsetMax = tmplRect->offsetMax;
+      }
+    }
+    SetActive(copy->enableToHighlight, false);
+    batterPanels[i] = copy;
+  }
+  Object::Destroy(tmpl->gameObject());
+}
+
+// ---- lifecycle ----------------------------------------------------------------------------
+
+void GameManager::Awake() { single = this; }
+
+void GameManager::Start() {
+  uiInfo.Init();
+  SetActive(uiInfo.batOrderDisplayControl, false);
+  SetActive(uiInfo.gameplayDisplayControl, false);
+  SetActive(uiInfo.ingameScoreboardEnable, false);
+}
+
+void GameManager::Update() {
+  if (Input::GetKeyDown(KeyCode::RightArrow)) SwingRight();
+  if (Input::GetKeyDown(KeyCode::LeftArrow)) SwingLeft();
+}
+
+// ---- state --------------------------------------------------------------------------------
+
+void GameManager::SetCurrentPitchInOver(int v) {
+  _currentPitchInOver = v;
+  SetText(uiInfo.overStatus, std::to_string(currentOver - 1) + "." + std::to_string(v));
+}
+
+void GameManager::SetCurrentRuns(int v) {
+  _currentRuns = v;
+  SetText(uiInfo.currentRuns, std::to_string(v));
+  if (ballsThrown == 0)
+    SetText(uiInfo.runRate, "0");
+  else
+    SetText(uiInfo.runRate,
+            NumberFormat::Format(static_cast<float>(v) / static_cast<float>(ballsThrown), "N1"));
+}
+
+Player& GameManager::currentBatter() const { return playerTeam->players.at(currentBatterIndex); }
+Player& GameManager::otherBatter() const { return playerTeam->players.at(otherBatterIndex); }
+Player& GameManager::currentBowler() const { return fieldTeam->players.at(currentBowlerIndex); }
+
+BatterPanel* GameManager::currentBatterInfo() const {
+  if (currentBatterIndex < 0 || currentBatterIndex >= static_cast<int>(uiInfo.batterPanels.size()))
+    throw IndexError("no batter panel " + std::to_string(currentBatterIndex));
+  return uiInfo.batterPanels[currentBatterIndex].operator->();
+}
+
+int GameManager::target() const {
+  return isTourney ? TournamentManager::RequiredRuns() : nonTourneyRR;
+}
+
+void GameManager::SetBattingTeam(int teamIndex) {
+  playerTeamIndex = teamIndex;
+  Team& team = TeamData::single->teams.at(teamIndex);
+  SetText(uiInfo.teamName, team.name);
+  playerTeam = &team;
+  if (single) SetTeamMaterial(single->batterMaterial.get(), team);
+  for (size_t i = 0; i < team.players.size(); ++i) {
+    if (i < uiInfo.batterPanels.size()) {
+      if (BatterPanel* p = uiInfo.batterPanels[i].get()) {
+        p->Reset();
+        SetText(p->tName, team.players[i].name);
+      }
+    }
+    team.players[i].isOut = false;
+  }
+  SetText(uiInfo.teamShorthandName, team.shortName);
+}
+
+void GameManager::SetFieldingTeam(int teamIndex) {
+  Team& team = TeamData::single->teams.at(teamIndex);
+  fieldTeam = &team;
+  SetText(uiInfo.opposingTeamName, team.name);
+  SetText(uiInfo.opposingTeamShorthandName, team.shortName);
+  if (single) SetTeamMaterial(single->fielderMaterial.get(), team);
+}
+
+void GameManager::SetTeamMaterial(Material* mat, const Team& team) {
+  if (!mat) return;
+  mat->SetColor("_Primary", team.jersey);
+  mat->SetColor("_Secondary", team.sleeve);
+  mat->SetColor("_Skin", team.skin);
+}
+
+void GameManager::SwapBatters() { std::swap(currentBatterIndex, otherBatterIndex); }
+
+void GameManager::RefreshBatterGraphics() {
+  SetText(uiInfo.currentBatter, currentBatter().name);
+  SetText(uiInfo.otherBatter, otherBatter().name);
+  auto panelRuns = [this](int i) -> Ref<Text> {
+    if (i < 0 || i >= static_cast<int>(uiInfo.batterPanels.size()) || !uiInfo.batterPanels[i])
+      return {};
+    return uiInfo.batterPanels[i]->tRuns;
+  };
+  if (ShadowTextMesh* s = uiInfo.currentBatterScore.get())
+    s->shadowTarget = panelRuns(currentBatterIndex);
+  if (ShadowTextMesh* s = uiInfo.otherBatterScore.get())
+    s->shadowTarget = panelRuns(otherBatterIndex);
+}
+
+// ---- closing a delivery -------------------------------------------------------------------
+
+void GameManager::EndBowl() {
+  GameManager* gm = single.get();
+  if (!gm) return;
+  gm->SetCurrentPitchInOver(gm->_currentPitchInOver + 1);
+  gm->SetCurrentRuns(gm->_currentRuns);
+  if (gm->_currentPitchInOver >= 6) {
+    gm->currentOver++;
+    Log::Info("Zorvik - Over End");
+    RequestInterstitial();
+    if (gm->currentOver > gm->oversPerGame) gm->gameIsOver = true;
+    gm->SetCurrentPitchInOver(0);
+    int bowlers = static_cast<int>(gm->fieldTeam->players.size());
+    gm->currentBowlerIndex = bowlers > 0 ? (gm->currentBowlerIndex + 1) % bowlers : 0;
+    SetText(gm->uiInfo.bowler, gm->currentBowler().name);
+    for (auto& t : gm->uiInfo.runsPerBowl) SetText(t, "-");
+  }
+  gm->bowlIsOver = true;
+}
+
+// ---- runs and wickets ---------------------------------------------------------------------
+
+Task GameManager::AddRuns(int runs) {
+  co_await WaitForSeconds(1);
+  if (Text* t = uiInfo.scoreThisHit.get()) {
+    t->text = std::to_string(runs);
+    t->gameObject()->SetActive(true);
+  }
+  co_await WaitForSeconds(1);
+  if (Text* t = uiInfo.scoreThisHit.get()) t->gameObject()->SetActive(false);
+  if (_currentPitchInOver >= 0 && _currentPitchInOver < static_cast<int>(uiInfo.runsPerBowl.size()))
+    SetText(uiInfo.runsPerBowl[_currentPitchInOver], std::to_string(runs));
+  if (runs % 2 == 1) {
+    SwapBatters();
+    RefreshBatterGraphics();
+  }
+  SetCurrentRuns(_currentRuns + runs);
+  BatterPanel* panel = currentBatterInfo();
+  panel->SetRuns(panel->Runs() + runs);
+  if (_currentRuns > target()) {
+    won = true;
+    gameIsOver = true;
+  }
+}
+
+Task GameManager::Out() {
+  co_await WaitForSeconds(1);
+  SetActive(uiInfo.enableToShowOut, true);
+  co_await WaitForSeconds(0.7);
+  SetActive(uiInfo.enableToShowOut, false);
+}
+
+Task GameManager::PutCurrentBatterOut(std::string reason) {
+  co_await Out();
+  // The batter and panel current after the wait.
+  BatterPanel* panel = currentBatterInfo();
+  SetText(panel->tOutReason, reason + " by " + currentBowler().name);
+  panel->SetFallOfWicket(_currentRuns);
+  currentBatter().isOut = true;
+}
+
+void GameManager::HitWicket() {
+  if (pitchWasHit) return;
+  if (SpriteRenderer* r = uiInfo.wicketImage.get()) r->sprite = uiInfo.wicketHit;
+  StartTask(PutCurrentBatterOut("Wicket hit"));
+}
+
+Task GameManager::NextBatter() {
+  int n = static_cast<int>(playerTeam->players.size());
+  if (otherBatterIndex < 0 || otherBatterIndex >= n) {
+    currentBatterIndex = 0;
+    otherBatterIndex = 1;
+  } else {
+    if (currentBatter().isOut) {
+      if (Image* img = currentBatterInfo()->colorThisToShowOutStatus.get())
+        img->color = uiInfo.outColor;
+    }
+    int previous = currentBatterIndex;
+    currentBatterIndex = otherBatterIndex;
+    int start = currentBatterIndex;
+    otherBatterIndex = (otherBatterIndex + 1) % n;
+    // Bounded: with every player out the index would circle for ever.
+    for (int guard = 0; playerTeam->players[otherBatterIndex].isOut; ++guard) {
+      otherBatterIndex = (otherBatterIndex + 1) % n;
+      if ((otherBatterIndex != previous && otherBatterIndex == start) || guard > 2 * n) co_return;
+    }
+  }
+  RefreshBatterGraphics();
+  co_return;
+}
+
+// ---- deliveries and swings ----------------------------------------------------------------
+
+void GameManager::RandomPitch() {
+  int r = Random::Range(0, static_cast<int>(pitchData->pitches.size()));
+  BatterPanel* panel = currentBatterInfo();
+  panel->SetBalls(panel->Balls() + 1);
+  ballsThrown++;
+  currentPitch = &pitchData->pitches.at(r);
+  if (AnimatedSprite* p = pitcher.get()) p->PlayAnimation("Pitch", 0, 1, nullptr);
+}
+
+void GameManager::PitchNow() {
+  GameManager* gm = single.get();
+  if (!gm || !gm->currentPitch) return;
+  gm->pitchWasHit = false;
+  GameObject* ballObject = gm->ball->gameObject();
+  ballObject->SetActive(true);
+  gm->currentPitch->Execute(ballObject);
+  if (gm->currentPitch->hitsWicket) gm->Invoke("HitWicket", gm->currentPitch->hitsWicketAtTime);
+}
+
+void GameManager::Swing(Pitch::StrikeType side) {
+  if (swung) return;
+  SetActive(uiInfo.gameplayDisplayControl, false);
+  currentStrike = side;
+  if (AnimatedSprite* b = batter.get())
+    b->PlayAnimation(side == Pitch::StrikeType::Left ? swingLeftAnimation : swingRightAnimation, 0,
+                     1, nullptr);
+  swung = true;
+}
+
+void GameManager::HitNow() {
+  if (GameManager* gm = single.get()) gm->StartTask(gm->AttemptHit());
+}
+
+Task GameManager::AttemptHit() {
+  if (!currentPitch) co_return;
+  HitData::HitType strike = currentPitch->AttemptHit(currentStrike);
+  if (strike != HitData::HitType::NONE) {
+    size_t i = static_cast<size_t>(strike);
+    if (HitData* hd = hitdata.get(); hd && i < hd->hits.size())
+      hd->hits[i].ExecuteForceOnly(ball->gameObject());
+    pitchWasHit = true;
+  }
+  TaskHandle outcome;
+  switch (HitData::OutcomeOf(strike)) {
+    case HitData::Outcome::Six: {
+      BatterPanel* p = currentBatterInfo();
+      p->SetSixes(p->Sixes() + 1);
+      outcome = StartTask(AddRuns(6));
+      break;
+    }
+    case HitData::Outcome::Four: {
+      BatterPanel* p = currentBatterInfo();
+      p->SetFours(p->Fours() + 1);
+      outcome = StartTask(AddRuns(4));
+      break;
+    }
+    case HitData::Outcome::Three:
+      SwapBatters();
+      outcome = StartTask(AddRuns(3));
+      break;
+    case HitData::Outcome::Two: outcome = StartTask(AddRuns(2)); break;
+    case HitData::Outcome::Out: outcome = StartTask(PutCurrentBatterOut("Bowled")); break;
+    case HitData::Outcome::None: SetCurrentRuns(_currentRuns); co_return;
+  }
+  co_await outcome;
+  SetCurrentRuns(_currentRuns);
+}
+
+// ---- the innings --------------------------------------------------------------------------
+
+void GameManager::StartGame() {
+  gameIsOver = false;
+  // A scene whose menu never chose a batting team plays with the default index.
+  if (!playerTeam) SetBattingTeam(playerTeamIndex);
+  if (isTourney) {
+    TournamentManager::single->Restart(playerTeamIndex);
+    SetFieldingTeam(TournamentManager::single->FindFirstOpponent());
+  } else if (!fieldTeam) {
+    std::vector<int> candidates;
+    for (int i = 0; i < 6; ++i)
+      if (i != playerTeamIndex) candidates.push_back(i);
+    SetFieldingTeam(candidates[Random::Range(0, static_cast<int>(candidates.size()))]);
+  }
+  StartTask(RunGame());
+}
+
+Task GameManager::WaitInput() {
+  for (auto& b : uiInfo.enableWhileMenuOpen)
+    if (Behaviour* p = b.get()) p->SetEnabled(true);
+  co_await WaitForSeconds(0.2);
+  while (!Input::anyKeyDown()) co_await NextFrame();
+  for (auto& b : uiInfo.enableWhileMenuOpen)
+    if (Behaviour* p = b.get()) p->SetEnabled(false);
+}
+
+Task GameManager::ShowScorePanel() {
+  BatterPanel* batterPanel = uiInfo.batterPanels.at(currentBatterIndex).get();
+  BatterPanel* otherPanel = nullptr;
+  if (otherBatterIndex >= 0 && otherBatterIndex < static_cast<int>(uiInfo.batterPanels.size()))
+    otherPanel = uiInfo.batterPanels[otherBatterIndex].get();
+  if (otherPanel) SetActive(otherPanel->enableToHighlight, true);
+  if (batterPanel) SetActive(batterPanel->enableToHighlight, true);
+  SetActive(uiInfo.batOrderDisplayControl, true);
+  co_await WaitInput();
+  SetActive(uiInfo.batOrderDisplayControl, false);
+  if (batterPanel) SetActive(batterPanel->enableToHighlight, false);
+  if (otherPanel) SetActive(otherPanel->enableToHighlight, false);
+}
+
+Task GameManager::RunGame() {
+  TournamentManager* tm = TournamentManager::single.get();
+  ballsThrown = 0;
+  if (isTourney) {
+    SetText(uiInfo.requiredRuns, std::to_string(TournamentManager::RequiredRuns()));
+  } else {
+    const auto& targets = tm->runsRequiredProgression;
+    nonTourneyRR = targets.at(Random::Range(0, static_cast<int>(targets.size())));
+    SetText(uiInfo.requiredRuns, std::to_string(nonTourneyRR));
+  }
+  SetCurrentRuns(0);
+  currentOver = 1;
+  SetCurrentPitchInOver(0);
+  currentBatterIndex = -1;
+  otherBatterIndex = -1;
+  currentBowlerIndex = Random::Range(0, static_cast<int>(fieldTeam->players.size()));
+  SetText(uiInfo.bowler, currentBowler().name);
+  for (auto& t : uiInfo.runsPerBowl) SetText(t, "-");
+  for (auto& p : playerTeam->players) p.isOut = false;
+  SetText(uiInfo.numberOut, "0");
+  for (auto& ref : uiInfo.batterPanels) {
+    if (BatterPanel* p = ref.get()) {
+      p->Reset();
+      if (Image* img = p->colorThisToShowOutStatus.get()) img->color = uiInfo.inColor;
+    }
+  }
+  gameIsOver = false;
+  won = false;
+
+  if (isTourney) {
+    SetActive(TournamentManager::InFinals() ? uiInfo.betweenFinalsMatchesEnable
+                                            : uiInfo.betweenPoolMatchesEnable,
+              true);
+    co_await WaitInput();
+    SetActive(uiInfo.betweenPoolMatchesEnable, false);
+    SetActive(uiInfo.betweenFinalsMatchesEnable, false);
+    SetActive(uiInfo.ingameScoreboardEnable, true);
+  } else {
+    SetActive(uiInfo.ingameScoreboardEnable, true);
+  }
+
+  const int players = static_cast<int>(playerTeam->players.size());
+  while (!gameIsOver) {
+    co_await NextBatter();
+    while (!currentBatter().isOut && !gameIsOver) {
+      int battersLeft = 0;
+      for (auto& p : playerTeam->players)
+        if (!p.isOut) battersLeft++;
+      SetText(uiInfo.numberOut, std::to_string(players - battersLeft));
+      if (battersLeft < 2 || currentOver > oversPerGame) {
+        gameIsOver = true;
+        break;
+      }
+      if (SpriteRenderer* r = uiInfo.wicketImage.get()) r->sprite = uiInfo.wicketNormal;
+      co_await ShowScorePanel();
+      bowlIsOver = false;
+      swung = false;
+      SetActive(uiInfo.gameplayDisplayControl, true);
+      co_await WaitForSeconds(Random::Range(1.0f, 2.0f));
+      RandomPitch();
+      while (!bowlIsOver) co_await NextFrame();
+      SetActive(uiInfo.gameplayDisplayControl, false);
+    }
+  }
+
+  SetActive(uiInfo.ingameScoreboardEnable, false);
+  gameIsOver = true;
+  if (_currentRuns > target()) won = true;
+  if (won) {
+    SetActive(uiInfo.enableToShowWin, true);
+    Log::Info("Zorvik - win - Show Ad");
+    Log::Info("wwwwwwwwwwwwww");
+  } else {
+    SetActive(uiInfo.enableToShowLoss, true);
+    RequestInterstitial();
+    Log::Info("Zorvik - Lose - Show Ad");
+  }
+  co_await WaitInput();
+  SetActive(uiInfo.enableToShowWin, false);
+  SetActive(uiInfo.enableToShowLoss, false);
+  if (!won) SceneManager::ReloadActiveScene();
+  if (isTourney) {
+    SetText(uiInfo.numberGameWins, std::to_string(TournamentManager::wins));
+    Log::Info("Zorvik - Setting Wins");
+    SetText(uiInfo.numberGameLosses, std::to_string(TournamentManager::losses));
+    Log::Info("Zorvik - Setting Losses");
+    int nextOpponent = tm->FindNextOpponent(won);
+    if (nextOpponent >= 0) {
+      SetFieldingTeam(nextOpponent);
+      StartTask(RunGame());
+      Log::Info("nnnnnnnnn");
+      co_return;
+    }
+    if (TournamentManager::WonTourney()) {
+      SetActive(uiInfo.enableToShowCompleteVictory, true);
+      co_await WaitInput();
+    }
+  }
+  SceneManager::ReloadActiveScene();
+}

@@ -1,0 +1,180 @@
+#pragma once
+// GameManager: the match controller. Keeps the state of one innings (teams, batters, bowler,
+// overs, runs, wickets, target), runs the innings loop and judges each swing. One per match
+// scene, reachable through `single`.
+#include <string>
+#include <vector>
+
+#include "game/match/pitch.h"
+#include "platform/core/component.h"
+#include "platform/core/math/color.h"
+#include "platform/task/task.h"
+
+class AnimatedSprite;
+class Ball;
+class BatterPanel;
+class GameObject;
+class HitData;
+class Material;
+class PitchData;
+class RectTransform;
+class ShadowTextMesh;
+class Sprite;
+class SpriteRenderer;
+class Text;
+struct Player;
+struct Team;
+
+class GameManager : public Behaviour {
+ public:
+  /// Every display element of the match.
+  struct UIInfo {
+    Ref<Text> teamName;
+    Ref<Text> opposingTeamName;
+    Ref<Text> currentBatter;
+    Ref<Text> otherBatter;
+    Ref<Text> bowler;
+    Ref<Text> overStatus;
+    Ref<Text> currentRuns;
+    Ref<Text> scoreThisHit;
+    Ref<Text> teamShorthandName;
+    Ref<Text> opposingTeamShorthandName;
+    Ref<Text> requiredRuns;
+    Ref<Text> numberOut;
+    Ref<Text> runRate;
+    std::vector<Ref<Text>> runsPerBowl;  ///< at least six
+    Ref<Text> numberGameWins;
+    Ref<Text> numberGameLosses;
+    Ref<ShadowTextMesh> currentBatterScore;
+    Ref<ShadowTextMesh> otherBatterScore;
+    int requiredBatterPanels = 0;
+    Ref<RectTransform> batterPanelContainer;
+    Ref<BatterPanel> batterPanelTemplate;  ///< destroyed once the panels are built
+    Ref<GameObject> batOrderDisplayControl;
+    Ref<GameObject> gameplayDisplayControl;
+    Ref<GameObject> betweenPoolMatchesEnable;
+    Ref<GameObject> betweenFinalsMatchesEnable;
+    Ref<GameObject> ingameScoreboardEnable;
+    Ref<GameObject> enableToShowOut;
+    Ref<GameObject> enableToShowWin;
+    Ref<GameObject> enableToShowLoss;
+    Ref<GameObject> enableToShowCompleteVictory;
+    Color outColor{1, 0.5f, 0.5f, 1};
+    Color inColor{1, 1, 1, 1};
+    std::vector<Ref<Behaviour>> enableWhileMenuOpen;
+    Ref<SpriteRenderer> wicketImage;
+    Ref<Sprite> wicketNormal;
+    Ref<Sprite> wicketHit;
+    std::vector<Ref<BatterPanel>> batterPanels;  ///< index = player index
+
+    /// Builds the batting card: requiredBatterPanels rows stacked from the top.
+    void Init();
+  };
+
+  static Ref<GameManager> single;
+
+  // Scene settings.
+  Ref<Material> batterMaterial;
+  Ref<Material> fielderMaterial;
+  Ref<PitchData> pitchData;
+  Ref<HitData> hitdata;
+  Ref<Ball> ball;
+  Ref<AnimatedSprite> batter;
+  Ref<AnimatedSprite> pitcher;
+  Ref<AnimatedSprite> fieldFarLeft;
+  Ref<AnimatedSprite> fieldLeft;
+  Ref<AnimatedSprite> fieldRight;
+  Ref<AnimatedSprite> fieldFarRight;
+  std::string swingLeftAnimation;
+  std::string swingRightAnimation;
+  int oversPerGame = 4;
+  float ballHitTime = 0;  ///< not read
+  UIInfo uiInfo;
+
+  // Team choice and mode (bound to the menu controls).
+  void SetBattingTeam(int teamIndex);
+  void SetFieldingTeam(int teamIndex);
+  void SetTournamentMode(bool on) { isTourney = on; }
+  void StartGame();
+  void EndGame() { gameIsOver = true; }
+
+  // Swings (bound to the swing controls and the arrow keys).
+  void SwingLeft() { Swing(Pitch::StrikeType::Left); }
+  void SwingRight() { Swing(Pitch::StrikeType::Right); }
+
+  /// Closes the delivery in progress (the delivery timer calls it 3 s after the release).
+  static void EndBowl();
+  /// The bowler's release frame.
+  static void PitchNow();
+  /// The swing's contact frame.
+  static void HitNow();
+  /// Called by name after a stumps delivery's hitsWicketAtTime.
+  void HitWicket();
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  // Read access for the scoreboard, the bot and tests.
+  int currentRuns() const { return _currentRuns; }
+  int currentPitchInOver() const { return _currentPitchInOver; }
+  int target() const;
+  int CurrentOver() const { return currentOver; }
+  int BallsThrown() const { return ballsThrown; }
+  int CurrentBatterIndex() const { return currentBatterIndex; }
+  int OtherBatterIndex() const { return otherBatterIndex; }
+  int CurrentBowlerIndex() const { return currentBowlerIndex; }
+  int PlayerTeamIndex() const { return playerTeamIndex; }
+  bool GameIsOver() const { return gameIsOver; }
+  bool BowlIsOver() const { return bowlIsOver; }
+  bool Swung() const { return swung; }
+  bool IsTourney() const { return isTourney; }
+  bool Won() const { return won; }
+  bool PitchWasHit() const { return pitchWasHit; }
+  const Pitch* CurrentPitch() const { return currentPitch; }
+  Team* PlayerTeam() const { return playerTeam; }
+  Team* FieldTeam() const { return fieldTeam; }
+
+ private:
+  void SetCurrentPitchInOver(int v);
+  void SetCurrentRuns(int v);
+  Player& currentBatter() const;
+  Player& otherBatter() const;
+  BatterPanel* currentBatterInfo() const;
+  Player& currentBowler() const;
+
+  void SetTeamMaterial(Material* mat, const Team& team);
+  void SwapBatters();
+  void RefreshBatterGraphics();
+  void RandomPitch();
+  void Swing(Pitch::StrikeType side);
+
+  Task RunGame();
+  Task WaitInput();
+  Task ShowScorePanel();
+  Task AddRuns(int runs);
+  Task Out();
+  Task PutCurrentBatterOut(std::string reason);
+  Task NextBatter();
+  Task AttemptHit();
+
+  Pitch* currentPitch = nullptr;
+  Pitch::StrikeType currentStrike = Pitch::StrikeType::Either;
+  Team* playerTeam = nullptr;
+  Team* fieldTeam = nullptr;
+  int playerTeamIndex = 0;
+  int currentBatterIndex = 0;
+  int otherBatterIndex = 1;
+  int currentBowlerIndex = 0;
+  int currentOver = 0;
+  int _currentPitchInOver = 0;
+  int ballsThrown = 0;
+  int _currentRuns = 0;
+  bool gameIsOver = false;
+  bool bowlIsOver = false;
+  bool swung = true;
+  bool isTourney = false;
+  bool won = false;
+  int nonTourneyRR = 0;
+  bool pitchWasHit = false;
+};

@@ -1,0 +1,33 @@
+#include "game/match/match_display.h"
+
+#include "online/admob_manager.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/reflect/reflect.h"
+
+VLM_REGISTER(Pauser, Behaviour);
+VLM_REGISTER(EventStuff, Behaviour)
+    .Method("EnableObject", &EventStuff::EnableObject)
+    .Method("DisableObject", &EventStuff::DisableObject);
+VLM_REGISTER(Splash, Behaviour).Method("GoToMain", &Splash::GoToMain);
+VLM_REGISTER(Reload, Behaviour).Method("ReloadScene", &Reload::ReloadScene);
+VLM_REGISTER(Video, Behaviour);
+VLM_REGISTER(WhileActiveAlsoEnable, Behaviour).Field("targets", &WhileActiveAlsoEnable::targets);
+
+void Pauser::OnEnable() { Time::timeScale = 0; }
+void Pauser::OnDisable() { Time::timeScale = 1; }
+
+void Pauser::Start() {
+  Log::Info("Zorvik - Pause");
+  if (AdmobManager* ads = AdmobManager::instance.get()) ads->ShowAdmobInterstitialDelay();
+}
+
+void EventStuff::EnableObject() { gameObject()->SetActive(true); }
+void EventStuff::DisableObject() { gameObject()->SetActive(false); }
+
+void Splash::Start() { Invoke("GoToMain", 1); }
+void Splash::GoToMain() { SceneManager::LoadScene(1); }
+
+void Reload::ReloadScene() { SceneManager::ReloadActiveScene(); }

@@ -1,0 +1,37 @@
+#include "game/match/pitch.h"
+
+#include "platform/core/time.h"
+#include "platform/reflect/reflect.h"
+
+VLM_ENUM(Pitch::StrikeType, Either, Left, Right)
+
+VLM_REGISTER(Pitch::StrikeTime, void)
+    .Field("time", &Pitch::StrikeTime::time)
+    .Field("onInputType", &Pitch::StrikeTime::onInputType)
+    .Field("hitType", &Pitch::StrikeTime::hitType);
+
+VLM_REGISTER(Pitch, BallForce)
+    .Field("strikeTimes", &Pitch::strikeTimes)
+    .Field("hitsWicket", &Pitch::hitsWicket)
+    .Field("hitsWicketAtTime", &Pitch::hitsWicketAtTime);
+
+VLM_REGISTER(PitchData, Behaviour).Field("pitches", &PitchData::pitches);
+
+void Pitch::Execute(GameObject* ball) {
+  BallForce::Execute(ball);
+  pitchStartTime = Time::time;
+}
+
+HitData::HitType Pitch::AttemptHit(StrikeType strike) const {
+  return HitTypeAt(Time::time - pitchStartTime, strike);
+}
+
+HitData::HitType Pitch::HitTypeAt(float t, StrikeType strike) const {
+  for (const StrikeTime& w : strikeTimes) {
+    if (w.onInputType != strike && w.onInputType != StrikeType::Either) continue;
+    float lo = w.time.min < w.time.max ? w.time.min : w.time.max;
+    float hi = w.time.min < w.time.max ? w.time.max : w.time.min;
+    if (t >= lo && t <= hi) return w.hitType;
+  }
+  return HitData::HitType::NONE;
+}

@@ -1,0 +1,31 @@
+#include "game/teams/team_list_panel.h"
+
+#include "game/teams/team_data.h"
+#include "game/teams/team_panel.h"
+#include "platform/core/errors.h"
+#include "platform/core/game_object.h"
+#include "platform/core/instantiate.h"
+#include "platform/core/rect_transform.h"
+#include "platform/reflect/reflect.h"
+
+VLM_REGISTER(TeamListPanel, VLMBehaviour)
+    .Field("teamPanelTemplate", &TeamListPanel::teamPanelTemplate);
+
+void TeamListPanel::Start() {
+  TeamPanel* tmpl = teamPanelTemplate.operator->();
+  size_t n = TeamData::single->teams.size();
+  panels.assign(n, nullptr);
+  for (size_t i = 0; i < n; ++i) {
+    TeamPanel* copy = Instantiate<TeamPanel>(tmpl, transform(), false);
+    if (!copy) throw InvalidOperationError(name + ": the team panel template could not be copied");
+    Transform* t = copy->transform();
+    t->localScale = Vector3(1, 1, 1);
+    auto* rt = dynamic_cast<RectTransform*>(t);
+    float w = rt ? rt->rect().width : 0.0f;
+    // Side by side: panel i stands i + 1/2 panel widths right of the parent's origin.
+    t->localPosition = Vector3(static_cast<float>(i) * w + w * 0.5f, 0, 0);
+    copy->SetDisplayedTeam(static_cast<int>(i));
+    panels[i] = copy;
+  }
+  Object::Destroy(tmpl->gameObject());
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The row of team panels, one per team of the definition text, built before the first frame.
+#include <vector>
+
+#include "framework/core/vlm_behaviour.h"
+#include "platform/core/object.h"
+
+class TeamPanel;
+
+class TeamListPanel : public VLMBehaviour {
+ public:
+  /// Copied once per team; destroyed after the row is built.
+  Ref<TeamPanel> teamPanelTemplate;
+
+  void Start() override;
+
+  /// The built panels, index = team index.
+  const std::vector<Ref<TeamPanel>>& Panels() const { return panels; }
+
+ private:
+  std::vector<Ref<TeamPanel>> panels;
+};

@@ -1,0 +1,29 @@
+#include "game/teams/team_panel.h"
+
+#include <string>
+#include "game/match/game_manager.h"
+
+#include "platform/core/errors.h"
+#include "platform/reflect/reflect.h"
+#include "platform/render/graphic.h"
+#include "platform/render/sprite.h"
+
+VLM_REGISTER(TeamPanel, VLMBehaviour)
+    .Field("setJerseyColor", &TeamPanel::setJerseyColor)
+    .Field("teamName", &TeamPanel::teamName)
+    .Field("teamJersies", &TeamPanel::teamJersies)
+    .Method("SetDisplayedTeam", &TeamPanel::SetDisplayedTeam)
+    .Method("SetBattingTeamToThis", &TeamPanel::SetBattingTeamToThis)
+    .Method("SetFieldingTeamToThis", &TeamPanel::SetFieldingTeamToThis);
+
+void TeamPanel::SetDisplayedTeam(int index) {
+  teamIndex = index;
+  teamName->text = "";
+  if (index < 0 || index >= static_cast<int>(teamJersies.size()))
+    throw IndexError(name + ": no kit picture for team " + std::to_string(index));
+  setJerseyColor->sprite = teamJersies[static_cast<size_t>(index)];
+}
+
+void TeamPanel::SetBattingTeamToThis() { GameManager::single->SetBattingTeam(teamIndex); }
+
+void TeamPanel::SetFieldingTeamToThis() { GameManager::single->SetFieldingTeam(teamIndex); }

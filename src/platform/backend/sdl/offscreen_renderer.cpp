@@ -1,0 +1,76 @@
+#include "platform/backend/sdl/offscreen_renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/backend/sdl/sdl_render_device.h"
+#include "platform/core/log.h"
+#include "platform/core/screen.h"
+
+struct OffscreenRenderer::Impl {
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<SdlRenderDevice> device;
+  std::unique_ptr<FrameDrawer> drawer;
+
+  ~Impl() {
+    drawer.reset();
+    device.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+  }
+};
+
+OffscreenRenderer::OffscreenRenderer(int width, int height) { Resize(width, height); }
+
+OffscreenRenderer::~OffscreenRenderer() = default;
+
+void OffscreenRenderer::Resize(int width, int height) {
+  if (impl_ && width == width_ && height == height_) return;
+  impl_.reset();
+  width_ = std::max(1, width);
+  height_ = std::max(1, height);
+  auto impl = std::make_unique<Impl>();
+  impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+  if (impl->surface) impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
+  if (!impl->renderer) {
+    Log::Error(std::string("Cannot draw off screen: ") + SDL_GetError());
+  } else {
+    impl->device = std::make_unique<SdlRenderDevice>(impl->renderer);
+    impl->drawer = std::make_unique<FrameDrawer>(*impl->device);
+  }
+  impl_ = std::move(impl);
+  if (impl_->drawer) impl_->drawer->drawDebugLines = drawDebugLines;
+}
+
+bool OffscreenRenderer::ok() const { return impl_ && impl_->drawer; }
+
+FrameDrawer& OffscreenRenderer::drawer() { return *impl_->drawer; }
+RenderDevice& OffscreenRenderer::device() { return *impl_->device; }
+
+Bitmap OffscreenRenderer::Draw(const RenderList& list) {
+  if (!ok()) return Bitmap();
+  impl_->drawer->drawDebugLines = drawDebugLines;
+  impl_->drawer->Draw(list);
+  Bitmap img = impl_->device->ReadPixels();
+  impl_->device->Present();
+  return img;
+}
+
+Bitmap OffscreenRenderer::Capture() {
+  Resize(Screen::width(), Screen::height());
+  RenderList list = RenderList::Build();
+  list.MergeBatches();
+  return Draw(list);
+}
+
+OffscreenBackend::OffscreenBackend(int width, int height)
+    : HeadlessBackend(width, height), renderer(width, height) {}
+
+void OffscreenBackend::Render() {
+  if (!captureNextFrame) return;
+  captureNextFrame = false;
+  capture = renderer.Capture();
+}

@@ -1,0 +1,42 @@
+#pragma once
+// RenderDevice on an SDL_Renderer (a window's or a software renderer on a surface), with text
+// from SDL2_ttf. The renderer is not owned. No SDL header here: callers see engine types only.
+#include <memory>
+#include <string>
+
+#include "platform/render/render_device.h"
+
+struct SDL_Renderer;
+
+class SdlRenderDevice : public RenderDevice {
+ public:
+  explicit SdlRenderDevice(SDL_Renderer* renderer);
+  ~SdlRenderDevice() override;
+  SdlRenderDevice(const SdlRenderDevice&) = delete;
+  SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
+
+  static constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  static constexpr const char* kBoldFontPath =
+      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+  int width() const override;
+  int height() const override;
+  int CreateTexture(int width, int height, bool smooth) override;
+  void UpdateTexture(int texture, const uint8_t* rgba) override;
+  void DestroyTexture(int texture) override;
+  void SetClip(const Rect* rect) override;
+  void Clear(Color32 color) override;
+  void DrawTriangles(int texture, int blend, const DeviceVertex* vertices, int vertexCount,
+                     const int* indices, int indexCount) override;
+  Bitmap ReadPixels() override;
+  void Present() override;
+  int TextWidth(const std::string& utf8, int pixelSize, FontStyle style) override;
+  int LineHeight(int pixelSize, FontStyle style) override;
+  bool RasterizeText(const std::string& utf8, int pixelSize, FontStyle style, Bitmap& out) override;
+
+  int liveTextures() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};

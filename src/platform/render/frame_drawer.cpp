@@ -1,0 +1,418 @@
+#include "platform/render/frame_drawer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/render/material.h"
+#include "platform/render/texture.h"
+
+namespace {
+
+uint32_t Pack(Color32 c) {
+  return static_cast<uint32_t>(c.r) | static_cast<uint32_t>(c.g) << 8 |
+         static_cast<uint32_t>(c.b) << 16 | static_cast<uint32_t>(c.a) << 24;
+}
+
+uint8_t Shade(uint8_t channel, int k) { return static_cast<uint8_t>((channel * k + 127) / 255); }
+
+/// Byte length of the UTF-8 sequence starting with `lead`.
+size_t Utf8Length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead >> 5) == 0x6) return 2;
+  if ((lead >> 4) == 0xE) return 3;
+  if ((lead >> 3) == 0x1E) return 4;
+  return 1;
+}
+
+std::vector<std::string> SplitParagraphs(const std::string& text) {
+  std::vector<std::string> out(1);
+  for (char c : text) {
+    if (c == '\n') {
+      out.emplace_back();
+    } else if (c != '\r') {
+      out.back() += c;
+    }
+  }
+  return out;
+}
+
+struct Measured {
+  std::string text;
+  int width;
+};
+
+void WrapParagraph(RenderDevice& d, const std::string& para, int size, FontStyle style,
+                   float maxWidth, std::vector<Measured>& out) {
+  auto width = [&](const std::string& s) { return d.TextWidth(s, size, style); };
+  if (maxWidth <= 0) {
+    out.push_back({para, width(para)});
+    return;
+  }
+  std::vector<std::string> words;
+  size_t start = 0;
+  while (start <= para.size()) {
+    size_t sp = para.find(' ', start);
+    if (sp == std::string::npos) sp = para.size();
+    words.push_back(para.substr(start, sp - start));
+    start = sp + 1;
+  }
+  std::string line;
+  int lineWidth = 0;
+  bool started = false;
+  for (const std::string& word : words) {
+    std::string candidate = started ? line + " " + word : word;
+    int w = width(candidate);
+    if (w <= maxWidth || !started) {
+      line = candidate;
+      lineWidth = w;
+      started = true;
+    } else {
+      out.push_back({line, lineWidth});
+      line = word;
+      lineWidth = width(line);
+    }
+    // A word wider than the line is broken between characters.
+    while (lineWidth > maxWidth && line.size() > Utf8Length(line[0])) {
+      size_t cut = Utf8Length(line[0]);
+      for (size_t next = cut; next < line.size();) {
+        size_t n = next + Utf8Length(line[next]);
+        if (width(line.substr(0, n)) > maxWidth) break;
+        cut = next = n;
+      }
+      out.push_back({line.substr(0, cut), width(line.substr(0, cut))});
+      line = line.substr(cut);
+      lineWidth = width(line);
+    }
+  }
+  out.push_back({line, lineWidth});
+}
+
+std::vector<Measured> WrapAll(RenderDevice& d, const TextItem& t, int size) {
+  std::vector<Measured> lines;
+  for (const std::string& p : SplitParagraphs(t.text))
+    WrapParagraph(d, p, size, t.fontStyle, t.wrap ? t.rect.width : 0, lines);
+  return lines;
+}
+
+}  // namespace
+
+// --- Kit colours ------------------------------------------------------------------------------
+
+KitColors KitColors::Of(const Material* m) {
+  KitColors k;
+  if (!m) return k;
+  if ((k.hasPrimary = m->HasProperty("_Primary"))) k.primary = Color32(m->GetColor("_Primary"));
+  if ((k.hasSecondary = m->HasProperty("_Secondary")))
+    k.secondary = Color32(m->GetColor("_Secondary"));
+  if ((k.hasSkin = m->HasProperty("_Skin"))) k.skin = Color32(m->GetColor("_Skin"));
+  return k;
+}
+
+Color32 KitColors::Apply(Color32 p) const {
+  const Color32* c = nullptr;
+  int k = 0;
+  if (hasPrimary && p.g == 0 && p.r == p.b && p.r > 0) {
+    c = &primary, k = p.r;
+  } else if (hasSecondary && p.r == 0 && p.g == p.b && p.g > 0) {
+    c = &secondary, k = p.g;
+  } else if (hasSkin && p.b == 0 && p.r > 0 && std::abs(2 * p.g - p.r) <= 1) {
+    c = &skin, k = p.r;
+  }
+  if (!c) return p;
+  return Color32(Shade(c->r, k), Shade(c->g, k), Shade(c->b, k), p.a);
+}
+
+void KitColors::Apply(std::vector<Color32>& pixels) const {
+  if (!any()) return;
+  for (Color32& p : pixels) p = Apply(p);
+}
+
+// --- Text layout ------------------------------------------------------------------------------
+
+TextLayout FrameDrawer::LayoutText(RenderDevice& d, const TextItem& t, int screenHeight) {
+  TextLayout out;
+  int size = std::max(1, t.fontSize);
+  std::vector<Measured> lines;
+  auto lineStep = [&](int s) {
+    return std::max(1, static_cast<int>(std::lround(d.LineHeight(s, t.fontStyle) * t.lineSpacing)));
+  };
+  auto blockHeight = [&](int s, size_t n) {
+    return n == 0 ? 0 : lineStep(s) * static_cast<int>(n - 1) + d.LineHeight(s, t.fontStyle);
+  };
+  if (t.bestFit) {
+    int lo = std::max(1, std::min(t.minSize, t.maxSize)), hi = std::max(lo, t.maxSize);
+    // Words are only broken at the smallest size: a fitting size keeps every word whole.
+    std::vector<std::string> words;
+    for (const std::string& p : SplitParagraphs(t.text)) {
+      size_t start = 0;
+      while (start <= p.size()) {
+        size_t sp = std::min(p.find(' ', start), p.size());
+        if (sp > start) words.push_back(p.substr(start, sp - start));
+        start = sp + 1;
+      }
+    }
+    auto fits = [&](int s, std::vector<Measured>& ls) {
+      if (t.wrap)
+        for (const std::string& w : words)
+          if (d.TextWidth(w, s, t.fontStyle) > t.rect.width + 0.5f) return false;
+      ls = WrapAll(d, t, s);
+      if (blockHeight(s, ls.size()) > t.rect.height + 0.5f) return false;
+      for (const Measured& m : ls)
+        if (m.width > t.rect.width + 0.5f) return false;
+      return true;
+    };
+    size = lo;
+    std::vector<Measured> trial;
+    if (fits(lo, trial)) {
+      lines = trial;
+      while (lo < hi) {  // largest size that fits
+        int mid = (lo + hi + 1) / 2;
+        if (fits(mid, trial)) {
+          lo = mid;
+          lines = trial;
+        } else {
+          hi = mid - 1;
+        }
+      }
+      size = lo;
+    } else {
+      lines = WrapAll(d, t, lo);
+    }
+  } else {
+    lines = WrapAll(d, t, size);
+  }
+
+  out.fontSize = size;
+  out.lineHeight = lineStep(size);
+  int glyphHeight = d.LineHeight(size, t.fontStyle);
+  size_t keep = lines.size();
+  if (t.clipVertical) {
+    keep = 0;
+    while (keep < lines.size() &&
+           out.lineHeight * static_cast<float>(keep) + glyphHeight <= t.rect.height + 0.5f)
+      ++keep;
+  }
+  float top = static_cast<float>(screenHeight) - (t.rect.y + t.rect.height);
+  float block = static_cast<float>(blockHeight(size, keep));
+  float y = top + (t.rect.height - block) * (1.0f - AnchorY(t.alignment));
+  for (size_t i = 0; i < keep; ++i) {
+    TextLine l;
+    l.text = std::move(lines[i].text);
+    l.width = lines[i].width;
+    l.x = std::round(t.rect.x + (t.rect.width - l.width) * AnchorX(t.alignment));
+    l.y = std::round(y + out.lineHeight * static_cast<float>(i));
+    out.lines.push_back(std::move(l));
+  }
+  return out;
+}
+
+// --- Drawing ----------------------------------------------------------------------------------
+
+FrameDrawer::FrameDrawer(RenderDevice& device) : device_(device) {}
+
+FrameDrawer::~FrameDrawer() { ClearCaches(); }
+
+void FrameDrawer::ClearCaches() {
+  for (auto& [k, e] : textures_)
+    if (e.id) device_.DestroyTexture(e.id);
+  for (auto& [k, e] : texts_)
+    if (e.id) device_.DestroyTexture(e.id);
+  textures_.clear();
+  texts_.clear();
+  layouts_.clear();
+}
+
+void FrameDrawer::Draw(const RenderList& list) {
+  ++frame_;
+  stats_ = Stats();
+  height_ = device_.height();
+  device_.SetClip(nullptr);
+  device_.Clear(Color32(0, 0, 0, 255));
+  for (const CameraPass& pass : list.cameras) {
+    const Rect& r = pass.pixelRect;
+    Rect clip(r.x, static_cast<float>(height_) - (r.y + r.height), r.width, r.height);
+    device_.SetClip(&clip);
+    if (pass.clearFlags == CameraClearFlags::SolidColor ||
+        pass.clearFlags == CameraClearFlags::Skybox) {
+      Color32 bg(pass.backgroundColor);
+      bg.a = 255;
+      Fill(clip, bg);
+    }
+    for (const ::DrawItem& item : pass.items) DrawEntry(item);
+    if (drawDebugLines) DrawLines(pass.lines);
+  }
+  device_.SetClip(nullptr);
+  for (const ::DrawItem& item : list.ui) DrawEntry(item);
+  if (frame_ % 30 == 0) Evict();
+}
+
+void FrameDrawer::DrawEntry(const ::DrawItem& item) {
+  if (item.isText)
+    DrawText(item.text);
+  else
+    DrawGeometry(item.batch);
+}
+
+void FrameDrawer::DrawGeometry(const ::DrawBatch& b) {
+  if (b.vertices.empty() || b.indices.size() < 3) return;
+  int tex = 0;
+  if (b.texture) {
+    tex = TextureFor(b.texture, b.material);
+    if (tex < 0) return;  // an empty texture shows nothing
+  }
+  vertices_.resize(b.vertices.size());
+  float h = static_cast<float>(height_);
+  for (size_t i = 0; i < b.vertices.size(); ++i) {
+    const Vertex& v = b.vertices[i];
+    vertices_[i] = {v.pos.x, h - v.pos.y, v.uv.x, 1.0f - v.uv.y, v.color};
+  }
+  device_.DrawTriangles(tex, b.blend, vertices_.data(), static_cast<int>(vertices_.size()),
+                        b.indices.data(), static_cast<int>(b.indices.size() / 3 * 3));
+  ++stats_.drawCalls;
+}
+
+void FrameDrawer::Fill(const Rect& r, Color32 c) {
+  DeviceVertex v[4] = {{r.x, r.y, 0, 0, c},
+                       {r.x + r.width, r.y, 0, 0, c},
+                       {r.x + r.width, r.y + r.height, 0, 0, c},
+                       {r.x, r.y + r.height, 0, 0, c}};
+  static const int idx[6] = {0, 1, 2, 0, 2, 3};
+  device_.DrawTriangles(0, kBlendOpaque, v, 4, idx, 6);
+  ++stats_.drawCalls;
+}
+
+void FrameDrawer::DrawLines(const std::vector<ScreenLine>& lines) {
+  if (lines.empty()) return;
+  std::vector<DeviceVertex> v;
+  std::vector<int> idx;
+  float h = static_cast<float>(height_);
+  for (const ScreenLine& l : lines) {
+    float ax = l.from.x, ay = h - l.from.y, bx = l.to.x, by = h - l.to.y;
+    float dx = bx - ax, dy = by - ay, len = std::sqrt(dx * dx + dy * dy);
+    if (len < 1e-4f) continue;
+    // 1.5 pixels wide, so thin lines survive any rasteriser.
+    float nx = -dy / len * 0.75f, ny = dx / len * 0.75f;
+    int base = static_cast<int>(v.size());
+    v.push_back({ax + nx, ay + ny, 0, 0, l.color});
+    v.push_back({bx + nx, by + ny, 0, 0, l.color});
+    v.push_back({bx - nx, by - ny, 0, 0, l.color});
+    v.push_back({ax - nx, ay - ny, 0, 0, l.color});
+    for (int i : {0, 1, 2, 0, 2, 3}) idx.push_back(base + i);
+  }
+  if (idx.empty()) return;
+  device_.DrawTriangles(0, kBlendAlpha, v.data(), static_cast<int>(v.size()), idx.data(),
+                        static_cast<int>(idx.size()));
+  ++stats_.drawCalls;
+}
+
+int FrameDrawer::TextureFor(const Texture2D* tex, const Material* m) {
+  KitColors kit = KitColors::Of(m);
+  int flags = (kit.hasPrimary ? 1 : 0) | (kit.hasSecondary ? 2 : 0) | (kit.hasSkin ? 4 : 0);
+  TexKey key{tex->GetInstanceID(), kit.hasPrimary ? Pack(kit.primary) : 0,
+             kit.hasSecondary ? Pack(kit.secondary) : 0, kit.hasSkin ? Pack(kit.skin) : 0, flags};
+  int w = tex->width(), h = tex->height();
+  if (w <= 0 || h <= 0) return -1;
+  TexEntry& e = textures_[key];
+  e.lastUsed = frame_;
+  if (e.id && e.version == tex->version()) return e.id;
+  if (e.id) device_.DestroyTexture(e.id);  // the size may have changed too
+  e.id = device_.CreateTexture(w, h, tex->filterMode != FilterMode::Point);
+  e.version = tex->version();
+  if (!e.id) return -1;
+  const std::vector<Color32>& src = tex->pixels();
+  upload_.resize(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y) {
+    const Color32* row = src.data() + static_cast<size_t>(h - 1 - y) * w;  // bottom row first
+    uint8_t* dst = upload_.data() + static_cast<size_t>(y) * w * 4;
+    for (int x = 0; x < w; ++x) {
+      Color32 c = kit.any() ? kit.Apply(row[x]) : row[x];
+      dst[4 * x] = c.r;
+      dst[4 * x + 1] = c.g;
+      dst[4 * x + 2] = c.b;
+      dst[4 * x + 3] = c.a;
+    }
+  }
+  device_.UpdateTexture(e.id, upload_.data());
+  ++stats_.textureUploads;
+  return e.id;
+}
+
+const FrameDrawer::TextEntry* FrameDrawer::TextTexture(const std::string& line, int size,
+                                                       FontStyle style) {
+  TextKey key{line, size, static_cast<int>(style)};
+  auto it = texts_.find(key);
+  if (it == texts_.end()) {
+    TextEntry e;
+    Bitmap img;
+    ++stats_.textRasterised;
+    if (device_.RasterizeText(line, size, style, img) && img.width > 0 && img.height > 0) {
+      e.id = device_.CreateTexture(img.width, img.height, true);
+      if (e.id) device_.UpdateTexture(e.id, img.rgba.data());
+      e.width = img.width;
+      e.height = img.height;
+    }
+    it = texts_.emplace(std::move(key), e).first;
+  }
+  it->second.lastUsed = frame_;
+  return it->second.id ? &it->second : nullptr;
+}
+
+const TextLayout& FrameDrawer::CachedLayout(const TextItem& t) {
+  std::string key = t.text;
+  key += '\x1f';
+  for (float f : {t.rect.x, t.rect.y, t.rect.width, t.rect.height, t.lineSpacing}) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    key += std::to_string(bits) + ',';
+  }
+  for (int i :
+       {t.fontSize, static_cast<int>(t.alignment), static_cast<int>(t.fontStyle), t.wrap ? 1 : 0,
+        t.clipVertical ? 1 : 0, t.bestFit ? 1 : 0, t.minSize, t.maxSize, height_})
+    key += std::to_string(i) + ',';
+  auto it = layouts_.find(key);
+  if (it == layouts_.end())
+    it = layouts_.emplace(std::move(key), LayoutEntry{LayoutText(device_, t, height_), 0}).first;
+  it->second.lastUsed = frame_;
+  return it->second.layout;
+}
+
+void FrameDrawer::DrawText(const TextItem& t) {
+  if (t.text.empty() || t.color.a <= 0) return;
+  const TextLayout& layout = CachedLayout(t);
+  Color32 c(t.color);
+  static const int idx[6] = {0, 1, 2, 0, 2, 3};
+  for (const TextLine& l : layout.lines) {
+    if (l.text.empty()) continue;
+    const TextEntry* e = TextTexture(l.text, layout.fontSize, t.fontStyle);
+    if (!e) continue;
+    float x0 = l.x, y0 = l.y, x1 = l.x + e->width, y1 = l.y + e->height;
+    DeviceVertex v[4] = {
+        {x0, y0, 0, 0, c}, {x1, y0, 1, 0, c}, {x1, y1, 1, 1, c}, {x0, y1, 0, 1, c}};
+    device_.DrawTriangles(e->id, kBlendAlpha, v, 4, idx, 6);
+    ++stats_.drawCalls;
+  }
+}
+
+void FrameDrawer::Evict() {
+  int64_t limit = frame_ - keepUnusedFrames;
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.lastUsed < limit) {
+      if (it->second.id) device_.DestroyTexture(it->second.id);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (it->second.lastUsed < limit) {
+      if (it->second.id) device_.DestroyTexture(it->second.id);
+      it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = layouts_.begin(); it != layouts_.end();)
+    it = it->second.lastUsed < limit ? layouts_.erase(it) : std::next(it);
+}

@@ -1,0 +1,111 @@
+#pragma once
+// FrameDrawer: turns a RenderList into RenderDevice calls. It owns the device textures it
+// makes: one per scene texture and kit colour set (re-uploaded when the texture's version
+// changes), one per rasterised line of text, each dropped after it goes unused for a while.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/core/math/color.h"
+#include "platform/render/render_device.h"
+#include "platform/render/render_list.h"
+
+class Material;
+
+/// The team-kit colours a material asks for. Art paints kit regions in key colours of any
+/// shade k: primary (k, 0, k), secondary (0, k, k), skin (k, k/2, 0); a set colour replaces
+/// its key scaled by k / 255, keeping the pixel's alpha.
+struct KitColors {
+  bool hasPrimary = false, hasSecondary = false, hasSkin = false;
+  Color32 primary, secondary, skin;
+
+  bool any() const { return hasPrimary || hasSecondary || hasSkin; }
+  /// From the material's "_Primary", "_Secondary" and "_Skin"; none for nullptr.
+  static KitColors Of(const Material* m);
+  Color32 Apply(Color32 pixel) const;
+  void Apply(std::vector<Color32>& pixels) const;
+};
+
+/// One laid-out line of text in device space (top-left origin, y down).
+struct TextLine {
+  std::string text;
+  float x = 0, y = 0;  ///< top-left corner of the line
+  int width = 0;
+};
+
+struct TextLayout {
+  int fontSize = 0;    ///< after best fit
+  int lineHeight = 0;  ///< line to line, after line spacing
+  std::vector<TextLine> lines;
+};
+
+class FrameDrawer {
+ public:
+  explicit FrameDrawer(RenderDevice& device);
+  ~FrameDrawer();
+  FrameDrawer(const FrameDrawer&) = delete;
+  FrameDrawer& operator=(const FrameDrawer&) = delete;
+
+  /// Draws the camera passes, then the UI, over a black clear; does not present.
+  void Draw(const RenderList& list);
+
+  /// Lays out text the way Draw places it: word wrap at the rectangle's width, best fit,
+  /// alignment, line spacing, and truncation of lines that do not fit below.
+  static TextLayout LayoutText(RenderDevice& device, const TextItem& item, int screenHeight);
+
+  /// Development-view lines of the camera passes.
+  bool drawDebugLines = false;
+  /// Draws after which an unused cached texture is dropped.
+  int keepUnusedFrames = 120;
+
+  struct Stats {
+    int drawCalls = 0;
+    int textureUploads = 0;  ///< scene textures uploaded (first use, new version, new kit)
+    int textRasterised = 0;  ///< lines of text rasterised (cache misses)
+  };
+  /// Counts for the last Draw.
+  const Stats& stats() const { return stats_; }
+  size_t cachedTextureCount() const { return textures_.size() + texts_.size(); }
+  /// Frees every device texture this drawer made.
+  void ClearCaches();
+
+ private:
+  struct TexEntry {
+    int id = 0;
+    uint64_t version = 0;
+    int64_t lastUsed = 0;
+  };
+  struct TextEntry {
+    int id = 0;
+    int width = 0, height = 0;
+    int64_t lastUsed = 0;
+  };
+  struct LayoutEntry {
+    TextLayout layout;
+    int64_t lastUsed = 0;
+  };
+  using TexKey = std::tuple<int, uint32_t, uint32_t, uint32_t, int>;
+  using TextKey = std::tuple<std::string, int, int>;
+
+  void DrawEntry(const ::DrawItem& item);
+  void DrawGeometry(const ::DrawBatch& batch);
+  void DrawText(const TextItem& text);
+  void DrawLines(const std::vector<ScreenLine>& lines);
+  void Fill(const Rect& deviceRect, Color32 c);
+  int TextureFor(const Texture2D* tex, const Material* m);
+  const TextEntry* TextTexture(const std::string& line, int size, FontStyle style);
+  const TextLayout& CachedLayout(const TextItem& item);
+  void Evict();
+
+  RenderDevice& device_;
+  int height_ = 0;
+  int64_t frame_ = 0;
+  Stats stats_;
+  std::map<TexKey, TexEntry> textures_;
+  std::map<TextKey, TextEntry> texts_;
+  std::map<std::string, LayoutEntry> layouts_;
+  std::vector<DeviceVertex> vertices_;
+  std::vector<uint8_t> upload_;
+};

@@ -1,0 +1,106 @@
+#include "game/teams/team_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine_fixture.h"
+#include "game/match/game_manager.h"
+#include "game/teams/team_data.h"
+#include "game/teams/team_list_panel.h"
+#include "platform/core/rect_transform.h"
+#include "platform/render/graphic.h"
+#include "platform/render/sprite.h"
+#include "platform/render/texture.h"
+
+class TeamPanelTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    std::string text;
+    for (int i = 0; i < 10; ++i)
+      text += "#Side " + std::to_string(i) + "/S" + std::to_string(i) + "\nA. Lead" +
+              std::to_string(i) + "\nB. Next\n";
+    auto* data = GameObject::Create("Teams")->AddComponent<TeamData>();
+    TeamData::Parse(text, data->teams);
+    TeamData::single = data;
+
+    GameObject* row = GameObject::Create("Row", true);
+    GameObject* tmplObject = GameObject::Create("Panel", true);
+    auto* rt = static_cast<RectTransform*>(tmplObject->transform());
+    rt->offsetMin = {-100, -40};
+    rt->offsetMax = {100, 40};  // 200 wide
+    tmplObject->transform()->localScale = Vector3(2, 2, 2);
+    tmpl = tmplObject->AddComponent<TeamPanel>();
+    GameObject* jersey = GameObject::Create("Jersey", true);
+    jersey->transform()->SetParent(tmplObject->transform(), false);
+    tmpl->setJerseyColor = jersey->AddComponent<Image>();
+    GameObject* label = GameObject::Create("Name", true);
+    label->transform()->SetParent(tmplObject->transform(), false);
+    tmpl->teamName = label->AddComponent<Text>();
+    tmpl->teamName->text = "Team name";
+    Texture2D* tex = Texture2D::Create(4, 4);
+    for (int i = 0; i < 10; ++i) {
+      sprites.push_back(Sprite::Create(tex, Rect(0, 0, 4, 4), {0.5f, 0.5f}));
+      tmpl->teamJersies.push_back(sprites.back());
+    }
+
+    row->SetActive(false);
+    list = row->AddComponent<TeamListPanel>();
+    list->teamPanelTemplate = tmpl;
+    row->SetActive(true);
+  }
+
+  TeamPanel* tmpl = nullptr;
+  TeamListPanel* list = nullptr;
+  std::vector<Sprite*> sprites;
+};
+
+TEST_F(TeamPanelTest, RowHasOnePanelPerTeamSideBySide) {
+  Ref<GameObject> tmplObject = tmpl->gameObject();
+  Step();
+  EXPECT_FALSE(tmplObject) << "the template is destroyed after building";
+  const auto& panels = list->Panels();
+  ASSERT_EQ(panels.size(), 10u);
+  for (int i = 0; i < 10; ++i) {
+    SCOPED_TRACE(i);
+    TeamPanel* p = panels[static_cast<size_t>(i)].get();
+    ASSERT_NE(p, nullptr);
+    Transform* t = p->transform();
+    EXPECT_EQ(t->parent(), list->transform());
+    EXPECT_FLOAT_EQ(t->localPosition.x, 100.0f + 200.0f * i);
+    EXPECT_FLOAT_EQ(t->localPosition.y, 0);
+    EXPECT_FLOAT_EQ(t->localScale.x, 1);
+    EXPECT_EQ(p->displayedTeam(), i);
+    EXPECT_EQ(p->teamName->text, "");
+    EXPECT_EQ(p->setJerseyColor->sprite.get(), sprites[static_cast<size_t>(i)]);
+    // The copy's references point into the copy, not at the template.
+    EXPECT_EQ(p->setJerseyColor->gameObject()->transform()->parent(), t);
+  }
+}
+
+TEST_F(TeamPanelTest, PanelControlsChooseBattingAndFieldingTeams) {
+  Step();
+  GameObject* gmObject = GameObject::Create("Match");
+  gmObject->SetActive(false);
+  auto* gm = gmObject->AddComponent<GameManager>();
+  gm->uiInfo.teamName = GameObject::Create("TeamName")->AddComponent<Text>();
+  gm->uiInfo.teamShorthandName = GameObject::Create("Short")->AddComponent<Text>();
+  gm->uiInfo.opposingTeamName = GameObject::Create("Opponent")->AddComponent<Text>();
+  gmObject->SetActive(true);
+  ASSERT_EQ(GameManager::single.get(), gm);
+
+  list->Panels()[3]->gameObject()->SendMessage("SetBattingTeamToThis");
+  EXPECT_EQ(gm->PlayerTeamIndex(), 3);
+  EXPECT_EQ(gm->uiInfo.teamName->text, "Side 3");
+  EXPECT_EQ(gm->uiInfo.teamShorthandName->text, "S3");
+
+  list->Panels()[5]->gameObject()->SendMessage("SetFieldingTeamToThis");
+  EXPECT_EQ(gm->FieldTeam(), &TeamData::single->teams[5]);
+  EXPECT_EQ(gm->uiInfo.opposingTeamName->text, "Side 5");
+
+  // Choosing again replaces the earlier choice.
+  list->Panels()[7]->SetBattingTeamToThis();
+  EXPECT_EQ(gm->PlayerTeamIndex(), 7);
+}
