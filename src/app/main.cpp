@@ -135,7 +135,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cricket: %s\n%s", o.error.c_str(), UsageText());
     return 2;
   }
-  if (!std::getenv("CRICKET_ASSETS")) Application::SetAssetsPath(std::string(CRICKET_SOURCE_DIR) + "/assets");
+  if (!std::getenv("CRICKET_ASSETS"))
+    Application::SetAssetsPath(std::string(CRICKET_SOURCE_DIR) + "/assets");
   if (!o.dataDir.empty()) Application::SetDataDir(o.dataDir);
   if (o.seedGiven) Random::InitState(o.seed);
   if (!SceneManager::LoadBuildList()) return 1;

@@ -18,7 +18,8 @@ bool ParseFloat(const std::string& s, float& out) {
 
 const char* UsageText() {
   return "usage: cricket [--headless] [--scene NAME] [--frames N] [--dt S] [--seed N]\n"
-         "               [--data-dir DIR] [--autoplay [--tournament] [--bot perfect|random|never]]\n"
+         "               [--data-dir DIR] [--autoplay [--tournament] [--bot "
+         "perfect|random|never]]\n"
          "               [--screenshot FILE --frames N] [--debug-lines] [--size WxH]\n";
 }
 
@@ -84,8 +85,8 @@ Options ParseOptions(int argc, char** argv) {
       if (!value(v)) break;
       size_t x = v.find('x');
       long w, h;
-      if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 64 ||
-          h < 64) {
+      if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) ||
+          w < 64 || h < 64) {
         o.error = "--size needs WIDTHxHEIGHT, not '" + v + "'";
         break;
       }

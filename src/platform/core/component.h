@@ -2,8 +2,8 @@
 // Component and Behaviour: units of behaviour attached to a scene object.
 //
 // Lifecycle (one Engine::Step is one frame):
-//   Awake      once, when the object first becomes active in the hierarchy (load, copy, AddComponent)
-//   OnEnable   after Awake, and whenever the behaviour is enabled on an active object
+//   Awake      once, when the object first becomes active in the hierarchy (load, copy,
+//   AddComponent) OnEnable   after Awake, and whenever the behaviour is enabled on an active object
 //   Start      once, before the first Update, at step 3 of the frame after it came to life
 //   FixedUpdate, contact and trigger hooks   per fixed step (0.02 s of scaled time)
 //   Update     every frame while enabled on an active object
@@ -45,7 +45,8 @@ class Component : public Object {
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
-  void SendMessage(const std::string& method, SendMessageOptions o = SendMessageOptions::RequireReceiver) const;
+  void SendMessage(const std::string& method,
+                   SendMessageOptions o = SendMessageOptions::RequireReceiver) const;
   void SendMessage(const std::string& method, const MessageArg& arg,
                    SendMessageOptions o = SendMessageOptions::RequireReceiver) const;
   void SendMessageUpwards(const std::string& method, const MessageArg& arg,

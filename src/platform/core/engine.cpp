@@ -229,7 +229,8 @@ void DetachFromScene(GameObject* go) {
 void DestroyComponentNow(Component* c) {
   GameObject* go = c->gameObject();
   if (c == go->transform()) {
-    Log::Error(go->name + ": a Transform cannot be removed from its object; destroy the object instead");
+    Log::Error(go->name +
+               ": a Transform cannot be removed from its object; destroy the object instead");
     return;
   }
   Disable(c);
@@ -481,12 +482,15 @@ int Engine::AddFrameHook(FramePhase phase, std::function<void()> fn) {
 
 void Engine::RemoveFrameHook(int id) {
   auto& h = world().hooks;
-  h.erase(std::remove_if(h.begin(), h.end(), [id](const FrameHook& f) { return f.id == id; }), h.end());
+  h.erase(std::remove_if(h.begin(), h.end(), [id](const FrameHook& f) { return f.id == id; }),
+          h.end());
 }
 
 void Engine::AddResetHook(std::function<void()> fn) { resetHooks().push_back(std::move(fn)); }
 
-void Engine::Guard(const Component* c, const char* hook, const std::function<void()>& fn) { Safe(c, hook, fn); }
+void Engine::Guard(const Component* c, const char* hook, const std::function<void()>& fn) {
+  Safe(c, hook, fn);
+}
 
 namespace {
 void DestroyAllObjects(bool includePersistent) {
@@ -518,7 +522,8 @@ void Engine::Reset() {
   for (auto& h : resetHooks()) h();
   // Assets (textures, sprites, materials, text assets) are freed last.
   for (auto& slot : ObjectSlots::slots)
-    if (slot.ptr && !dynamic_cast<GameObject*>(slot.ptr) && !dynamic_cast<Component*>(slot.ptr)) delete slot.ptr;
+    if (slot.ptr && !dynamic_cast<GameObject*>(slot.ptr) && !dynamic_cast<Component*>(slot.ptr))
+      delete slot.ptr;
   SceneManager::Reset();
   Time::Reset();
 }
@@ -531,6 +536,7 @@ void Engine::Shutdown() {
     for (GameObject* root : s->GetRootGameObjects())
       for (Behaviour* b : root->GetComponentsInChildren<Behaviour>()) all.emplace_back(b);
   for (auto& r : all)
-    if (Behaviour* b = r.get(); b && b->enabledCalled_) Safe(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
+    if (Behaviour* b = r.get(); b && b->enabledCalled_)
+      Safe(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
   Reset();
 }

@@ -65,5 +65,4 @@ struct ResetHook {
 #define VLM_ON_RESET_CAT2(a, b) a##b
 #define VLM_ON_RESET_CAT(a, b) VLM_ON_RESET_CAT2(a, b)
 /// VLM_ON_RESET({ GameManager::single = nullptr; });
-#define VLM_ON_RESET(body) \
-  static ResetHook VLM_ON_RESET_CAT(vlm_reset_, __LINE__)([] body)
+#define VLM_ON_RESET(body) static ResetHook VLM_ON_RESET_CAT(vlm_reset_, __LINE__)([] body)

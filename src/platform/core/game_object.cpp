@@ -62,7 +62,8 @@ int GameObject::GetComponentIndex(const Component* c) const {
 
 Component* GameObject::AddComponent(const TypeInfo* type) {
   if (!type || !type->isComponent || !type->createObject) {
-    Log::Error(name + ": cannot add a component of type " + (type ? type->name : std::string("(none)")));
+    Log::Error(name + ": cannot add a component of type " +
+               (type ? type->name : std::string("(none)")));
     return nullptr;
   }
   std::unique_ptr<Component> c(static_cast<Component*>(type->createObject()));
@@ -87,11 +88,13 @@ Component* GameObject::GetComponent(const std::string& typeName) const {
   return nullptr;
 }
 
-Component* GameObject::GetComponentInChildren(const std::string& typeName, bool includeInactive) const {
+Component* GameObject::GetComponentInChildren(const std::string& typeName,
+                                              bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy_) return nullptr;
   if (Component* c = GetComponent(typeName)) return c;
   for (Transform* ch : transform_->children())
-    if (Component* c = ch->gameObject()->GetComponentInChildren(typeName, includeInactive)) return c;
+    if (Component* c = ch->gameObject()->GetComponentInChildren(typeName, includeInactive))
+      return c;
   return nullptr;
 }
 
@@ -104,13 +107,16 @@ Component* GameObject::GetComponentInParent(const std::string& typeName) const {
 void GameObject::SendMessage(const std::string& method, SendMessageOptions o) {
   Messages::Send(this, method, MessageArg(), o);
 }
-void GameObject::SendMessage(const std::string& method, const MessageArg& arg, SendMessageOptions o) {
+void GameObject::SendMessage(const std::string& method, const MessageArg& arg,
+                             SendMessageOptions o) {
   Messages::Send(this, method, arg, o);
 }
-void GameObject::SendMessageUpwards(const std::string& method, const MessageArg& arg, SendMessageOptions o) {
+void GameObject::SendMessageUpwards(const std::string& method, const MessageArg& arg,
+                                    SendMessageOptions o) {
   Messages::SendUpwards(this, method, arg, o);
 }
-void GameObject::BroadcastMessage(const std::string& method, const MessageArg& arg, SendMessageOptions o) {
+void GameObject::BroadcastMessage(const std::string& method, const MessageArg& arg,
+                                  SendMessageOptions o) {
   Messages::Broadcast(this, method, arg, o);
 }
 
@@ -156,7 +162,8 @@ bool Component::CompareTag(const std::string& t) const { return gameObject_->tag
 void Component::SendMessage(const std::string& method, SendMessageOptions o) const {
   Messages::Send(gameObject_, method, MessageArg(), o);
 }
-void Component::SendMessage(const std::string& method, const MessageArg& arg, SendMessageOptions o) const {
+void Component::SendMessage(const std::string& method, const MessageArg& arg,
+                            SendMessageOptions o) const {
   Messages::Send(gameObject_, method, arg, o);
 }
 void Component::SendMessageUpwards(const std::string& method, const MessageArg& arg,
@@ -192,13 +199,16 @@ void Behaviour::SetEnabled(bool on) {
 
 TaskHandle Behaviour::StartTask(Task task) { return Scheduler::Start(this, std::move(task)); }
 
-TaskHandle Behaviour::StartTask(const std::string& method) { return StartTask(method, MessageArg()); }
+TaskHandle Behaviour::StartTask(const std::string& method) {
+  return StartTask(method, MessageArg());
+}
 
 TaskHandle Behaviour::StartTask(const std::string& method, const MessageArg& arg) {
   const TypeInfo* t = GetTypeInfo();
   const MethodInfo* m = t ? t->FindMethod(method) : nullptr;
   if (!m || !m->returnsTask) {
-    Log::Error(gameObject()->name + ": task method " + method + " was not found on " + GetTypeName());
+    Log::Error(gameObject()->name + ": task method " + method + " was not found on " +
+               GetTypeName());
     return {};
   }
   Task task;
@@ -216,11 +226,15 @@ void Behaviour::StopTask(TaskHandle h) { Scheduler::Stop(h); }
 void Behaviour::StopTask(const std::string& method) { Scheduler::Stop(this, method); }
 void Behaviour::StopAllTasks() { Scheduler::StopAll(this); }
 
-void Behaviour::Invoke(const std::string& method, float delay) { Invocations::Add(this, method, delay, -1); }
+void Behaviour::Invoke(const std::string& method, float delay) {
+  Invocations::Add(this, method, delay, -1);
+}
 void Behaviour::InvokeRepeating(const std::string& method, float delay, float rate) {
   Invocations::Add(this, method, delay, rate);
 }
 void Behaviour::CancelInvoke() { Invocations::Cancel(this, nullptr); }
 void Behaviour::CancelInvoke(const std::string& method) { Invocations::Cancel(this, &method); }
-bool Behaviour::IsInvoking(const std::string& method) const { return Invocations::IsInvoking(this, &method); }
+bool Behaviour::IsInvoking(const std::string& method) const {
+  return Invocations::IsInvoking(this, &method);
+}
 bool Behaviour::IsInvoking() const { return Invocations::IsInvoking(this, nullptr); }

@@ -66,13 +66,15 @@ class GameObject final : public Object {
 
   /// By registered type name (also base type names).
   Component* GetComponent(const std::string& typeName) const;
-  Component* GetComponentInChildren(const std::string& typeName, bool includeInactive = false) const;
+  Component* GetComponentInChildren(const std::string& typeName,
+                                    bool includeInactive = false) const;
   Component* GetComponentInParent(const std::string& typeName) const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   int GetComponentIndex(const Component* c) const;
 
   // By-name messages (see reflect/message.h for the rules).
-  void SendMessage(const std::string& method, SendMessageOptions o = SendMessageOptions::RequireReceiver);
+  void SendMessage(const std::string& method,
+                   SendMessageOptions o = SendMessageOptions::RequireReceiver);
   void SendMessage(const std::string& method, const MessageArg& arg,
                    SendMessageOptions o = SendMessageOptions::RequireReceiver);
   void SendMessageUpwards(const std::string& method, const MessageArg& arg = {},

@@ -50,8 +50,10 @@ struct Pair {
   Component* dst;
 };
 
-GameObject* CopyNode(const GameObject* src, Transform* parent, Remap& remap, std::vector<Pair>& pairs) {
-  bool rect = src->transform()->GetTypeInfo() && src->transform()->GetTypeInfo()->name == "RectTransform";
+GameObject* CopyNode(const GameObject* src, Transform* parent, Remap& remap,
+                     std::vector<Pair>& pairs) {
+  bool rect =
+      src->transform()->GetTypeInfo() && src->transform()->GetTypeInfo()->name == "RectTransform";
   GameObject* dst = engine_detail::CreateInLimbo(src->name, rect);
   dst->tag = src->tag;
   dst->layer = src->layer;
@@ -64,7 +66,8 @@ GameObject* CopyNode(const GameObject* src, Transform* parent, Remap& remap, std
     if (c.get() == src->transform()) continue;
     const TypeInfo* t = c->GetTypeInfo();
     if (!t || !t->createObject) {
-      Log::Error(src->name + ": component " + (t ? t->name : std::string("?")) + " cannot be copied");
+      Log::Error(src->name + ": component " + (t ? t->name : std::string("?")) +
+                 " cannot be copied");
       continue;
     }
     std::unique_ptr<Component> copy(static_cast<Component*>(t->createObject()));
@@ -80,7 +83,8 @@ GameObject* CopyNode(const GameObject* src, Transform* parent, Remap& remap, std
     dst->transform()->SetParentLink(parent);
     parent->LinkChild(dst->transform());
   }
-  for (Transform* ch : src->transform()->children()) CopyNode(ch->gameObject(), dst->transform(), remap, pairs);
+  for (Transform* ch : src->transform()->children())
+    CopyNode(ch->gameObject(), dst->transform(), remap, pairs);
   return dst;
 }
 
@@ -106,7 +110,8 @@ GameObject* CopyHierarchy(const GameObject* original) {
 }
 }  // namespace engine_detail
 
-GameObject* Instantiate(const GameObject* original, Transform* parent, bool instantiateInWorldSpace) {
+GameObject* Instantiate(const GameObject* original, Transform* parent,
+                        bool instantiateInWorldSpace) {
   if (!original) throw NullReferenceError("The object you want to instantiate is null.");
   Vector3 wp = original->transform()->position();
   Quaternion wr = original->transform()->rotation();
@@ -121,12 +126,13 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool inst
       copy->transform()->SetRotation(wr);
     }
   }
-  engine_detail::BringToLife({copy}, parent ? parent->gameObject()->scene() : SceneManager::GetActiveScene());
+  engine_detail::BringToLife(
+      {copy}, parent ? parent->gameObject()->scene() : SceneManager::GetActiveScene());
   return copy;
 }
 
-GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
-                        Transform* parent) {
+GameObject* Instantiate(const GameObject* original, const Vector3& position,
+                        const Quaternion& rotation, Transform* parent) {
   if (!original) throw NullReferenceError("The object you want to instantiate is null.");
   GameObject* copy = engine_detail::CopyHierarchy(original);
   copy->name = original->name + "(Clone)";
@@ -137,7 +143,8 @@ GameObject* Instantiate(const GameObject* original, const Vector3& position, con
   }
   copy->transform()->SetPosition(position);
   copy->transform()->SetRotation(rotation);
-  engine_detail::BringToLife({copy}, parent ? parent->gameObject()->scene() : SceneManager::GetActiveScene());
+  engine_detail::BringToLife(
+      {copy}, parent ? parent->gameObject()->scene() : SceneManager::GetActiveScene());
   return copy;
 }
 

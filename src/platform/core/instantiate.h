@@ -10,12 +10,13 @@
 /// world placement of the original is kept, else its local values apply under the new parent.
 GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr,
                         bool instantiateInWorldSpace = false);
-GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
-                        Transform* parent = nullptr);
+GameObject* Instantiate(const GameObject* original, const Vector3& position,
+                        const Quaternion& rotation, Transform* parent = nullptr);
 
 /// Copies the component's object and returns the matching component of the copy.
 template <class T>
-T* Instantiate(const T* original, Transform* parent = nullptr, bool instantiateInWorldSpace = false) {
+T* Instantiate(const T* original, Transform* parent = nullptr,
+               bool instantiateInWorldSpace = false) {
   static_assert(std::is_base_of_v<Component, T>, "copy a scene object or one of its components");
   if (!original) return nullptr;
   const GameObject* go = original->gameObject();
@@ -29,4 +30,4 @@ T* Instantiate(const T* original, Transform* parent = nullptr, bool instantiateI
 namespace engine_detail {
 /// Deep copy into limbo; the caller brings it to life.
 GameObject* CopyHierarchy(const GameObject* original);
-}
+}  // namespace engine_detail

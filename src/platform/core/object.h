@@ -2,8 +2,8 @@
 // Object: the base of everything the engine owns (scene objects, components, assets), and Ref<T>,
 // the weak handle that reads as null once its object has been destroyed.
 #include <cstdint>
-#include <typeinfo>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/errors.h"
@@ -96,7 +96,9 @@ class Ref {
   /// Throws NullReferenceError on a null or destroyed target, as the engine does.
   T* operator->() const {
     T* p = get();
-    if (!p) throw NullReferenceError("The object of type " + TypeName() + " is null or has been destroyed");
+    if (!p)
+      throw NullReferenceError("The object of type " + TypeName() +
+                               " is null or has been destroyed");
     return p;
   }
   T& operator*() const { return *operator->(); }

@@ -174,7 +174,9 @@ void SceneManager::ProcessPendingLoad() {
 }
 
 const std::vector<std::string>& SceneManager::buildList() { return scenes().buildList; }
-void SceneManager::SetBuildList(std::vector<std::string> paths) { scenes().buildList = std::move(paths); }
+void SceneManager::SetBuildList(std::vector<std::string> paths) {
+  scenes().buildList = std::move(paths);
+}
 
 void SceneManager::Reset() {
   auto& s = scenes();

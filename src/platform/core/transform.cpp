@@ -113,7 +113,8 @@ Transform* Transform::Find(const std::string& path) const {
   size_t start = 0;
   while (cur) {
     size_t slash = path.find('/', start);
-    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    std::string part =
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     const Transform* next = nullptr;
     for (Transform* c : cur->children_)
       if (c->gameObject()->name == part) {
@@ -146,7 +147,8 @@ int Transform::GetSiblingIndex() const {
   if (parent_) {
     list = &parent_->children_;
   } else {
-    for (GameObject* g : gameObject()->scene()->GetRootGameObjects()) roots.push_back(g->transform());
+    for (GameObject* g : gameObject()->scene()->GetRootGameObjects())
+      roots.push_back(g->transform());
     list = &roots;
   }
   auto it = std::find(list->begin(), list->end(), this);
@@ -194,7 +196,8 @@ void Transform::CopyPlacementFrom(const Transform& o) {
 
 void Transform::SetParent(Transform* p, bool worldPositionStays) {
   if (p == parent_) return;
-  if (p && p->IsChildOf(this)) throw InvalidOperationError("Cannot parent a transform under its own child");
+  if (p && p->IsChildOf(this))
+    throw InvalidOperationError("Cannot parent a transform under its own child");
   Vector3 wp = position();
   Quaternion wr = rotation();
   Vector3 ws = lossyScale();

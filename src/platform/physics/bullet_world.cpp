@@ -63,7 +63,7 @@ using Signature = std::array<float, 21>;
 
 struct ColliderImpl {
   Collider* collider = nullptr;
-  Ref<Rigidbody> attached;       // attachedRigidbody() as of hierarchyVersion `attachedAt`
+  Ref<Rigidbody> attached;  // attachedRigidbody() as of hierarchyVersion `attachedAt`
   uint64_t attachedAt = 0;
   bool registered = false;  // enabled on an active object
   bool built = false;

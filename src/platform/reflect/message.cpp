@@ -9,7 +9,8 @@
 #include "platform/task/task.h"
 
 namespace {
-bool CallMethod(Component* c, const MethodInfo* m, const std::string& method, const MessageArg& arg) {
+bool CallMethod(Component* c, const MethodInfo* m, const std::string& method,
+                const MessageArg& arg) {
   Task task;
   std::string error;
   bool ok = false;
@@ -28,7 +29,8 @@ bool CallMethod(Component* c, const MethodInfo* m, const std::string& method, co
 }
 
 void NoReceiver(const std::string& method, SendMessageOptions o) {
-  if (o == SendMessageOptions::RequireReceiver) Log::Error("SendMessage " + method + " has no receiver!");
+  if (o == SendMessageOptions::RequireReceiver)
+    Log::Error("SendMessage " + method + " has no receiver!");
 }
 
 bool BroadcastTo(GameObject* go, int id, const std::string& method, const MessageArg& arg) {
@@ -62,8 +64,10 @@ bool Messages::Deliver(GameObject* go, int id, const std::string& method, const 
   return any;
 }
 
-bool Messages::Send(GameObject* go, const std::string& method, const MessageArg& arg, SendMessageOptions o) {
-  bool any = go && go->activeInHierarchy() && Deliver(go, TypeRegistry::MethodId(method), method, arg);
+bool Messages::Send(GameObject* go, const std::string& method, const MessageArg& arg,
+                    SendMessageOptions o) {
+  bool any =
+      go && go->activeInHierarchy() && Deliver(go, TypeRegistry::MethodId(method), method, arg);
   if (!any) NoReceiver(method, o);
   return any;
 }
@@ -73,20 +77,23 @@ bool Messages::SendUpwards(GameObject* go, const std::string& method, const Mess
   int id = TypeRegistry::MethodId(method);
   bool any = false;
   std::vector<Ref<GameObject>> chain;
-  for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) chain.emplace_back(t->gameObject());
+  for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
+    chain.emplace_back(t->gameObject());
   for (auto& r : chain)
     if (GameObject* g = r.get(); g && g->activeInHierarchy()) any |= Deliver(g, id, method, arg);
   if (!any) NoReceiver(method, o);
   return any;
 }
 
-bool Messages::Broadcast(GameObject* go, const std::string& method, const MessageArg& arg, SendMessageOptions o) {
+bool Messages::Broadcast(GameObject* go, const std::string& method, const MessageArg& arg,
+                         SendMessageOptions o) {
   bool any = go && BroadcastTo(go, TypeRegistry::MethodId(method), method, arg);
   if (!any) NoReceiver(method, o);
   return any;
 }
 
-bool Messages::Call(Component* c, const std::string& method, const MessageArg& arg, std::string* error) {
+bool Messages::Call(Component* c, const std::string& method, const MessageArg& arg,
+                    std::string* error) {
   const TypeInfo* t = c ? c->GetTypeInfo() : nullptr;
   const MethodInfo* m = t ? t->FindMethod(TypeRegistry::MethodId(method)) : nullptr;
   if (!m) {

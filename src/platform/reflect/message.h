@@ -14,17 +14,21 @@ class GameObject;
 
 struct Messages {
   /// Returns whether any component received it.
-  static bool Send(GameObject* go, const std::string& method, const MessageArg& arg, SendMessageOptions o);
+  static bool Send(GameObject* go, const std::string& method, const MessageArg& arg,
+                   SendMessageOptions o);
   /// The object, then each ancestor.
   static bool SendUpwards(GameObject* go, const std::string& method, const MessageArg& arg,
                           SendMessageOptions o);
   /// The object and all its active descendants, depth first.
   static bool Broadcast(GameObject* go, const std::string& method, const MessageArg& arg,
                         SendMessageOptions o);
-  /// Calls `method` on one component; false when it has no such method or the argument does not fit.
-  static bool Call(Component* c, const std::string& method, const MessageArg& arg, std::string* error);
+  /// Calls `method` on one component; false when it has no such method or the argument does not
+  /// fit.
+  static bool Call(Component* c, const std::string& method, const MessageArg& arg,
+                   std::string* error);
   /// Delivery to one object's components by interned method id (no receiver check).
-  static bool Deliver(GameObject* go, int methodId, const std::string& method, const MessageArg& arg);
+  static bool Deliver(GameObject* go, int methodId, const std::string& method,
+                      const MessageArg& arg);
 };
 
 /// Delayed by-name calls on scaled time, run in the task pass.

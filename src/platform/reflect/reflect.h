@@ -122,7 +122,8 @@ const TypeDesc* MakeDesc() {
     d->kind = FieldKind::Record;
     d->record = &TypeInfoOf<T>();
   } else {
-    static_assert(sizeof(T) == 0, "field type is not supported by reflection (hold objects by Ref<T>)");
+    static_assert(sizeof(T) == 0,
+                  "field type is not supported by reflection (hold objects by Ref<T>)");
   }
   return d;
 }
@@ -175,7 +176,7 @@ MethodInfo MakeMethodImpl(const char* name, Call call) {
     m.param = Arg::kind;
   }
   m.invoke = [call, n = std::string(name)](Object* self, const MessageArg& arg, Task* task,
-                                         std::string* error) -> bool {
+                                           std::string* error) -> bool {
     C* obj = dynamic_cast<C*>(self);
     if (!obj) {
       if (error) *error = "object is not a " + DemangledTypeName(typeid(C).name());
@@ -243,7 +244,8 @@ class TypeBuilder {
   }
 
   template <class C, class M>
-  TypeBuilder& Field(const char* name, M C::*member, std::initializer_list<const char*> markers = {}) {
+  TypeBuilder& Field(const char* name, M C::*member,
+                     std::initializer_list<const char*> markers = {}) {
     static_assert(std::is_base_of_v<C, T>, "field of another class");
     FieldInfo f;
     f.name = name;

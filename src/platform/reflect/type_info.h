@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <type_traits>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -17,9 +17,23 @@
 struct TypeInfo;
 
 enum class FieldKind {
-  Bool, Int, Float, Double, String, Enum,
-  Vector2, Vector3, Vector4, Quaternion, Color, Color32, Rect, Bounds,
-  Record, Array, Ref
+  Bool,
+  Int,
+  Float,
+  Double,
+  String,
+  Enum,
+  Vector2,
+  Vector3,
+  Vector4,
+  Quaternion,
+  Color,
+  Color32,
+  Rect,
+  Bounds,
+  Record,
+  Array,
+  Ref
 };
 const char* FieldKindName(FieldKind k);
 
@@ -131,11 +145,11 @@ struct TypeRegistry {
 namespace reflect_detail {
 // A hook counts as overridden unless &T::Hook is visibly Behaviour's own (a protected or
 // private override is not visible and so counts as overridden).
-#define VLM_HOOK_TRAIT(Hook)                                                                   \
-  template <class T, class = void>                                                             \
-  struct Overrides##Hook : std::true_type {};                                                  \
-  template <class T>                                                                           \
-  struct Overrides##Hook<T, std::void_t<decltype(&T::Hook)>>                                   \
+#define VLM_HOOK_TRAIT(Hook)                                 \
+  template <class T, class = void>                           \
+  struct Overrides##Hook : std::true_type {};                \
+  template <class T>                                         \
+  struct Overrides##Hook<T, std::void_t<decltype(&T::Hook)>> \
       : std::bool_constant<!std::is_same_v<decltype(&T::Hook), void (Behaviour::*)()>> {};
 VLM_HOOK_TRAIT(Update)
 VLM_HOOK_TRAIT(LateUpdate)
@@ -164,7 +178,7 @@ void FillTraits(TypeInfo& info) {
 /// The one TypeInfo of T (created on first use; filled by T's registration).
 template <class T>
 TypeInfo& TypeInfoOf() {
-  static TypeInfo& info = [] () -> TypeInfo& {
+  static TypeInfo& info = []() -> TypeInfo& {
     TypeInfo& i = TypeRegistry::Create(typeid(T), DemangledTypeName(typeid(T).name()));
     if (!i.createObject && !i.createRecord) reflect_detail::FillTraits<T>(i);
     return i;
@@ -178,7 +192,8 @@ T* FastCast(Object* o) {
   if (!o) return nullptr;
   const TypeInfo* ti = o->GetTypeInfo();
   if (!ti) return dynamic_cast<T*>(o);
-  ptrdiff_t off = ti->CastOffset(&TypeInfoOf<T>(), o,
-                                 [](Object* x) -> void* { return dynamic_cast<T*>(x); });
-  return off == TypeInfo::kNoCast ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(o) + off);
+  ptrdiff_t off =
+      ti->CastOffset(&TypeInfoOf<T>(), o, [](Object* x) -> void* { return dynamic_cast<T*>(x); });
+  return off == TypeInfo::kNoCast ? nullptr
+                                  : reinterpret_cast<T*>(reinterpret_cast<char*>(o) + off);
 }

@@ -34,7 +34,8 @@ const char* FieldKindName(FieldKind k) {
     case FieldKind::Vector3: return "array of 3 numbers";
     case FieldKind::Vector4: return "array of 4 numbers";
     case FieldKind::Quaternion: return "array of 3 Euler angles or 4 quaternion numbers";
-    case FieldKind::Color: return "colour (array of 3 or 4 numbers from 0 to 1, or \"#RRGGBB[AA]\")";
+    case FieldKind::Color:
+      return "colour (array of 3 or 4 numbers from 0 to 1, or \"#RRGGBB[AA]\")";
     case FieldKind::Color32: return "colour (array of 4 integers from 0 to 255)";
     case FieldKind::Rect: return "array of 4 numbers (x, y, width, height)";
     case FieldKind::Bounds: return "object with center and size";
@@ -113,7 +114,8 @@ EnumInfo EnumInfo::Parse(const char* name, const char* list) {
 
 bool FieldInfo::HasMarker(std::string_view m) const {
   for (auto& x : markers)
-    if (x == m || (x.size() > m.size() && x.compare(0, m.size(), m) == 0 && x[m.size()] == ':')) return true;
+    if (x == m || (x.size() > m.size() && x.compare(0, m.size(), m) == 0 && x[m.size()] == ':'))
+      return true;
   return false;
 }
 
@@ -123,7 +125,8 @@ bool TypeInfo::IsA(const TypeInfo* other) const {
   return false;
 }
 
-ptrdiff_t TypeInfo::CastOffset(const TypeInfo* target, Object* sample, void* (*cast)(Object*)) const {
+ptrdiff_t TypeInfo::CastOffset(const TypeInfo* target, Object* sample,
+                               void* (*cast)(Object*)) const {
   for (auto& [t, off] : casts_)
     if (t == target) return off;
   void* p = cast(sample);

@@ -79,7 +79,8 @@ void Resume(TaskRecord* r) {
     try {
       std::rethrow_exception(err);
     } catch (const std::exception& e) {
-      Log::Error(OwnerName(r) + ": " + e.what() + " (in task" + (r->name.empty() ? "" : " " + r->name) + ")");
+      Log::Error(OwnerName(r) + ": " + e.what() + " (in task" +
+                 (r->name.empty() ? "" : " " + r->name) + ")");
     } catch (...) {
       Log::Error(OwnerName(r) + ": unknown error in task");
     }
@@ -96,8 +97,8 @@ void ResumeWaiters(TaskRecord* ended) {
   auto& s = st();
   for (size_t i = 0; i < s.tasks.size(); ++i) {
     TaskRecord* w = s.tasks[i].get();
-    if (!w->done && !w->running && w->wait.kind == TaskWait::Kind::Task && !w->wait.task.IsRunning() &&
-        w->h)
+    if (!w->done && !w->running && w->wait.kind == TaskWait::Kind::Task &&
+        !w->wait.task.IsRunning() && w->h)
       Resume(w);
   }
 }
@@ -128,7 +129,8 @@ void Suspend(TaskRecord* r, TaskWait w) {
   r->wait = std::move(w);
   r->suspendFrame = Time::frameCount;
   if (r->wait.kind == TaskWait::Kind::Seconds) r->until = Time::timeAsDouble + r->wait.seconds;
-  if (r->wait.kind == TaskWait::Kind::Realtime) r->until = Time::unscaledTimeAsDouble + r->wait.seconds;
+  if (r->wait.kind == TaskWait::Kind::Realtime)
+    r->until = Time::unscaledTimeAsDouble + r->wait.seconds;
   if (r->wait.kind == TaskWait::Kind::Task) r->suspendFrame = -1;  // may resume in the same frame
 }
 }  // namespace task_detail
@@ -266,7 +268,8 @@ std::vector<Invocation>& invocations() {
 }  // namespace
 
 void Invocations::Add(Behaviour* b, const std::string& method, float delay, float repeatRate) {
-  invocations().push_back({Ref<Behaviour>(b), b, method, Time::timeAsDouble + std::max(0.0f, delay), repeatRate});
+  invocations().push_back(
+      {Ref<Behaviour>(b), b, method, Time::timeAsDouble + std::max(0.0f, delay), repeatRate});
 }
 
 void Invocations::Cancel(const Behaviour* b, const std::string* method) {
@@ -298,11 +301,12 @@ void Invocations::RunPass() {
       list[k].cancelled = true;
     std::string error;
     if (!Messages::Call(b, method, MessageArg(), &error))
-      Log::Error("Trying to Invoke method: " + b->GetTypeName() + "." + method + " couldn't be called." +
-                 (error.empty() ? "" : " " + error));
+      Log::Error("Trying to Invoke method: " + b->GetTypeName() + "." + method +
+                 " couldn't be called." + (error.empty() ? "" : " " + error));
   }
-  list.erase(std::remove_if(list.begin(), list.end(), [](const Invocation& i) { return i.cancelled; }),
-             list.end());
+  list.erase(
+      std::remove_if(list.begin(), list.end(), [](const Invocation& i) { return i.cancelled; }),
+      list.end());
 }
 
 void Invocations::Reset() { invocations().clear(); }

@@ -103,7 +103,9 @@ struct TaskAwaiter {
 /// Waits `s` seconds of scaled game time (stopped while the time scale is 0).
 inline TaskAwaiter WaitForSeconds(double s) { return {{TaskWait::Kind::Seconds, s, {}, {}}}; }
 /// Waits `s` seconds of real (unscaled) time.
-inline TaskAwaiter WaitForSecondsRealtime(double s) { return {{TaskWait::Kind::Realtime, s, {}, {}}}; }
+inline TaskAwaiter WaitForSecondsRealtime(double s) {
+  return {{TaskWait::Kind::Realtime, s, {}, {}}};
+}
 /// Waits until the next frame's task pass.
 inline TaskAwaiter NextFrame() { return {{TaskWait::Kind::Frame, 0, {}, {}}}; }
 /// Checks `pred` once per frame from the next frame on and resumes when it is true.

@@ -25,7 +25,10 @@ class Linker : public Behaviour {
 
 }  // namespace
 
-VLM_REGISTER(Link, void).Field("target", &Link::target).Field("path", &Link::path).Field("weight", &Link::weight);
+VLM_REGISTER(Link, void)
+    .Field("target", &Link::target)
+    .Field("path", &Link::path)
+    .Field("weight", &Link::weight);
 VLM_REGISTER(Linker, Behaviour)
     .Field("self", &Linker::self)
     .Field("outside", &Linker::outside)

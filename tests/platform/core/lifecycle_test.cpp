@@ -80,8 +80,8 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
   };
   Step();
   // B still answers during the frame: its Update and LateUpdate run, then it goes.
-  EXPECT_EQ(rec(), (Lines{"A.Start", "B.Start", "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate",
-                          "B.OnDisable", "B.OnDestroy"}));
+  EXPECT_EQ(rec(), (Lines{"A.Start", "B.Start", "A.Update", "B.Update", "A.LateUpdate",
+                          "B.LateUpdate", "B.OnDisable", "B.OnDestroy"}));
   EXPECT_FALSE(refB);
   rec().clear();
   Step();

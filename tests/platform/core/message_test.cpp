@@ -106,7 +106,8 @@ TEST_F(MessageTest, InvokeRunsAfterScaledDelayAndCanBeCancelled) {
   EXPECT_EQ(std::count(Recording::lines().begin(), Recording::lines().end(), "Child.Ping"), 1);
   r->Invoke("Missing", 0);
   Step();
-  EXPECT_TRUE(log.Contains("Trying to Invoke method: Recorder.Missing couldn't be called.", LogLevel::Error));
+  EXPECT_TRUE(log.Contains("Trying to Invoke method: Recorder.Missing couldn't be called.",
+                           LogLevel::Error));
 }
 
 TEST(EventTest, RaiseUsesTheHandlerListAsItWasWhenItBegan) {
@@ -115,8 +116,8 @@ TEST(EventTest, RaiseUsesTheHandlerListAsItWasWhenItBegan) {
   int second = 0;
   int first = e.Subscribe([&](int v) {
     calls.push_back("first " + std::to_string(v));
-    e.Unsubscribe(second);                                  // still called in this raise
-    e.Subscribe([&](int) { calls.push_back("late"); });    // not called in this raise
+    e.Unsubscribe(second);                               // still called in this raise
+    e.Subscribe([&](int) { calls.push_back("late"); });  // not called in this raise
   });
   second = e.Subscribe([&](int v) { calls.push_back("second " + std::to_string(v)); });
   e.Raise(1);

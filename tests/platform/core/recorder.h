@@ -45,8 +45,17 @@ class Recorder : public Behaviour {
   float lastFloat = 0;
   std::string lastString;
   void Ping() { Recording::Add(tagName + ".Ping"); }
-  void TakeInt(int v) { lastInt = v; Recording::Add(tagName + ".TakeInt"); }
-  void TakeFloat(float v) { lastFloat = v; Recording::Add(tagName + ".TakeFloat"); }
-  void TakeString(const std::string& v) { lastString = v; Recording::Add(tagName + ".TakeString"); }
+  void TakeInt(int v) {
+    lastInt = v;
+    Recording::Add(tagName + ".TakeInt");
+  }
+  void TakeFloat(float v) {
+    lastFloat = v;
+    Recording::Add(tagName + ".TakeFloat");
+  }
+  void TakeString(const std::string& v) {
+    lastString = v;
+    Recording::Add(tagName + ".TakeString");
+  }
   Task Slow(int frames);
 };

@@ -50,7 +50,8 @@ TEST_F(TaskTest, WaitForSecondsResumesInTheFirstFrameAtLeastThatLateTable) {
     float dt;
     int frame;
   };
-  for (const Case& c : {Case{1.0, 1.0f / 60, 60}, Case{0.5, 0.1f, 5}, Case{0.0, 0.1f, 1}, Case{0.25, 0.1f, 3}}) {
+  for (const Case& c :
+       {Case{1.0, 1.0f / 60, 60}, Case{0.5, 0.1f, 5}, Case{0.0, 0.1f, 1}, Case{0.25, 0.1f, 3}}) {
     Engine::Reset();
     GameObject* g = GameObject::Create("O");
     auto* r = g->AddComponent<Recorder>();
@@ -164,9 +165,10 @@ TEST_F(TaskTest, StartedByMethodNameWithAnArgument) {
   EXPECT_TRUE(h.IsRunning());
   Step(2);
   EXPECT_FALSE(h.IsRunning());
-  EXPECT_EQ(Recording::lines(), (std::vector<std::string>{"Owner.Awake", "Owner.OnEnable", "Owner.Slow.begin",
-                                                          "Owner.Start", "Owner.Update", "Owner.LateUpdate",
-                                                          "Owner.Update", "Owner.Slow.end", "Owner.LateUpdate"}));
+  EXPECT_EQ(Recording::lines(),
+            (std::vector<std::string>{"Owner.Awake", "Owner.OnEnable", "Owner.Slow.begin",
+                                      "Owner.Start", "Owner.Update", "Owner.LateUpdate",
+                                      "Owner.Update", "Owner.Slow.end", "Owner.LateUpdate"}));
   owner->StartTask("NoSuchTask");
   EXPECT_TRUE(log.Contains("NoSuchTask", LogLevel::Error));
 }

@@ -8,8 +8,8 @@ class TransformTest : public EngineTest {};
 
 ::testing::AssertionResult Near(const Vector3& a, const Vector3& b, float tol = 1e-4f) {
   if ((a - b).magnitude() <= tol) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
-                                       << b.y << ", " << b.z << ")";
+  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs ("
+                                       << b.x << ", " << b.y << ", " << b.z << ")";
 }
 
 TEST_F(TransformTest, WorldAndLocalThroughARotatedScaledParent) {
@@ -26,7 +26,9 @@ TEST_F(TransformTest, WorldAndLocalThroughARotatedScaledParent) {
   EXPECT_TRUE(Near(c->transform()->lossyScale(), {2, 2, 2}));
   c->transform()->SetPosition({1, 4, 0});
   EXPECT_TRUE(Near(c->transform()->localPosition, {0, 2, 0}));
-  EXPECT_TRUE(Near(p->transform()->InverseTransformPoint(p->transform()->TransformPoint({3, -1, 2})), {3, -1, 2}));
+  EXPECT_TRUE(
+      Near(p->transform()->InverseTransformPoint(p->transform()->TransformPoint({3, -1, 2})),
+           {3, -1, 2}));
 }
 
 TEST_F(TransformTest, ReparentingKeepsWorldPlacementOrLocalValues) {

@@ -72,15 +72,9 @@ TEST_F(InputScriptTest, TouchClickAndTypeLandOnTheirFrames) {
       s += "-";
     } else {
       switch (Input::GetTouch(0).phase) {
-        case TouchPhase::Began:
-          s += "b";
-          break;
-        case TouchPhase::Ended:
-          s += "e";
-          break;
-        default:
-          s += "?";
-          break;
+        case TouchPhase::Began: s += "b"; break;
+        case TouchPhase::Ended: s += "e"; break;
+        default: s += "?"; break;
       }
     }
     s += Input::GetMouseButtonDown(1) ? "C" : "";
