@@ -357,9 +357,9 @@ void Unbuild(ColliderImpl* c) {
 void Build(ColliderImpl* c, RigidbodyImpl* body, const Signature& sig) {
   Unbuild(c);
   Collider* col = c->collider;
-  ShapeSpec spec = MakeShape(col);
-  c->shape = std::move(spec.shape);
-  c->offset = spec.offset;
+  ShapeSpec made = MakeShape(col);
+  c->shape = std::move(made.shape);
+  c->offset = made.offset;
   c->sig = sig;
   c->built = true;
   c->body = body;
@@ -1035,9 +1035,9 @@ btTransform WorldPoseOf(const Collider* c, const btTransform& offset) {
 }  // namespace
 
 Bounds Collider::bounds() const {
-  ShapeSpec spec = MakeShape(this);
+  ShapeSpec made = MakeShape(this);
   btVector3 mn, mx;
-  spec.shape->getAabb(WorldPoseOf(this, spec.offset), mn, mx);
+  made.shape->getAabb(WorldPoseOf(this, made.offset), mn, mx);
   Bounds b;
   b.SetMinMax(FromBt(mn), FromBt(mx));
   return b;
@@ -1048,10 +1048,10 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
   if (!(len > 0) || !(maxDistance > 0)) return false;
   Vector3 d = ray.direction / len;
   float dist = std::min(maxDistance, kMaxRayLength);
-  ShapeSpec spec = MakeShape(this);
+  ShapeSpec made = MakeShape(this);
   btCollisionObject obj;
-  obj.setCollisionShape(spec.shape.get());
-  btTransform pose = WorldPoseOf(this, spec.offset);
+  obj.setCollisionShape(made.shape.get());
+  btTransform pose = WorldPoseOf(this, made.offset);
   obj.setWorldTransform(pose);
   ColliderImpl self;
   self.collider = const_cast<Collider*>(this);
@@ -1060,7 +1060,7 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
   cb.only = &self;
   btTransform from(btQuaternion::getIdentity(), ToBt(ray.origin));
   btTransform to(btQuaternion::getIdentity(), ToBt(ray.origin + d * dist));
-  btCollisionWorld::rayTestSingle(from, to, &obj, spec.shape.get(), pose, cb);
+  btCollisionWorld::rayTestSingle(from, to, &obj, made.shape.get(), pose, cb);
   if (cb.hits.empty()) return false;
   auto best = std::min_element(
       cb.hits.begin(), cb.hits.end(),
