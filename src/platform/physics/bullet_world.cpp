@@ -1130,18 +1130,25 @@ Quaternion Rigidbody::rotation() const {
   return FromBt(b->body->getWorldTransform().getRotation());
 }
 
+namespace {
+// Places the body where its transform now is, as code asked, keeping its velocity.
+void Teleport(Rigidbody* rb, RigidbodyImpl* b, const btTransform& pose) {
+  b->body->setWorldTransform(pose);
+  b->body->setInterpolationWorldTransform(pose);
+  b->posed = b->written = true;
+  b->writtenPos = rb->transform()->position();
+  b->writtenRot = rb->transform()->rotation();
+  if (!rb->isKinematic) b->body->activate(true);
+}
+}  // namespace
+
 void Rigidbody::SetPosition(const Vector3& p) {
   auto* b = impl();
   transform()->SetPosition(p);
   btTransform pose = b->body->getWorldTransform();
   pose.setOrigin(ToBt(p));
   if (!b->posed) pose.setRotation(ToBt(transform()->rotation()));
-  b->body->setWorldTransform(pose);
-  b->body->setInterpolationWorldTransform(pose);
-  b->posed = b->written = true;
-  b->writtenPos = transform()->position();
-  b->writtenRot = transform()->rotation();
-  if (!isKinematic) b->body->activate(true);
+  Teleport(this, b, pose);
 }
 
 void Rigidbody::SetRotation(const Quaternion& q) {
@@ -1150,12 +1157,7 @@ void Rigidbody::SetRotation(const Quaternion& q) {
   btTransform pose = b->body->getWorldTransform();
   if (!b->posed) pose.setOrigin(ToBt(transform()->position()));
   pose.setRotation(ToBt(q.normalized()));
-  b->body->setWorldTransform(pose);
-  b->body->setInterpolationWorldTransform(pose);
-  b->posed = b->written = true;
-  b->writtenPos = transform()->position();
-  b->writtenRot = transform()->rotation();
-  if (!isKinematic) b->body->activate(true);
+  Teleport(this, b, pose);
 }
 
 void Rigidbody::MovePosition(const Vector3& p) {
