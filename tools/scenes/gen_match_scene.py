@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Writes assets/scenes/match.json, the batter panel template and the figures' sheets."""
-import json, os, sys
+"""Writes the match and splash scenes, the panel templates, the figures' sheets, the sprite and
+material assets and the per-team kit pictures, from the generated art's manifest."""
+import json, math, os, struct, sys, zlib
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 A = os.path.join(ROOT, "assets")
+GEN = os.path.join(A, "art", "gen")
 
 def dump(rel, obj):
     p = os.path.join(A, rel)
@@ -12,13 +14,89 @@ def dump(rel, obj):
         json.dump(obj, f, indent=1)
         f.write("\n")
 
+try:
+    with open(os.path.join(GEN, "art.json")) as f:
+        ART = json.load(f)
+except OSError:
+    sys.exit("assets/art/gen/art.json is missing: build the 'art' target first")
+SHEETS = {s["file"].split(".")[0]: s for s in ART["sheets"]}
+SPRITES = {s["file"].split(".")[0]: s for s in ART["sprites"]}
+
 def ref(i, comp=None):
     r = {"ref": i}
     if comp: r["component"] = comp
     return r
 
-def rect(amin, amax, omin=(0, 0), omax=(0, 0)):
-    return {"anchorMin": list(amin), "anchorMax": list(amax), "offsetMin": list(omin), "offsetMax": list(omax)}
+def asset(path):
+    return {"asset": path}
+
+# ---- colours of the interface ----
+NAVY = [0.06, 0.10, 0.24, 0.92]
+GOLD = [1.0, 0.83, 0.30, 1]
+WHITE = [1, 1, 1, 1]
+SOFT = [0.80, 0.86, 1.0, 1]
+
+# ---- sprite assets cut from the generated pictures ----
+def sprite_asset(rel, png, rect=None, pivot=None, ppu=100):
+    o = {"type": "Sprite", "texture": asset("art/gen/" + png), "pixelsPerUnit": ppu}
+    if rect: o["rect"] = list(rect)
+    if pivot: o["pivot"] = list(pivot)
+    dump(rel, o)
+    return asset(rel)
+
+# Nine-slice pieces: the engine draws images unsliced, so a panel is nine images whose corners
+# keep their size while the edges and the middle stretch.
+def slices(name, png):
+    s = SPRITES[name]
+    w, h = s["width"], s["height"]
+    l, b, r, t = s["border"]
+    # The stretched pieces stay a pixel clear of their neighbours so that filtering never
+    # pulls the border's colour into them.
+    xs = [(0, l), (l + 1, w - l - r - 2), (w - r, r)]
+    ys = [(0, b), (b + 1, h - b - t - 2), (h - t, t)]
+    out = {}
+    for yi, (y, hh) in enumerate(ys):
+        for xi, (x, ww) in enumerate(xs):
+            key = "%d%d" % (xi, yi)
+            out[key] = sprite_asset("art/%s_%s.sprite.json" % (name, key), png, (x, y, ww, hh))
+    return out
+
+PANEL = slices("ui_panel", "ui_panel.png")
+BUTTON = slices("ui_button", "ui_button.png")
+BALL = sprite_asset("art/ball.sprite.json", "ball.png", pivot=(16, 16), ppu=110)
+GROUND_D = 150.0  # distance of the backdrop from the camera
+GROUND_FOCAL = SPRITES["ground"]["width"] * 0.88  # the focal length the field picture was drawn with
+# The field picture as a grid mesh: the software renderer draws huge quads that reach far past
+# the window edges with visible seams, small cells draw cleanly.
+def ground_mesh(cols=16, rows=12):
+    s = SPRITES["ground"]
+    w, h, ppu = s["width"], s["height"], GROUND_FOCAL / GROUND_D
+    verts, uv, tris = [], [], []
+    for j in range(rows + 1):
+        for i in range(cols + 1):
+            u, v = i / cols, j / rows
+            verts.append([round((u - 0.5) * w / ppu, 4), round((v - 0.5) * h / ppu, 4), 0])
+            uv.append([u, v])
+    for j in range(rows):
+        for i in range(cols):
+            a = j * (cols + 1) + i
+            tris += [a, a + cols + 1, a + cols + 2, a, a + cols + 2, a + 1]
+    dump("art/ground.mesh.json", {"type": "Mesh", "vertices": verts, "uv": uv, "triangles": tris})
+    dump("art/ground.material.json", {"type": "Material", "shaderName": "Unlit/Texture", "mainTexture": asset("art/gen/ground.png")})
+ground_mesh()
+SPLASH = sprite_asset("art/splash.sprite.json", "splash.png")
+stumpsNormal = sprite_asset("art/stumps_standing.sprite.json", "stumps.png", pivot=(24, 0), ppu=85)
+stumpsHit = sprite_asset("art/stumps_hit.sprite.json", "stumps_hit.png", pivot=(48, 0), ppu=85)
+
+# ---- UI helpers ----
+def rect(amin, amax, omin=(0, 0), omax=(0, 0), pivot=None):
+    r = {"anchorMin": list(amin), "anchorMax": list(amax), "offsetMin": list(omin), "offsetMax": list(omax)}
+    if pivot: r["pivot"] = list(pivot)
+    return r
+
+full = rect((0, 0), (1, 1))
+def band(y0, y1, x0=0.0, x1=1.0, inset=0):
+    return rect((x0, y0), (x1, y1), (inset, inset), (-inset, -inset))
 
 def ui(i, name, r, comps=(), children=(), active=True, **extra):
     o = {"id": i, "name": name, "rect": r, "components": list(comps)}
@@ -27,68 +105,215 @@ def ui(i, name, r, comps=(), children=(), active=True, **extra):
     o.update(extra)
     return o
 
-def text(i, name, r, t="", size=20, active=True, comps=()):
-    return ui(i, name, r, [{"type": "Text", "text": t, "fontSize": size, "raycastTarget": False}] + list(comps), active=active)
+def text(i, name, r, t="", size=28, align="MiddleCenter", color=WHITE, bold=False, active=True, comps=(), minsize=8):
+    c = {"type": "Text", "text": t, "fontSize": size, "raycastTarget": False, "alignment": align,
+         "color": color, "resizeTextForBestFit": True, "resizeTextMinSize": minsize, "resizeTextMaxSize": size,
+         # One line that shrinks to fit: wrapped best-fit text can break inside a word.
+         "horizontalOverflow": "Overflow"}
+    if bold: c["fontStyle"] = "Bold"
+    return ui(i, name, r, [c] + list(comps), active=active)
 
-def button(i, name, r, label, calls):
-    return ui(i, name, r, [{"type": "Image", "color": [0.2, 0.3, 0.6, 1]},
-                           {"type": "Button", "onClick": calls}],
-              [text(i + "Label", "Label", rect((0, 0), (1, 1)), label, 24)])
+def nine(prefix, pieces, corner, color=WHITE):
+    """The nine images of a sliced picture filling the parent; `corner` pixels per corner."""
+    c = corner
+    # The stretched pieces overlap the corners by a pixel: abutting edges leave hairline gaps.
+    spans = [((0, 0), (0, 0), 0, c), ((0, 1), (0, 0), c - 1, 1 - c), ((1, 1), (0, 0), -c, 0)]
+    out = []
+    for yi, (ya, _, y0, y1) in enumerate(spans):
+        for xi, (xa, _, x0, x1) in enumerate(spans):
+            out.append(ui("%s_%d%d" % (prefix, xi, yi), "Slice%d%d" % (xi, yi),
+                          rect((xa[0], ya[0]), (xa[1], ya[1]), (x0, y0), (x1, y1)),
+                          [{"type": "Image", "sprite": pieces["%d%d" % (xi, yi)], "color": color, "raycastTarget": False}]))
+    return out
+
+def panel(i, name, r, children=(), active=True, color=WHITE, corner=14, comps=(), **extra):
+    frame = ui(i + "Frame", "Frame", full, [], nine(i + "Frame", PANEL, corner, color))
+    return ui(i, name, r, [{"type": "Image", "color": [0, 0, 0, 0]}] + list(comps), [frame] + list(children), active=active, **extra)
+
+def button(i, name, r, label, calls, size=34, color=WHITE, corner=14):
+    face = ui(i + "Face", "Face", full, [], nine(i + "Face", BUTTON, corner, color))
+    return ui(i, name, r, [{"type": "Image", "color": [1, 1, 1, 0.001]},
+                           {"type": "Button", "onClick": calls, "targetGraphic": ref(i, "Image")}],
+              [face, text(i + "Label", "Label", band(0.14, 0.9, 0.05, 0.95), label, size, bold=True)])
 
 def call(target, method, kind="None", **arg):
     c = {"target": ref(target), "method": method, "argumentKind": kind}
     c.update(arg)
     return c
 
-def world(i, name, pos, comps=(), active=True, tag=None, children=()):
-    o = {"id": i, "name": name, "transform": {"position": list(pos)}, "components": list(comps)}
+def world(i, name, pos, comps=(), active=True, tag=None, children=(), rot=(0, 180, 0), scale=None):
+    t = {"position": list(pos)}
+    if rot: t["rotation"] = list(rot)
+    if scale: t["scale"] = list(scale)
+    o = {"id": i, "name": name, "transform": t, "components": list(comps)}
     if tag: o["tag"] = tag
     if not active: o["active"] = False
     if children: o["children"] = list(children)
     return o
 
-# ---- sheets (placeholder rectangles; the frame timings are the real ones) ----
-def frames(prefix, n, w, h, pivot=(0.5, 0)):
-    return [{"name": "%s%d" % (prefix, k), "rect": [k * w, 0, w, h], "pivot": list(pivot)} for k in range(n)]
-
+# ---- sheets, from the manifest; frames are indexed in manifest order ----
 def anim(name, first, last, repeat="Loop", nxt="", messages=()):
     a = {"name": name, "frameFirst": first, "frameLast": last, "repeat": repeat}
     if nxt: a["nextAnimation"] = nxt
     if messages: a["messages"] = [{"frame": f, "message": m} for f, m in messages]
     return a
 
-def sheet(rel, name, nframes, w, h, anims):
-    dump(rel, {"objects": [{"id": "sheet", "name": name, "components": [
-        {"type": "SpriteSheet", "frames": frames(name, nframes, w, h), "pixelsPerUnit": 64, "animations": anims}]}]})
+def sheet(key, rest, ppu, events):
+    """`events` maps an animation to (manifest key of its frame, message)."""
+    s = SHEETS[key]
+    frames, anims, k = [], [], 0
+    for a in s["animations"]:
+        first = k
+        for r in a["frames"]:
+            frames.append({"name": "%s%d" % (key, k), "rect": r, "pivot": s["pivot"]})
+            k += 1
+        msgs = [(first + a[ev], m) for ev, m in events.get(a["name"], []) if ev in a]
+        if a["loop"]:
+            anims.append(anim(a["name"], first, k - 1))
+        else:
+            anims.append(anim(a["name"], first, k - 1, "PlayAnimation", rest, msgs))
+    dump("art/%s.sheet.json" % key, {"objects": [{"id": "sheet", "name": key, "components": [
+        {"type": "SpriteSheet", "sourceTexture": asset("art/gen/" + s["file"]), "frames": frames,
+         "pixelsPerUnit": ppu, "animations": anims}]}]})
+    return anims
 
-# Batter: stance 0-1, left swing 2-7 (contact at 5), right swing 8-13 (contact at 11).
-sheet("art/batter.sheet.json", "batter", 14, 64, 96, [
-    anim("Idle", 0, 1),
-    anim("SwingLeft", 2, 7, "PlayAnimation", "Idle", [(5, "HitNow")]),
-    anim("SwingRight", 8, 13, "PlayAnimation", "Idle", [(11, "HitNow")]),
-])
-# Bowler: stand 0-1, run-up 2-13 with the release at frame 11.
-sheet("art/bowler.sheet.json", "bowler", 14, 64, 96, [
-    anim("Idle", 0, 1),
-    anim("Pitch", 2, 13, "PlayAnimation", "Idle", [(11, "PitchNow")]),
-])
-# Fielder: stand 0-1, dive 2-5.
-sheet("art/fielder.sheet.json", "fielder", 6, 64, 64, [
-    anim("Stand", 0, 1),
-    anim("Dive", 2, 5, "PlayAnimation", "Stand"),
-])
-dump("art/stumps_standing.sprite.json", {"type": "Sprite", "rect": [0, 0, 24, 48], "pivot": [12, 0], "pixelsPerUnit": 64})
-dump("art/stumps_hit.sprite.json", {"type": "Sprite", "rect": [24, 0, 32, 48], "pivot": [16, 0], "pixelsPerUnit": 64})
+FIGURE_PPU = 64  # figures drawn a little larger than life so they read at a distance
+# The batter, far from the camera and the one the player watches, is drawn a little larger.
+batter_anims = sheet("batter", "Stance", 54, {"SwingLeft": [("contactFrame", "HitNow")],
+                                                      "SwingRight": [("contactFrame", "HitNow")]})
+bowler_anims = sheet("bowler", "Idle", FIGURE_PPU, {"Pitch": [("releaseFrame", "PitchNow")]})
+sheet("fielder", "Stance", FIGURE_PPU, {})
+
+# The swing and the release keep the frame offsets the timing windows were tuned for.
+def offset(anims, name, message):
+    a = next(a for a in anims if a["name"] == name)
+    return next(m["frame"] for m in a["messages"] if m["message"] == message) - a["frameFirst"]
+assert offset(batter_anims, "SwingLeft", "HitNow") == 3 and offset(batter_anims, "SwingRight", "HitNow") == 3
+assert offset(bowler_anims, "Pitch", "PitchNow") == 9
+
 for side in ("batter", "fielder"):
     dump("art/%s_kit.material.json" % side, {"type": "Material", "shaderName": "Sprites/Kit", "colors": [
         {"name": "_Primary", "value": [1, 1, 1, 1]}, {"name": "_Secondary", "value": [1, 1, 1, 1]},
         {"name": "_Skin", "value": [1, 1, 1, 1]}]})
 
+# ---- per-team kit pictures: kit.png with the key colours replaced as the kit material does ----
+def read_png(path):
+    with open(path, "rb") as f:
+        d = f.read()
+    pos, idat, w = 8, b"", 0
+    while pos < len(d):
+        n, kind = struct.unpack(">I4s", d[pos:pos + 8])
+        body = d[pos + 8:pos + 8 + n]
+        if kind == b"IHDR":
+            w, h, depth, ctype = struct.unpack(">IIBB", body[:10])
+            assert depth == 8 and ctype == 6, path + ": expected 8-bit RGBA"
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + n
+    raw, stride, rows, prev = zlib.decompress(idat), w * 4, [], bytearray(w * 4)
+    for y in range(h):
+        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            a = line[x - 4] if x >= 4 else 0
+            b, c = prev[x], prev[x - 4] if x >= 4 else 0
+            if f == 1: line[x] = (line[x] + a) & 255
+            elif f == 2: line[x] = (line[x] + b) & 255
+            elif f == 3: line[x] = (line[x] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        prev = line
+    return w, h, rows
+
+def write_png(path, w, h, rows):
+    raw = b"".join(b"\0" + bytes(r) for r in rows)
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xffffffff)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+def read_teams():
+    teams, cur = [], None
+    with open(os.path.join(A, "teams", "teams.txt")) as f:
+        for line in f:
+            line = line.strip()
+            if line.startswith("#"):
+                cur = {"name": line[1:].split("/")[0], "jersey": (0, 0, 0), "sleeve": None, "skin": (255, 255, 255)}
+                teams.append(cur)
+            elif cur is not None:
+                for key in ("Skill", "Sleeve", "Skin", "Jersey"):
+                    if key + "-" in line and key != "Skill":
+                        cur[key.lower()] = tuple(int(v) for v in line.split(key + "-", 1)[1].split(",")[:3])
+                    if key + "-" in line:
+                        break
+    for t in teams:
+        if t["sleeve"] is None: t["sleeve"] = t["jersey"]
+    return teams
+
+TEAMS = read_teams()
+
+def recolour(rows, team):
+    out = []
+    shade = lambda c, k: tuple((ch * k + 127) // 255 for ch in c)
+    for r in rows:
+        o = bytearray(r)
+        for x in range(0, len(r), 4):
+            R, G, B = r[x], r[x + 1], r[x + 2]
+            c = None
+            if G == 0 and R == B and R > 0: c = shade(team["jersey"], R)
+            elif R == 0 and G == B and G > 0: c = shade(team["sleeve"], G)
+            elif B == 0 and R > 0 and abs(2 * G - R) <= 1: c = shade(team["skin"], R)
+            if c: o[x:x + 3] = bytes(c)
+        out.append(o)
+    return out
+
+kw, kh, krows = read_png(os.path.join(GEN, "kit.png"))
+KITS = []
+for k, team in enumerate(TEAMS):
+    write_png(os.path.join(A, "art", "kits", "kit_%d.png" % k), kw, kh, recolour(krows, team))
+    dump("art/kits/kit_%d.sprite.json" % k, {"type": "Sprite", "texture": asset("art/kits/kit_%d.png" % k), "pixelsPerUnit": 100})
+    KITS.append(asset("art/kits/kit_%d.sprite.json" % k))
+
+# ---- the camera that drew the field picture, recovered from its landmarks ----
+G = ART["ground"]
+PITCH_LEN = 20.12
+f_px, cy = GROUND_FOCAL, SPRITES["ground"]["height"] / 2.0
+tilt = math.degrees(math.atan((G["horizon"] - cy) / f_px))
+def project(camY, camZ, z):
+    s, c = math.sin(math.radians(tilt)), math.cos(math.radians(tilt))
+    dy, dz = -camY, z - camZ
+    return cy + f_px * (dy * c + dz * s) / (-dy * s + dz * c)
+camY, camZ = 5.0, -10.0
+for _ in range(50):  # Newton on the two stumps' rows
+    e = [project(camY, camZ, 0) - G["nearStumps"][1], project(camY, camZ, PITCH_LEN) - G["farStumps"][1]]
+    h = 1e-4
+    j = [[(project(camY + h, camZ, z) - project(camY, camZ, z)) / h, (project(camY, camZ + h, z) - project(camY, camZ, z)) / h] for z in (0, PITCH_LEN)]
+    det = j[0][0] * j[1][1] - j[0][1] * j[1][0]
+    camY -= (e[0] * j[1][1] - e[1] * j[0][1]) / det
+    camZ -= (j[0][0] * e[1] - j[1][0] * e[0]) / det
+
+# World: the batter's stumps at z = -0.4, the bowler runs in towards -z; the camera stands behind
+# the bowler's end looking down the pitch at the batter, as the field picture was drawn.
+BAT_STUMPS_Z = -0.4
+BOWL_STUMPS_Z = BAT_STUMPS_Z + PITCH_LEN
+tilt, camY, camZ = round(tilt, 4), round(camY, 4), round(camZ, 4)
+CAM_POS = [0, camY, round(BOWL_STUMPS_Z - camZ, 4)]
+CAM_ROT = [tilt, 180, 0]
+# Vertical field of view narrow enough that a 16:9 window stays inside the picture's width.
+FOV = 2 * math.degrees(math.atan((SPRITES["ground"]["width"] / 2.0) * 9 / 16 / f_px)) - 4
+fwd = [0, -math.sin(math.radians(tilt)), -math.cos(math.radians(tilt))]
+GROUND_POS = [round(CAM_POS[k] + fwd[k] * GROUND_D, 4) for k in range(3)]
+
 # ---- batter panel template: one row of the batting card ----
-cols = [("Name", 0.0, 0.28), ("OutReason", 0.28, 0.58), ("Runs", 0.58, 0.66), ("Balls", 0.66, 0.74),
-        ("SR", 0.74, 0.84), ("Fours", 0.84, 0.89), ("Sixes", 0.89, 0.94), ("FOW", 0.94, 1.0)]
-panel_children = [ui("highlight", "Highlight", rect((0, 0), (1, 1)), [{"type": "Image", "color": [1, 0.9, 0.2, 0.4], "raycastTarget": False}], active=False)]
-panel_children += [text("t" + c, c, rect((a, 0), (b, 1)), "", 16) for c, a, b in cols]
+cols = [("Name", 0.01, 0.24, "MiddleLeft"), ("OutReason", 0.24, 0.56, "MiddleLeft"), ("Runs", 0.56, 0.64, "MiddleCenter"),
+        ("Balls", 0.64, 0.72, "MiddleCenter"), ("SR", 0.72, 0.82, "MiddleCenter"), ("Fours", 0.82, 0.88, "MiddleCenter"),
+        ("Sixes", 0.88, 0.94, "MiddleCenter"), ("FOW", 0.94, 1.0, "MiddleCenter")]
+panel_children = [ui("highlight", "Highlight", full, [{"type": "Image", "color": [1, 0.83, 0.3, 0.45], "raycastTarget": False}], active=False)]
+panel_children += [text("t" + c, c, rect((a, 0.1), (b, 0.9)), "", 26, align, color=[0.05, 0.08, 0.2, 1]) for c, a, b, align in cols]
 dump("templates/batter_panel.prefab", {"objects": [ui("panel", "BatterPanel", rect((0, 0), (1, 1), (4, 1), (-4, -1)), [
     {"type": "Image", "color": [1, 1, 1, 1], "raycastTarget": False},
     {"type": "BatterPanel", "tName": ref("tName", "Text"), "tOutReason": ref("tOutReason", "Text"),
@@ -96,22 +321,28 @@ dump("templates/batter_panel.prefab", {"objects": [ui("panel", "BatterPanel", re
      "tFours": ref("tFours", "Text"), "tSixes": ref("tSixes", "Text"), "tFOW": ref("tFOW", "Text"),
      "colorThisToShowOutStatus": ref("panel", "Image"), "enableToHighlight": ref("highlight")}], panel_children)]})
 
-# ---- the scene ----
+# ---- the match scene ----
 objs = []
 objs.append({"id": "camera", "name": "Main Camera", "tag": "MainCamera",
-             "transform": {"position": [0, 4, -8], "rotation": [12, 0, 0]},
-             "components": [{"type": "Camera", "fieldOfView": 50, "farClipPlane": 200}]})
+             "transform": {"position": CAM_POS, "rotation": CAM_ROT},
+             "components": [{"type": "Camera", "fieldOfView": round(FOV, 3), "farClipPlane": 200, "clearFlags": "SolidColor",
+                             "backgroundColor": [0.18, 0.45, 0.16, 1]}]})
 objs.append({"id": "ads", "name": "Ads", "components": [{"type": "AdmobManager", "isInterstitial": True}]})
-objs.append({"id": "teams", "name": "Teams", "components": [{"type": "TeamData", "readFrom": {"asset": "teams/teams.txt"}}]})
+objs.append({"id": "teams", "name": "Teams", "components": [{"type": "TeamData", "readFrom": asset("teams/teams.txt")}]})
 for sid in ("batter", "bowler", "fielder"):
     objs.append({"template": "art/%s.sheet.json" % sid, "id": sid + "Sheet", "name": sid.capitalize() + "Sheet"})
 
-# Ball, hit point, deliveries, ground and hiding zones.
+# The field picture, square to the camera and far behind everything, drawn first.
+objs.append(world("field", "FieldBackdrop", GROUND_POS, [{"type": "MeshFilter", "sharedMesh": asset("art/ground.mesh.json")},
+                                                        {"type": "MeshRenderer", "sharedMaterial": asset("art/ground.material.json")}],
+                  rot=CAM_ROT))
+
 objs.append(world("ball", "Ball", (0, 1.2, 18), [
     {"type": "SphereCollider", "radius": 0.12},
     {"type": "Rigidbody", "mass": 0.16, "useGravity": True, "collisionDetectionMode": "ContinuousDynamic"},
+    {"type": "SpriteRenderer", "sprite": BALL},
     {"type": "Ball"}], active=False, tag="Ball"))
-
+objs[-1]["components"][1]["freezeRotation"] = True  # the ball's picture stays square to the camera
 V = lambda x, y, z: [x, y, z]
 hits = [
     ("sixRightBack", V(14, 16, -22)), ("sixLeftBack", V(-14, 16, -22)), ("sixRightFront", V(16, 18, 26)),
@@ -163,120 +394,188 @@ pitches = [
 ]
 objs.append({"id": "pitches", "name": "Pitches", "components": [{"type": "PitchData", "pitches": pitches}]})
 
-objs.append(world("ground", "Ground", (0, -0.5, 20), [{"type": "BoxCollider", "size": [120, 1, 120]}], tag="Ground"))
+objs.append(world("ground", "Ground", (0, -0.5, 20), [{"type": "BoxCollider", "size": [120, 1, 120]}], tag="Ground", rot=None))
 for i, name, pos, size in [("hideBehind", "HideBehind", (0, 5, -6), (80, 20, 2)),
                            ("hideLeft", "HideLeft", (-45, 5, 20), (2, 40, 120)),
                            ("hideRight", "HideRight", (45, 5, 20), (2, 40, 120)),
                            ("hideFar", "HideFar", (0, 5, 65), (100, 40, 2)),
                            ("hideSky", "HideSky", (0, 40, 20), (100, 2, 120))]:
-    objs.append(world(i, name, pos, [{"type": "BoxCollider", "isTrigger": True, "size": list(size)}], tag="HideBall"))
+    objs.append(world(i, name, pos, [{"type": "BoxCollider", "isTrigger": True, "size": list(size)}], tag="HideBall", rot=None))
 
-stumpsNormal = {"asset": "art/stumps_standing.sprite.json"}
-stumpsHit = {"asset": "art/stumps_hit.sprite.json"}
-objs.append(world("stumps", "Stumps", (0, 0, -0.4), [{"type": "SpriteRenderer", "sprite": stumpsNormal}]))
+objs.append(world("stumps", "Stumps", (0, 0, BAT_STUMPS_Z), [{"type": "SpriteRenderer", "sprite": stumpsNormal}]))
+objs.append(world("farStumps", "BowlersStumps", (0, 0, BOWL_STUMPS_Z), [{"type": "SpriteRenderer", "sprite": stumpsNormal}]))
 
 def figure(i, name, pos, sheet, start, material, extra=()):
     return world(i, name, pos, [
-        {"type": "SpriteRenderer", "sharedMaterial": {"asset": material}},
+        {"type": "SpriteRenderer", "sharedMaterial": asset(material)},
         {"type": "AnimatedSprite", "sheet": ref(sheet, "SpriteSheet"), "startAnimation": start}] + list(extra))
 
-objs.append(figure("batter", "Batter", (0, 0, 0), "batterSheet", "Idle", "art/batter_kit.material.json",
+# The batter takes guard beside the stumps so that they show past his legs.
+objs.append(figure("batter", "Batter", (-0.7, 0, 0), "batterSheet", "Stance", "art/batter_kit.material.json",
                    [{"type": "PersonMessageHandler"}]))
-objs.append(figure("bowler", "Bowler", (0, 0, 19), "bowlerSheet", "Idle", "art/fielder_kit.material.json",
+objs.append(figure("bowler", "Bowler", (0.5, 0, BOWL_STUMPS_Z + 0.3), "bowlerSheet", "Idle", "art/fielder_kit.material.json",
                    [{"type": "PersonMessageHandler"}]))
-fielders = [("fieldFarLeft", "FielderFarLeft", (-18, 0, 14)), ("fieldLeft", "FielderLeft", (-7, 0, 22)),
-            ("fieldRight", "FielderRight", (7, 0, 22)), ("fieldFarRight", "FielderFarRight", (18, 0, 14))]
+# Two fielders where the short hits come down, two wide in the ring; all inside a 16:9 view.
+fielders = [("fieldFarLeft", "FielderFarLeft", (-11, 0, 3)), ("fieldLeft", "FielderLeft", (-6.5, 0, 13.5)),
+            ("fieldRight", "FielderRight", (6.5, 0, 13.5)), ("fieldFarRight", "FielderFarRight", (11, 0, 3))]
 for i, name, pos in fielders:
-    objs.append(figure(i, name, pos, "fielderSheet", "Stand", "art/fielder_kit.material.json", [
+    objs.append(figure(i, name, pos, "fielderSheet", "Stance", "art/fielder_kit.material.json", [
         {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [1.6, 2, 1.2]},
         {"type": "OnHitByBallAnimate", "animation": "Dive"}]))
 
 # ---- UI ----
-full = rect((0, 0), (1, 1))
-def band(y0, y1, x0=0.0, x1=1.0):
-    return rect((x0, y0), (x1, y1))
+def label(i, r, t, size=22, align="MiddleCenter", color=SOFT):
+    return text(i, i[0].upper() + i[1:], r, t, size, align, color)
 
-menu = ui("menu", "Menu", full, [{"type": "Image", "color": [0.05, 0.25, 0.1, 1]}], [
-    text("title", "Title", band(0.7, 0.9, 0.2, 0.8), "Cricket", 48),
-    button("quickMatchButton", "QuickMatchButton", band(0.45, 0.6, 0.3, 0.7), "Quick Match",
-           [call("match", "SetTournamentMode", "Bool", boolArgument=False), call("match", "StartGame"),
-            call("menu", "SetActive", "Bool", boolArgument=False)]),
-    button("tournamentButton", "TournamentButton", band(0.25, 0.4, 0.3, 0.7), "Tournament",
-           [call("match", "SetTournamentMode", "Bool", boolArgument=True), call("match", "StartGame"),
-            call("menu", "SetActive", "Bool", boolArgument=False)]),
-])
+# Team selection: one row per choice; TeamListPanel copies the template once per team.
+def team_row(i, r, method, heading, chosen):
+    n = len(TEAMS)
+    tmpl = ui(i + "Tmpl", "TeamPanel", rect((-0.5 / n, 0), (0.5 / n, 1)), [
+        {"type": "Image", "color": [1, 1, 1, 0.001]},
+        {"type": "TeamPanel", "setJerseyColor": ref(i + "Kit", "Image"), "teamName": ref(i + "Name", "Text"),
+         "teamJersies": KITS},
+        {"type": "Button", "onClick": [call(i + "Tmpl", method)], "targetGraphic": ref(i + "Tmpl", "Image")}], [
+        ui(i + "Back", "Back", band(0.02, 0.98, 0.06, 0.94), [], nine(i + "Back", PANEL, 8, [0.75, 0.8, 1.0, 1])),
+        ui(i + "Kit", "Kit", band(0.08, 0.92, 0.12, 0.88), [{"type": "Image", "sprite": KITS[0], "preserveAspect": True, "raycastTarget": False}]),
+        text(i + "Name", "Name", band(0.0, 0.2), "", 14)])
+    row = ui(i, "TeamRow", rect((0, 0), (1, 0.78)), [{"type": "TeamListPanel", "teamPanelTemplate": ref(i + "Tmpl", "TeamPanel")}], [tmpl])
+    # The chosen team's name follows the scoreboard's text that the match controller sets.
+    picked = text(i + "Chosen", "Chosen", band(0.8, 1.0, 0.51, 1.0), "", 26, "MiddleLeft", WHITE, True,
+                  comps=[{"type": "ShadowTextMesh", "shadowTarget": ref(chosen, "Text")}])
+    return ui(i + "Group", heading.replace(" ", ""), r, [], [
+        label(i + "Heading", band(0.8, 1.0, 0.0, 0.49), heading + ":", 26, "MiddleRight", GOLD), picked, row])
 
-runs_per_bowl = [text("ball%d" % k, "Ball%d" % k, band(0.0, 0.3, 0.5 + 0.08 * k, 0.57 + 0.08 * k), "-", 18) for k in range(6)]
-scoreboard = ui("scoreboard", "Scoreboard", band(0.82, 1.0), [{"type": "Image", "color": [0, 0, 0, 0.6], "raycastTarget": False}], [
-    text("teamName", "TeamName", band(0.66, 1.0, 0.0, 0.25), "", 18),
-    text("teamShort", "TeamShort", band(0.33, 0.66, 0.0, 0.08), "", 18),
-    text("currentRuns", "Runs", band(0.33, 0.66, 0.08, 0.16), "0", 22),
-    text("numberOut", "Wickets", band(0.33, 0.66, 0.16, 0.22), "0", 22),
-    text("overStatus", "Overs", band(0.33, 0.66, 0.22, 0.3), "0.0", 22),
-    text("runRate", "RunRate", band(0.0, 0.33, 0.0, 0.15), "0", 16),
-    text("requiredRuns", "Target", band(0.0, 0.33, 0.15, 0.3), "", 16),
-    text("opposingTeamName", "OpposingTeamName", band(0.66, 1.0, 0.5, 0.8), "", 18),
-    text("opposingTeamShort", "OpposingTeamShort", band(0.33, 0.66, 0.5, 0.58), "", 18),
-    text("bowlerName", "Bowler", band(0.33, 0.66, 0.6, 0.85), "", 18),
-    text("currentBatterName", "CurrentBatter", band(0.66, 1.0, 0.3, 0.45), "", 16),
-    text("currentBatterScore", "CurrentBatterScore", band(0.66, 1.0, 0.45, 0.5), "0", 16, comps=[{"type": "ShadowTextMesh"}]),
-    text("otherBatterName", "OtherBatter", band(0.33, 0.66, 0.3, 0.45), "", 16),
-    text("otherBatterScore", "OtherBatterScore", band(0.33, 0.66, 0.45, 0.5), "0", 16, comps=[{"type": "ShadowTextMesh"}]),
-] + runs_per_bowl)
+menu = ui("menu", "Menu", full, [{"type": "Image", "color": [0.02, 0.05, 0.12, 0.55]}], [
+    panel("menuPanel", "MenuPanel", band(0.05, 0.95, 0.06, 0.94), [
+        text("title", "Title", band(0.83, 0.97, 0.1, 0.9), "CRICKET", 84, color=GOLD, bold=True),
+        button("quickMatchButton", "QuickMatchButton", band(0.67, 0.8, 0.1, 0.46), "Quick Match",
+               [call("match", "SetTournamentMode", "Bool", boolArgument=False), call("match", "StartGame"),
+                call("menu", "SetActive", "Bool", boolArgument=False)]),
+        button("tournamentButton", "TournamentButton", band(0.67, 0.8, 0.54, 0.9), "Tournament",
+               [call("match", "SetTournamentMode", "Bool", boolArgument=True), call("match", "StartGame"),
+                call("menu", "SetActive", "Bool", boolArgument=False)]),
+        team_row("battingRow", band(0.35, 0.63, 0.03, 0.97), "SetBattingTeamToThis", "Choose your team", "teamName"),
+        team_row("fieldingRow", band(0.04, 0.32, 0.03, 0.97), "SetFieldingTeamToThis", "Choose the opponent", "opposingTeamName"),
+    ], color=WHITE)])
+
+# In-innings scoreboard along the top: the figures on the upper line, names and balls below.
+TOP, LOW = (0.5, 0.95), (0.06, 0.47)
+def at(row, x0, x1):
+    return band(row[0], row[1], x0, x1)
+
+def ball_box(k):
+    x0 = 0.29 + 0.043 * k
+    return ui("ballBox%d" % k, "BallBox%d" % k, at(LOW, x0, x0 + 0.038), [{"type": "Image", "color": [1, 1, 1, 0.16], "raycastTarget": False}],
+              [text("ball%d" % k, "Ball%d" % k, band(0.08, 0.92), "-", 26, bold=True)])
+
+scoreboard = panel("scoreboard", "Scoreboard", band(0.855, 1.0, 0, 1, 4), [
+    text("teamShort", "TeamShort", at(TOP, 0.015, 0.08), "", 40, "MiddleLeft", GOLD, True),
+    text("currentRuns", "Runs", at(TOP, 0.08, 0.15), "0", 44, "MiddleRight", WHITE, True),
+    text("slash", "Slash", at(TOP, 0.15, 0.165), "/", 40),
+    text("numberOut", "Wickets", at(TOP, 0.165, 0.21), "0", 44, "MiddleLeft", WHITE, True),
+    label("vsShortLabel", at(TOP, 0.21, 0.235), "v", 24),
+    text("opposingTeamShort", "OpposingTeamShort", at(TOP, 0.235, 0.29), "", 30, "MiddleLeft", SOFT, True),
+    label("oversLabel", at(TOP, 0.29, 0.345), "Overs", 22, "MiddleRight"),
+    text("overStatus", "Overs", at(TOP, 0.35, 0.41), "0.0", 36, "MiddleLeft", WHITE, True),
+    label("runRateLabel", at(TOP, 0.41, 0.445), "RR", 22, "MiddleRight"),
+    text("runRate", "RunRate", at(TOP, 0.45, 0.53), "0", 32, "MiddleLeft"),
+    label("targetLabel", at(TOP, 0.53, 0.6), "Target", 22, "MiddleRight", GOLD),
+    text("requiredRuns", "Target", at(TOP, 0.605, 0.68), "", 36, "MiddleLeft", GOLD, True),
+    text("currentBatterName", "CurrentBatter", at(TOP, 0.69, 0.88), "", 28, "MiddleLeft"),
+    text("currentBatterScore", "CurrentBatterScore", at(TOP, 0.88, 0.95), "0", 32, "MiddleRight", GOLD, True, comps=[{"type": "ShadowTextMesh"}]),
+    text("strikeMark", "StrikeMark", at(TOP, 0.952, 0.985), "*", 32, "MiddleLeft", GOLD, True),
+    text("teamName", "TeamName", at(LOW, 0.015, 0.135), "", 22, "MiddleLeft", SOFT),
+    label("vsLabel", at(LOW, 0.135, 0.155), "v", 20),
+    text("opposingTeamName", "OpposingTeamName", at(LOW, 0.155, 0.28), "", 22, "MiddleLeft", SOFT),
+    label("bowlingLabel", at(LOW, 0.555, 0.595), "Bowler", 18, "MiddleLeft"),
+    text("bowlerName", "Bowler", at(LOW, 0.6, 0.68), "", 22, "MiddleLeft", SOFT),
+    text("otherBatterName", "OtherBatter", at(LOW, 0.69, 0.88), "", 24, "MiddleLeft", SOFT),
+    text("otherBatterScore", "OtherBatterScore", at(LOW, 0.88, 0.95), "0", 28, "MiddleRight", SOFT, comps=[{"type": "ShadowTextMesh"}]),
+    # Shown with the scoreboard, so only while an innings is under way.
+    button("pauseButton", "PauseButton", rect((1, 0), (1, 0), (-76, -76), (-8, -8)), "II",
+           [call("pauseScreen", "SetActive", "Bool", boolArgument=True)], 34),
+] + [ball_box(k) for k in range(6)], color=WHITE, corner=12)
 
 swing = ui("swingControls", "SwingControls", band(0.0, 0.3), [], [
-    button("swingLeftButton", "SwingLeftButton", band(0.1, 0.9, 0.02, 0.3), "<", [call("match", "SwingLeft")]),
-    button("swingRightButton", "SwingRightButton", band(0.1, 0.9, 0.7, 0.98), ">", [call("match", "SwingRight")]),
+    button("swingLeftButton", "SwingLeftButton", rect((0.02, 0.1), (0.2, 0.55)), "<  Swing", [call("match", "SwingLeft")], 40),
+    button("swingRightButton", "SwingRightButton", rect((0.8, 0.1), (0.98, 0.55)), "Swing  >", [call("match", "SwingRight")], 40),
 ])
 
-press = text("pressAny", "PressAnyKey", band(0.02, 0.1, 0.3, 0.7), "Press any key", 20)
-bat_order = ui("batOrder", "BattingOrder", band(0.1, 0.8, 0.1, 0.9), [{"type": "Image", "color": [0.1, 0.1, 0.2, 0.9]}], [
-    ui("panelContainer", "BatterPanels", band(0.0, 1.0), [], [
-        {"template": "templates/batter_panel.prefab", "id": "panelTemplate", "name": "BatterPanelTemplate"}])])
+press = text("pressAny", "PressAnyKey", band(0.015, 0.075, 0.25, 0.75), "Press any key to continue", 32, color=GOLD, bold=True)
+press["components"][0]["enabled"] = False
 
+card_heads = [text("head" + c, c + "Head", rect((a, 0), (b, 1)), h, 22, align, GOLD, True) for (c, a, b, align), h in
+              zip(cols, ["Batter", "", "R", "B", "SR", "4s", "6s", "FOW"])]
+bat_order = panel("batOrder", "BattingOrder", band(0.1, 0.84, 0.06, 0.94), [
+    text("cardTitle", "Title", band(0.9, 0.98, 0.03, 0.97), "Batting order", 36, "MiddleLeft", GOLD, True),
+    ui("cardHeads", "Heads", band(0.84, 0.9, 0.03, 0.97), [], card_heads),
+    ui("panelContainer", "BatterPanels", band(0.04, 0.84, 0.03, 0.97), [], [
+        {"template": "templates/batter_panel.prefab", "id": "panelTemplate", "name": "BatterPanelTemplate"}])],
+    corner=16)
+
+# Knockout bracket: quarter-finals, semi-finals, final from left to right.
 def bracket_ui(prefix, x0, x1, y0, y1):
-    def mark(k, what):
-        return ui("%s%s%d" % (prefix, what, k), "%s%d" % (what, k),
-                  band(y0 + (y1 - y0) * (0.5 if k == 1 else 0), y0 + (y1 - y0) * (1 if k == 1 else 0.5), x1, x1 + 0.03),
-                  [{"type": "Text", "text": "W" if what == "Win" else "L", "fontSize": 14}], active=False)
-    objs_ = [text(prefix + "Name1", "Team1", band(y0 + (y1 - y0) * 0.5, y1, x0, x1), "", 14),
-             text(prefix + "Name2", "Team2", band(y0, y0 + (y1 - y0) * 0.5, x0, x1), "", 14),
-             mark(1, "Loss"), mark(1, "Win"), mark(2, "Loss"), mark(2, "Win")]
+    def slot(k):
+        ya, yb = (y0 + (y1 - y0) * 0.52, y1) if k == 1 else (y0, y0 + (y1 - y0) * 0.48)
+        return ui(prefix + "Slot%d" % k, "Slot%d" % k, band(ya, yb, x0, x1), [{"type": "Image", "color": [1, 1, 1, 0.14], "raycastTarget": False}], [
+            text(prefix + "Name%d" % k, "Team%d" % k, band(0.1, 0.9, 0.04, 0.8), "", 24, "MiddleLeft"),
+            text(prefix + "Win%d" % k, "Win%d" % k, band(0.1, 0.9, 0.8, 0.98), "W", 24, color=[0.45, 1, 0.45, 1], bold=True, active=False),
+            text(prefix + "Loss%d" % k, "Loss%d" % k, band(0.1, 0.9, 0.8, 0.98), "L", 24, color=[1, 0.45, 0.4, 1], bold=True, active=False)])
     fields = {"teamName1": ref(prefix + "Name1", "Text"), "teamName2": ref(prefix + "Name2", "Text"),
               "enableOnLoss1": ref(prefix + "Loss1"), "enableOnWin1": ref(prefix + "Win1"),
               "enableOnLoss2": ref(prefix + "Loss2"), "enableOnWin2": ref(prefix + "Win2")}
-    return objs_, fields
+    return [slot(1), slot(2)], fields
 
 bracket_children, qf, sf = [], [], []
 for k in range(4):
-    o, f = bracket_ui("qf%d" % k, 0.02, 0.25, 0.75 - 0.22 * k, 0.93 - 0.22 * k); bracket_children += o; qf.append(f)
+    o, f = bracket_ui("qf%d" % k, 0.0, 0.3, 0.78 - 0.25 * k, 0.98 - 0.25 * k); bracket_children += o; qf.append(f)
 for k in range(2):
-    o, f = bracket_ui("sf%d" % k, 0.36, 0.6, 0.55 - 0.4 * k, 0.8 - 0.4 * k); bracket_children += o; sf.append(f)
-o, fin = bracket_ui("final", 0.7, 0.95, 0.38, 0.62); bracket_children += o
-bracket = ui("bracket", "Bracket", band(0.1, 0.9, 0.05, 0.95), [], bracket_children)
+    o, f = bracket_ui("sf%d" % k, 0.35, 0.65, 0.59 - 0.5 * k, 0.87 - 0.5 * k); bracket_children += o; sf.append(f)
+o, fin = bracket_ui("final", 0.7, 1.0, 0.34, 0.66); bracket_children += o
+bracket_children += [label("qfHead", band(1.0, 1.07, 0.0, 0.3), "Quarter-finals", 22, color=GOLD),
+                     label("sfHead", band(1.0, 1.07, 0.35, 0.65), "Semi-finals", 22, color=GOLD),
+                     label("finalHead", band(1.0, 1.07, 0.7, 1.0), "Final", 22, color=GOLD)]
+bracket = ui("bracket", "Bracket", band(0.1, 0.78, 0.04, 0.96), [], bracket_children)
 
-record = [text("numberGameWins", "Wins", band(0.1, 0.2, 0.3, 0.45), "0", 20),
-          text("numberGameLosses", "Losses", band(0.1, 0.2, 0.55, 0.7), "0", 20)]
-between_pool = ui("betweenPool", "BetweenPoolMatches", full, [{"type": "Image", "color": [0.1, 0.2, 0.3, 0.95]}],
-                  [text("poolTitle", "Title", band(0.8, 0.95, 0.2, 0.8), "Pool match", 32)] + record, active=False)
-between_finals = ui("betweenFinals", "BetweenFinalsMatches", full, [{"type": "Image", "color": [0.2, 0.1, 0.3, 0.95]}],
-                    [text("finalsTitle", "Title", band(0.9, 1.0, 0.2, 0.8), "Knockout", 32), bracket], active=False)
+def record_row(y0, y1):
+    return [label("winsLabel", band(y0, y1, 0.2, 0.38), "Won", 36, "MiddleRight"),
+            text("numberGameWins", "Wins", band(y0, y1, 0.39, 0.48), "0", 56, "MiddleLeft", [0.45, 1, 0.45, 1], True),
+            label("lossesLabel", band(y0, y1, 0.52, 0.63), "Lost", 36, "MiddleRight"),
+            text("numberGameLosses", "Losses", band(y0, y1, 0.64, 0.75), "0", 56, "MiddleLeft", [1, 0.5, 0.45, 1], True)]
+
+between_pool = ui("betweenPool", "BetweenPoolMatches", full, [{"type": "Image", "color": [0.02, 0.05, 0.12, 0.55]}], [
+    panel("poolPanel", "PoolPanel", band(0.2, 0.8, 0.15, 0.85), [
+        text("poolTitle", "Title", band(0.72, 0.92, 0.05, 0.95), "Pool matches", 56, color=GOLD, bold=True),
+        text("poolNote", "Note", band(0.58, 0.7, 0.05, 0.95), "Your record so far", 28, color=SOFT)] + record_row(0.2, 0.5),
+        corner=16)], active=False)
+between_finals = ui("betweenFinals", "BetweenFinalsMatches", full, [{"type": "Image", "color": [0.02, 0.05, 0.12, 0.55]}], [
+    panel("finalsPanel", "FinalsPanel", band(0.1, 0.84, 0.05, 0.95), [
+        text("finalsTitle", "Title", band(0.86, 0.97, 0.05, 0.95), "Knockout", 48, color=GOLD, bold=True), bracket],
+        corner=16)], active=False)
+
+def result_screen(i, name, title, note, tint):
+    return ui(i, name, full, [{"type": "Image", "color": [0.02, 0.05, 0.12, 0.5]}], [
+        panel(i + "Panel", "Panel", band(0.3, 0.72, 0.2, 0.8), [
+            text(i + "Text", "Text", band(0.45, 0.9, 0.05, 0.95), title, 96, color=tint, bold=True),
+            text(i + "Note", "Note", band(0.15, 0.42, 0.05, 0.95), note, 32, color=SOFT)], corner=16)], active=False)
 
 overlays = [
-    text("scoreThisHit", "ScoreThisHit", band(0.45, 0.6, 0.4, 0.6), "", 60, active=False),
-    text("outOverlay", "OutOverlay", band(0.4, 0.6, 0.3, 0.7), "OUT!", 72, active=False),
-    ui("winScreen", "Win", full, [{"type": "Image", "color": [0.1, 0.5, 0.1, 0.9]}],
-       [text("winText", "Text", band(0.4, 0.6), "You won!", 48)], active=False),
-    ui("lossScreen", "Loss", full, [{"type": "Image", "color": [0.5, 0.1, 0.1, 0.9]}],
-       [text("lossText", "Text", band(0.4, 0.6), "You lost", 48)], active=False),
-    ui("completeVictory", "CompleteVictory", full, [{"type": "Image", "color": [0.6, 0.5, 0.1, 0.95]}],
-       [text("victoryText", "Text", band(0.4, 0.6), "Tournament champions!", 48)], active=False),
+    # The runs of this hit, above the batter: a dark copy under a gold one that follows it.
+    dict(text("scoreThisHit", "ScoreThisHit", band(0.68, 0.86, 0.3, 0.7), "", 130, color=[0.05, 0.08, 0.2, 0.85], bold=True,
+              active=False), children=[text("scoreThisHitFace", "Face", rect((0, 0), (1, 1), (-4, 4), (-4, 4)), "", 130, color=GOLD,
+                                            bold=True, comps=[{"type": "ShadowTextMesh", "shadowTarget": ref("scoreThisHit", "Text")}])]),
+    ui("outOverlay", "OutOverlay", band(0.665, 0.835, 0.32, 0.68), [], [  # clear of the batter and his stumps
+        ui("outBack", "Back", full, [], nine("outBack", PANEL, 16, [1, 0.55, 0.5, 1])),
+        text("outText", "Text", band(0.1, 0.9, 0.05, 0.95), "OUT!", 140, color=[1, 0.35, 0.3, 1], bold=True)], active=False),
+    result_screen("winScreen", "Win", "You won!", "Well batted", [0.45, 1, 0.45, 1]),
+    result_screen("lossScreen", "Loss", "You lost", "Better luck next time", [1, 0.5, 0.45, 1]),
+    result_screen("completeVictory", "CompleteVictory", "Champions!", "You won the whole tournament", GOLD),
 ]
 pause = [
-    button("pauseButton", "PauseButton", band(0.9, 0.98, 0.94, 0.99), "II", [call("pauseScreen", "SetActive", "Bool", boolArgument=True)]),
-    ui("pauseScreen", "PauseScreen", full, [{"type": "Image", "color": [0, 0, 0, 0.7]}, {"type": "Pauser"}], [
-        button("resumeButton", "ResumeButton", band(0.4, 0.6, 0.35, 0.65), "Resume",
-               [call("pauseScreen", "SetActive", "Bool", boolArgument=False)])], active=False),
+    ui("pauseScreen", "PauseScreen", full, [{"type": "Image", "color": [0.02, 0.04, 0.1, 0.75]}, {"type": "Pauser"}], [
+        text("pausedText", "Title", band(0.58, 0.75, 0.2, 0.8), "Paused", 80, color=GOLD, bold=True),
+        button("resumeButton", "ResumeButton", band(0.38, 0.52, 0.36, 0.64), "Resume",
+               [call("pauseScreen", "SetActive", "Bool", boolArgument=False)], 44)], active=False),
 ]
 
 canvas = ui("canvas", "Canvas", full, [{"type": "Canvas"}],
@@ -286,7 +585,6 @@ objs.append(canvas)
 objs.append({"id": "tournament", "name": "Tournament", "components": [{"type": "TournamentManager",
     "pools": [{"teams": [0, 1, 2, 3, 4]}, {"teams": [5, 6, 7, 8, 9]}],
     "uiStuff": {"finalBracket": fin, "semiFinalBrackets": sf, "quarterFinalBrackets": qf}}]})
-
 objs.append({"id": "match", "name": "Match", "components": [{"type": "GameManager",
     "batterMaterial": {"asset": "art/batter_kit.material.json"},
     "fielderMaterial": {"asset": "art/fielder_kit.material.json"},
@@ -318,3 +616,13 @@ objs.append({"id": "match", "name": "Match", "components": [{"type": "GameManage
 
 dump("scenes/match.json", {"objects": objs})
 print("wrote", len(objs), "root objects")
+
+# ---- the splash: shown for a second, then the match scene (build index 1) ----
+dump("scenes/splash.json", {"objects": [
+    {"id": "camera", "name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
+     "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": [0.04, 0.08, 0.2, 1]}]},
+    {"id": "splash", "name": "Splash", "components": [{"type": "Splash"}]},
+    ui("canvas", "Canvas", full, [{"type": "Canvas"}], [
+        ui("splashImage", "Picture", full, [{"type": "Image", "sprite": SPLASH, "preserveAspect": True, "raycastTarget": False}]),
+        text("splashTitle", "Title", band(0.8, 0.95, 0.1, 0.9), "CRICKET", 110, color=GOLD, bold=True)])]})
+dump("scenes/build.json", {"scenes": ["scenes/splash.json", "scenes/match.json", "scenes/sample.json"]})

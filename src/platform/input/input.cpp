@@ -257,6 +257,15 @@ void Input::BeginFrame(float dt) {
   }
 }
 
+void Input::ConsumeFrame() {
+  auto& s = S();
+  s.down.fill(false);
+  s.up.fill(false);
+  s.anyDown = false;
+  s.touchBegan = false;
+  s.text.clear();
+}
+
 void Input::SetKeyState(KeyCode key, bool down) {
   int i = Slot(key);
   if (i < 0) {

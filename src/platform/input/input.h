@@ -66,6 +66,9 @@ struct Input {
   /// state, touches that ended last frame go away, began/moved touches become stationary,
   /// typed text, scroll and mouse movement are cleared.
   static void BeginFrame(float dt);
+  /// Throws away this frame's presses, releases and typed text (an overlay took them); held
+  /// keys stay held.
+  static void ConsumeFrame();
   static void SetKeyState(KeyCode key, bool down);
   static void SetMousePosition(Vector2 position);
   static void AddScroll(Vector2 delta);

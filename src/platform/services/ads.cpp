@@ -1,6 +1,7 @@
 #include "platform/services/ads.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -198,6 +199,40 @@ void LocalAdSdk::QueueLoad(const std::shared_ptr<AdBase>& ad) {
 namespace {
 // Nothing on screen to cover: no window, or no back end that draws at all (tests).
 bool NoScreen() { return Application::isHeadless || Engine::backend() == nullptr; }
+
+// A band of the placeholder across the screen, holding one line of text.
+Text* AddLabel(GameObject* root, const char* name, float bottom, float top, int fontSize) {
+  GameObject* go = GameObject::Create(name, true);
+  go->transform()->SetParent(root->transform(), false);
+  if (auto* rt = dynamic_cast<RectTransform*>(go->transform())) {
+    rt->anchorMin = {0.05f, bottom};
+    rt->anchorMax = {0.95f, top};
+    rt->offsetMin = {0, 0};
+    rt->offsetMax = {0, 0};
+  }
+  auto* text = go->AddComponent<Text>();
+  text->fontSize = fontSize;
+  text->alignment = TextAnchor::MiddleCenter;
+  text->color = Color(1, 1, 1, 1);
+  text->raycastTarget = false;
+  return text;
+}
+
+std::string CountdownText(double seconds) {
+  int whole = static_cast<int>(std::ceil(std::max(0.0, seconds) - 1e-6));
+  return "closes in " + std::to_string(std::max(whole, 1)) + " s \u2014 press any key";
+}
+
+void UpdateCountdown(GameObject* overlay, double secondsLeft) {
+  Transform* line = overlay ? overlay->transform()->Find("Countdown") : nullptr;
+  if (Text* text = line ? line->gameObject()->GetComponent<Text>() : nullptr)
+    text->text = CountdownText(secondsLeft);
+}
+
+// Starting an empty input frame clears this frame's presses, releases and new touches, so
+// neither the game's key checks nor its buttons see them.
+void SwallowInput() { Input::ConsumeFrame(); }
+
 }  // namespace
 
 void LocalAdSdk::BeginShow(const std::shared_ptr<AdBase>& ad) {
@@ -235,6 +270,8 @@ void LocalAdSdk::Poll() {
   }
 
   if (shows_.empty()) return;
+  // The placeholder covers the game: what the player presses while it shows is for the advert.
+  const bool covering = static_cast<bool>(overlay_);
   bool pressed = Input::anyKeyDown();
   std::vector<std::pair<std::shared_ptr<AdBase>, bool>> closing;  // ad, watched to the end
   for (auto it = shows_.begin(); it != shows_.end();) {
@@ -249,7 +286,14 @@ void LocalAdSdk::Poll() {
       ++it;
     }
   }
-  if (shows_.empty()) ShowPlaceholder(false);
+  if (shows_.empty())
+    ShowPlaceholder(false);
+  else if (overlay_) {
+    double last = now;
+    for (const auto& p : shows_) last = std::max(last, p.due);
+    UpdateCountdown(overlay_.get(), last - now);
+  }
+  if (covering) SwallowInput();
   for (auto& [ad, watched] : closing) {
     auto* video = dynamic_cast<RewardBasedVideoAd*>(ad.get());
     if (video && watched) video->Reward({"coins", 1});
@@ -264,26 +308,16 @@ void LocalAdSdk::ShowPlaceholder(bool on) {
     return;
   }
   if (overlay_) return;
+  // A root canvas over everything; its backdrop is a raycast target, so pointers stop here.
   GameObject* root = GameObject::Create("Advert", true);
   Object::DontDestroyOnLoad(root);
   auto* canvas = root->AddComponent<Canvas>();
   canvas->sortingOrder = 32767;
   auto* backdrop = root->AddComponent<Image>();
   backdrop->color = Color(0.05f, 0.05f, 0.1f, 0.92f);
-  GameObject* label = GameObject::Create("Label", true);
-  label->transform()->SetParent(root->transform(), false);
-  if (auto* rt = dynamic_cast<RectTransform*>(label->transform())) {
-    rt->anchorMin = {0, 0};
-    rt->anchorMax = {1, 1};
-    rt->offsetMin = {0, 0};
-    rt->offsetMax = {0, 0};
-  }
-  auto* text = label->AddComponent<Text>();
-  text->text = "Advertisement";
-  text->fontSize = 48;
-  text->alignment = TextAnchor::MiddleCenter;
-  text->color = Color(1, 1, 1, 1);
-  text->raycastTarget = false;
+  backdrop->raycastTarget = true;
+  AddLabel(root, "Label", 0.5f, 0.8f, 48)->text = "Advertisement";
+  AddLabel(root, "Countdown", 0.25f, 0.45f, 24)->text = CountdownText(showDuration);
   overlay_.Reset(root);
 }
 

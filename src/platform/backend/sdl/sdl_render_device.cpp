@@ -46,6 +46,12 @@ struct SdlRenderDevice::Impl {
   SDL_Texture* Texture(int id) const {
     return id > 0 && id <= static_cast<int>(textures.size()) ? textures[id - 1] : nullptr;
   }
+  // Textures without a transparent pixel; drawn opaque they skip blending, which the software
+  // renderer pays for per pixel.
+  std::vector<char> opaque;
+  bool Opaque(int id) const {
+    return id > 0 && id <= static_cast<int>(opaque.size()) && opaque[id - 1];
+  }
 };
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>()) {
@@ -89,8 +95,10 @@ int SdlRenderDevice::CreateTexture(int w, int h, bool smooth) {
     id = impl_->freeIds.back();
     impl_->freeIds.pop_back();
     impl_->textures[id - 1] = t;
+    impl_->opaque[id - 1] = 0;
   } else {
     impl_->textures.push_back(t);
+    impl_->opaque.push_back(0);
     id = static_cast<int>(impl_->textures.size());
   }
   return id;
@@ -102,6 +110,10 @@ void SdlRenderDevice::UpdateTexture(int id, const uint8_t* rgba) {
   int w = 0, h = 0;
   SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
   SDL_UpdateTexture(t, nullptr, rgba, w * 4);
+  bool opaque = true;
+  for (size_t i = 3, n = static_cast<size_t>(w) * h * 4; i < n && opaque; i += 4)
+    opaque = rgba[i] == 255;
+  impl_->opaque[id - 1] = opaque;
 }
 
 void SdlRenderDevice::DestroyTexture(int id) {
@@ -229,6 +241,11 @@ void SdlRenderDevice::DrawTriangles(int texture, int blend, const DeviceVertex* 
                        : blend == kBlendAdditive ? SDL_BLENDMODE_ADD
                                                  : SDL_BLENDMODE_BLEND;
   SDL_Texture* t = impl_->Texture(texture);
+  if (mode == SDL_BLENDMODE_BLEND && (!t || impl_->Opaque(texture))) {
+    bool solid = true;
+    for (int i = 0; i < n && solid; ++i) solid = v[i].color.a == 255;
+    if (solid) mode = SDL_BLENDMODE_NONE;
+  }
   if (t)
     SDL_SetTextureBlendMode(t, mode);
   else

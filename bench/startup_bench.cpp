@@ -1,0 +1,99 @@
+// Start-up to the first drawn frame: build list, first scene loaded and brought to life, one
+// frame stepped and drawn off screen at 1280 x 720 (target: under 300 ms); and one drawn frame
+// of the match scene in play with SDL's software renderer (target: under 4 ms of CPU).
+#include <benchmark/benchmark.h>
+
+#ifdef CRICKET_HAVE_SDL
+
+#include <filesystem>
+#include <string>
+
+#include "game/match/game_manager.h"
+#include "platform/backend/sdl/offscreen_renderer.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/screen.h"
+#include "platform/input/input.h"
+#include "platform/render/render_list.h"
+#include "platform/services/application.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+void Prepare() {
+  Log::SetStderr(false);
+  Engine::Reset();
+  Input::Reset();
+  Screen::Reset();
+  auto data = std::filesystem::temp_directory_path() / "cricket-startup-bench";
+  std::filesystem::create_directories(data);
+  Application::SetDataDir(data.string());
+  Application::SetAssetsPath(std::string(CRICKET_SOURCE_DIR) + "/assets");
+}
+
+// `scene` empty: the first scene of the build list, as the game starts.
+void StartUp(benchmark::State& state, const std::string& scene) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    Prepare();
+    state.ResumeTiming();
+    if (!SceneManager::LoadBuildList()) {
+      state.SkipWithError("no build list");
+      break;
+    }
+    bool loaded = scene.empty() ? SceneManager::LoadSceneNow(0) : SceneManager::LoadSceneNow(scene);
+    if (!loaded) {
+      state.SkipWithError("scene did not load");
+      break;
+    }
+    Engine::Step(kDt);
+    OffscreenRenderer renderer(Screen::width(), Screen::height());
+    Bitmap frame = renderer.Capture();
+    benchmark::DoNotOptimize(frame.rgba.data());
+  }
+  Engine::Reset();
+}
+BENCHMARK_CAPTURE(StartUp, first_scene, std::string())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(StartUp, match, std::string("match"))->Unit(benchmark::kMillisecond);
+
+// The match under way: the batting card up over the field, scoreboard and figures drawn.
+void BM_DrawMatchFrame(benchmark::State& state) {
+  Prepare();
+  if (!SceneManager::LoadBuildList() || !SceneManager::LoadSceneNow("match")) {
+    state.SkipWithError("match scene did not load");
+    return;
+  }
+  Engine::Step(kDt);
+  GameManager* gm = GameManager::single.get();
+  if (!gm) {
+    state.SkipWithError("no GameManager");
+    return;
+  }
+  gm->SetTournamentMode(false);
+  gm->StartGame();
+  if (GameObject* menu = GameObject::Find("Menu")) menu->SetActive(false);
+  for (int i = 0; i < 60; ++i) Engine::Step(kDt);
+
+  OffscreenRenderer r(1280, 720);
+  r.Capture();  // fills the caches, as every frame after the first finds them
+  for (auto _ : state) {
+    RenderList list = RenderList::Build();
+    list.MergeBatches();
+    r.drawer().Draw(list);
+    r.device().Present();
+    benchmark::DoNotOptimize(r.drawer().stats().drawCalls);
+  }
+  state.counters["draw_calls"] = r.drawer().stats().drawCalls;
+  Engine::Reset();
+}
+BENCHMARK(BM_DrawMatchFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
+#else
+int main() { return 0; }  // no SDL: nothing to measure
+#endif

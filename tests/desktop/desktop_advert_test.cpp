@@ -1,0 +1,109 @@
+// The local advert SDK's placeholder on a screen: drawn over the game with its countdown, it
+// takes every press while it shows, and the game's controls work again once it has gone.
+#ifdef CRICKET_HAVE_SDL
+#include <string>
+
+#include "desktop_fixture.h"
+#include "picture_checks.h"
+#include "platform/backend/sdl/offscreen_renderer.h"
+
+namespace {
+
+class DesktopAdvertTest : public DesktopMatchTest {
+ protected:
+  void SetUp() override {
+    DesktopMatchTest::SetUp();
+    Engine::SetBackend(&backend);
+    local.loadDelay = 0.1f;
+    local.showDuration = 3.0f;
+  }
+  void TearDown() override {
+    Engine::SetBackend(nullptr);
+    DesktopMatchTest::TearDown();
+  }
+  // An interstitial of the local SDK, loaded and shown now.
+  std::shared_ptr<InterstitialAd> ShowAdvert() {
+    auto ad = local.CreateInterstitial("inter-desktop");
+    ad->LoadAd({});
+    StepSeconds(0.2);
+    EXPECT_TRUE(ad->IsLoaded());
+    ad->Show();
+    return ad;
+  }
+  Bitmap CaptureFrame() {
+    backend.captureNextFrame = true;
+    Step();
+    return backend.capture;
+  }
+  int Swings() const {
+    std::string line = gm->batter->gameObject()->name + " plays " + gm->swingLeftAnimation;
+    int n = 0;
+    for (const auto& l : log.Lines()) n += l.find(line) != std::string::npos;
+    return n;
+  }
+
+  OffscreenBackend backend{1280, 720};
+  LocalAdSdk local;
+};
+
+TEST_F(DesktopAdvertTest, PlaceholderCoversTheGameWithItsCountdown) {
+  auto ad = ShowAdvert();
+  ASSERT_TRUE(ad->IsShowing());
+  GameObject* overlay = GameObject::Find("Advert");
+  ASSERT_NE(overlay, nullptr);
+  Bitmap img = CaptureFrame();
+  ASSERT_EQ(img.width, 1280);
+  std::vector<TextOnScreen> texts = TextsUnder(overlay);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].text, "Advertisement");
+  EXPECT_EQ(texts[1].text, "closes in 3 s \u2014 press any key");
+  ExpectTextsDrawn(img, texts);
+  // The dark backdrop covers the menu everywhere outside the words.
+  Rect corners[] = {Rect(0, 0, 40, 40), Rect(1240, 680, 40, 40), Rect(0, 680, 40, 40)};
+  for (const Rect& r : corners)
+    EXPECT_EQ(PixelsLike(img, r, Color(0.05f, 0.05f, 0.1f, 1), 24), 1600) << r.x << "," << r.y;
+
+  // The countdown follows the time left, and the advert closes by itself at the end.
+  StepSeconds(1.1);
+  EXPECT_EQ(TextsUnder(overlay).at(1).text, "closes in 2 s \u2014 press any key");
+  StepSeconds(1.5);
+  EXPECT_TRUE(ad->IsShowing());
+  StepSeconds(0.5);
+  EXPECT_FALSE(ad->IsShowing());
+  Step();
+  EXPECT_EQ(GameObject::Find("Advert"), nullptr);
+}
+
+TEST_F(DesktopAdvertTest, PressesGoToTheAdvertNotToTheGame) {
+  ASSERT_TRUE(ClickQuickMatch());
+  ASSERT_TRUE(PlayUntil([&] { return BallInFlight(); }));
+  ASSERT_FALSE(gm->Swung());
+  log.Clear();
+  // A click on a swing button under the advert reaches nothing; the key that closes the
+  // advert does not swing either.
+  auto ad = ShowAdvert();
+  float x = 0, y = 0;
+  ASSERT_TRUE(ButtonCentre("SwingLeft", x, y));
+  script.ClickAt(Time::frameCount + 1, Vector2(x, y));
+  Step(3);
+  EXPECT_FALSE(gm->Swung()) << "the click went through the advert";
+  EXPECT_FALSE(ad->IsShowing()) << "a press closes the advert";
+  ad = ShowAdvert();
+  script.PressAt(Time::frameCount + 1, KeyCode::LeftArrow);
+  Step(2);
+  EXPECT_FALSE(ad->IsShowing());
+  EXPECT_FALSE(gm->Swung()) << "the closing key swung the bat";
+  EXPECT_EQ(Swings(), 0);
+  Step();
+  EXPECT_EQ(GameObject::Find("Advert"), nullptr);
+
+  // With the advert gone the same key swings.
+  if (!BallInFlight()) ASSERT_TRUE(PlayUntil([&] { return BallInFlight(); }));
+  script.PressAt(Time::frameCount + 1, KeyCode::LeftArrow);
+  Step(2);
+  EXPECT_TRUE(gm->Swung());
+  EXPECT_EQ(Swings(), 1);
+}
+
+}  // namespace
+#endif

@@ -1,0 +1,100 @@
+// The player's controls on the desktop: the arrow keys and the on-screen swing buttons. A swing
+// plays once per delivery; further presses in the same delivery change nothing.
+#include <algorithm>
+#include <string>
+
+#include "desktop_fixture.h"
+
+namespace {
+
+class DesktopInputTest : public DesktopMatchTest {
+ protected:
+  // Swing animations the batter has started (the sprite logs every animation it plays).
+  int Swings(const std::string& animation) const {
+    std::string line = gm->batter->gameObject()->name + " plays " + animation;
+    auto lines = log.Lines();
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+      return l.find(line) != std::string::npos;
+    }));
+  }
+  int AllSwings() const { return Swings(gm->swingLeftAnimation) + Swings(gm->swingRightAnimation); }
+  int Next() const { return Time::frameCount + 1; }
+  // Plays on to the release of delivery `n` (1-based).
+  void ToRelease(int n) {
+    ASSERT_TRUE(PlayUntil([&] { return gm->BallsThrown() == n && BallInFlight(); }));
+  }
+  void Press(KeyCode key) {
+    script.PressAt(Next(), key);
+    Step(2);
+  }
+  void Click(const std::string& method) {
+    float x = 0, y = 0;
+    ASSERT_TRUE(ButtonCentre(method, x, y)) << "no active button calls " << method;
+    script.ClickAt(Next(), Vector2(x, y));
+    Step(3);  // down, up (the click), and one frame more
+  }
+};
+
+TEST_F(DesktopInputTest, ArrowKeysSwingOncePerDelivery) {
+  ASSERT_TRUE(ClickQuickMatch());
+  ASSERT_NO_FATAL_FAILURE(ToRelease(1));
+  ASSERT_FALSE(gm->Swung());
+  log.Clear();
+  Press(KeyCode::LeftArrow);
+  EXPECT_TRUE(gm->Swung());
+  EXPECT_EQ(Swings(gm->swingLeftAnimation), 1);
+  EXPECT_EQ(gm->batter->CurrentAnimationName(), gm->swingLeftAnimation);
+  // The same key again and the other one: the swing already played.
+  Press(KeyCode::LeftArrow);
+  Press(KeyCode::RightArrow);
+  EXPECT_EQ(AllSwings(), 1);
+  EXPECT_EQ(gm->batter->CurrentAnimationName(), gm->swingLeftAnimation);
+
+  // The next delivery takes a new swing, this time to the right.
+  ASSERT_NO_FATAL_FAILURE(ToRelease(2));
+  EXPECT_FALSE(gm->Swung());
+  Press(KeyCode::RightArrow);
+  Press(KeyCode::RightArrow);
+  EXPECT_EQ(Swings(gm->swingRightAnimation), 1);
+  EXPECT_EQ(AllSwings(), 2);
+}
+
+TEST_F(DesktopInputTest, SwingButtonClickSwingsOnceAndHidesTheButtons) {
+  ASSERT_TRUE(ClickQuickMatch());
+  ASSERT_NO_FATAL_FAILURE(ToRelease(1));
+  GameObject* controls = gm->uiInfo.gameplayDisplayControl.get();
+  ASSERT_NE(controls, nullptr);
+  ASSERT_TRUE(controls->activeInHierarchy());
+  float x = 0, y = 0;
+  ASSERT_TRUE(ButtonCentre("SwingRight", x, y));
+  log.Clear();
+  script.ClickAt(Next(), Vector2(x, y));
+  Step(3);
+  EXPECT_TRUE(gm->Swung());
+  EXPECT_EQ(Swings(gm->swingRightAnimation), 1);
+  EXPECT_FALSE(controls->activeInHierarchy()) << "the buttons stay up after the swing";
+  // A second click at the same place (and a key) in this delivery does nothing.
+  script.ClickAt(Next(), Vector2(x, y));
+  Step(3);
+  Press(KeyCode::LeftArrow);
+  EXPECT_EQ(AllSwings(), 1);
+
+  // Next delivery: the buttons are back and the left one swings left.
+  ASSERT_NO_FATAL_FAILURE(ToRelease(2));
+  EXPECT_TRUE(controls->activeInHierarchy());
+  ASSERT_NO_FATAL_FAILURE(Click("SwingLeft"));
+  EXPECT_EQ(Swings(gm->swingLeftAnimation), 1);
+  EXPECT_EQ(AllSwings(), 2);
+}
+
+TEST_F(DesktopInputTest, NoSwingBeforeTheDeliveryStarts) {
+  // On the menu and on the batting card a swing key does nothing.
+  log.Clear();
+  Press(KeyCode::LeftArrow);
+  ASSERT_TRUE(ClickQuickMatch());
+  ASSERT_TRUE(PlayUntil([&] { return CardShown(); }));
+  Press(KeyCode::RightArrow);
+  EXPECT_EQ(AllSwings(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+#include "desktop_scene.h"
+
+#include <algorithm>
+
+#include "framework/animation/animated_sprite.h"
+#include "game/match/batter_panel.h"
+#include "game/match/game_manager.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/core/transform.h"
+#include "platform/render/button.h"
+#include "platform/render/camera.h"
+#include "platform/render/canvas.h"
+#include "platform/render/graphic.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sprite.h"
+
+namespace {
+
+std::string PathOf(const Component* c) {
+  std::string path = c->gameObject()->name;
+  for (Transform* t = c->transform()->parent(); t; t = t->parent())
+    path = t->gameObject()->name + "/" + path;
+  return path;
+}
+
+bool Shown(const Text* t) {
+  return t && t->enabled() && t->gameObject()->activeInHierarchy() && !t->text.empty();
+}
+
+void Add(std::vector<TextOnScreen>& out, const Text* t) {
+  if (!Shown(t)) return;
+  out.push_back({PathOf(t), t->text, t->ScreenRect(), t->color, t->fontSize});
+}
+
+GameObject* RootCanvasOf(const Graphic* g) {
+  Canvas* c = g ? g->canvas() : nullptr;
+  while (c && !c->isRootCanvas()) {
+    Transform* up = c->transform()->parent();
+    Canvas* next = up ? up->gameObject()->GetComponentInParent<Canvas>() : nullptr;
+    if (!next) break;
+    c = next;
+  }
+  return c ? c->gameObject() : nullptr;
+}
+
+}  // namespace
+
+std::vector<TextOnScreen> ScoreboardTexts(const GameManager& gm) {
+  const auto& ui = gm.uiInfo;
+  std::vector<TextOnScreen> out;
+  for (const Ref<Text>* r :
+       {&ui.teamName, &ui.opposingTeamName, &ui.currentBatter, &ui.otherBatter, &ui.bowler,
+        &ui.overStatus, &ui.currentRuns, &ui.teamShorthandName, &ui.opposingTeamShorthandName,
+        &ui.requiredRuns, &ui.numberOut, &ui.runRate})
+    Add(out, r->get());
+  for (const auto& r : ui.runsPerBowl) Add(out, r.get());
+  return out;
+}
+
+std::vector<TextOnScreen> BattingCardTexts(const GameManager& gm) {
+  std::vector<TextOnScreen> out;
+  for (const auto& ref : gm.uiInfo.batterPanels) {
+    const BatterPanel* p = ref.get();
+    if (!p) continue;
+    Add(out, p->tName.get());
+    Add(out, p->tRuns.get());
+  }
+  return out;
+}
+
+std::vector<TextOnScreen> ActiveCanvasTexts(const GameManager& gm) {
+  std::vector<TextOnScreen> out;
+  GameObject* root = RootCanvasOf(gm.uiInfo.teamName.get());
+  if (!root) return out;
+  for (Text* t : root->GetComponentsInChildren<Text>()) Add(out, t);
+  return out;
+}
+
+Rect BatterScreenRect(const GameManager& gm) {
+  Camera* cam = Camera::main();
+  const AnimatedSprite* batter = gm.batter.get();
+  if (!cam || !batter) return Rect();
+  auto* sr = batter->gameObject()->GetComponent<SpriteRenderer>();
+  if (!sr) return Rect();
+  Bounds b = sr->bounds();
+  Vector3 lo = b.min(), hi = b.max();
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (int i = 0; i < 8; ++i) {
+    Vector3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+    Vector3 s = cam->WorldToScreenPoint(corner);
+    x0 = std::min(x0, s.x), x1 = std::max(x1, s.x);
+    y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
+  }
+  return Rect::MinMaxRect(x0, y0, x1, y1);
+}
+
+bool ButtonCentre(const std::string& method, float& x, float& y) {
+  for (GameObject* root : SceneManager::GetActiveScene()->GetRootGameObjects()) {
+    for (Button* b : root->GetComponentsInChildren<Button>()) {
+      if (!b->gameObject()->activeInHierarchy()) continue;
+      bool calls = std::any_of(b->onClick.begin(), b->onClick.end(),
+                               [&](const Button::Call& c) { return c.method == method; });
+      auto* g = b->gameObject()->GetComponent<Graphic>();
+      if (!calls || !g) continue;
+      Rect r = g->ScreenRect();
+      x = r.x + r.width / 2;
+      y = r.y + r.height / 2;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ClickQuickMatch() {
+  for (GameObject* root : SceneManager::GetActiveScene()->GetRootGameObjects()) {
+    for (Button* b : root->GetComponentsInChildren<Button>()) {
+      bool quick = false, starts = false;
+      for (const Button::Call& c : b->onClick) {
+        quick |= c.method == "SetTournamentMode" && !c.boolArgument;
+        starts |= c.method == "StartGame";
+      }
+      if (quick && starts && b->gameObject()->activeInHierarchy()) {
+        b->Click();
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool BatterHasTexture(const GameManager& gm) {
+  const AnimatedSprite* batter = gm.batter.get();
+  auto* sr = batter ? batter->gameObject()->GetComponent<SpriteRenderer>() : nullptr;
+  return sr && sr->sprite && sr->sprite->texture;
+}
+
+std::vector<TextOnScreen> TextsUnder(GameObject* root) {
+  std::vector<TextOnScreen> out;
+  if (root)
+    for (Text* t : root->GetComponentsInChildren<Text>()) Add(out, t);
+  return out;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Scene-side queries for the desktop tests: what the layout says should be on the screen, as
+// plain rectangles and colours, so that the picture tests need no UI headers.
+#include <string>
+#include <vector>
+
+#include "platform/core/math/color.h"
+#include "platform/core/math/rect.h"
+
+class GameManager;
+class GameObject;
+
+/// A Text as drawn: screen rectangle (origin bottom left), colour and content.
+struct TextOnScreen {
+  std::string path;  ///< object names from the root, for failure messages
+  std::string text;
+  Rect rect;
+  Color color;
+  int fontSize = 0;
+};
+
+/// The scoreboard texts the match controller writes to, active and not empty.
+std::vector<TextOnScreen> ScoreboardTexts(const GameManager& gm);
+/// The batting card's name and runs texts (each row's), active and not empty.
+std::vector<TextOnScreen> BattingCardTexts(const GameManager& gm);
+/// Every active, non-empty Text under the canvas of the match controller's scoreboard.
+std::vector<TextOnScreen> ActiveCanvasTexts(const GameManager& gm);
+/// The batter's sprite on the screen (bounds projected by the main camera).
+Rect BatterScreenRect(const GameManager& gm);
+/// Centre of the active button whose click calls `method` by name; false when none.
+bool ButtonCentre(const std::string& method, float& x, float& y);
+/// Clicks the menu's quick-match button (the one whose calls turn tournament mode off and
+/// start the game); false when the scene has none active.
+bool ClickQuickMatch();
+/// Whether the batter's current sprite is cut from a texture (the art is wired into its sheet).
+bool BatterHasTexture(const GameManager& gm);
+/// Every active, non-empty Text at or under `root`.
+std::vector<TextOnScreen> TextsUnder(GameObject* root);
