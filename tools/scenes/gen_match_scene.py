@@ -68,7 +68,7 @@ GROUND_D = 150.0  # distance of the backdrop from the camera
 GROUND_FOCAL = SPRITES["ground"]["width"] * 0.88  # the focal length the field picture was drawn with
 # The field picture as a grid mesh: the software renderer draws huge quads that reach far past
 # the window edges with visible seams, small cells draw cleanly.
-def ground_mesh(cols=16, rows=12):
+def ground_mesh(cols=1, rows=1):
     s = SPRITES["ground"]
     w, h, ppu = s["width"], s["height"], GROUND_FOCAL / GROUND_D
     verts, uv, tris = [], [], []

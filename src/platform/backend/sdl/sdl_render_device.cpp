@@ -160,6 +160,9 @@ struct RectQuad {
   Color32 color;
 };
 
+// Projected corners of a quad square to the camera differ by rounding only.
+bool Near(float a, float b) { return std::fabs(a - b) < 0.05f; }
+
 bool AsRect(const DeviceVertex* v, int n, const int* q, int tw, int th, RectQuad& out) {
   // Quads come as (a, b, c, a, c, d).
   if (q[3] != q[0] || q[4] != q[2]) return false;
@@ -177,14 +180,15 @@ bool AsRect(const DeviceVertex* v, int n, const int* q, int tw, int th, RectQuad
   float uAt[2] = {0, 0}, vAt[2] = {0, 0};
   bool seen[2][2] = {{false, false}, {false, false}};
   for (int i : ids) {
-    bool left = v[i].x == x0, right = v[i].x == x1, top = v[i].y == y0, bottom = v[i].y == y1;
+    bool left = Near(v[i].x, x0), right = Near(v[i].x, x1), top = Near(v[i].y, y0),
+         bottom = Near(v[i].y, y1);
     if (left == right || top == bottom) return false;
     seen[right][bottom] = true;
     uAt[right] = v[i].u;
     vAt[bottom] = v[i].v;
   }
   for (int i : ids) {
-    bool right = v[i].x == x1, bottom = v[i].y == y1;
+    bool right = Near(v[i].x, x1), bottom = Near(v[i].y, y1);
     if (v[i].u != uAt[right] || v[i].v != vAt[bottom]) return false;
   }
   if (!(seen[0][0] && seen[0][1] && seen[1][0] && seen[1][1])) return false;
