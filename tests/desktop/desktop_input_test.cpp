@@ -98,3 +98,21 @@ TEST_F(DesktopInputTest, NoSwingBeforeTheDeliveryStarts) {
 }
 
 }  // namespace
+
+namespace {
+
+class DesktopQuitTest : public DesktopMatchTest {};
+
+TEST_F(DesktopQuitTest, EscapeQuitsFromTheMenuOnly) {
+  Application::ResetState();
+  script.PressAt(Time::frameCount + 1, KeyCode::Escape);
+  Step(2);
+  EXPECT_TRUE(Application::quitRequested());
+  Application::ResetState();
+  ASSERT_TRUE(ClickQuickMatch());
+  script.PressAt(Time::frameCount + 1, KeyCode::Escape);
+  Step(2);
+  EXPECT_FALSE(Application::quitRequested());  // in a match Escape does not end the program
+}
+
+}  // namespace

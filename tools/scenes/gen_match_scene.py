@@ -445,7 +445,7 @@ def team_row(i, r, method, heading, chosen):
     return ui(i + "Group", heading.replace(" ", ""), r, [], [
         label(i + "Heading", band(0.8, 1.0, 0.0, 0.49), heading + ":", 26, "MiddleRight", GOLD), picked, row])
 
-menu = ui("menu", "Menu", full, [{"type": "Image", "color": [0.02, 0.05, 0.12, 0.55]}], [
+menu = ui("menu", "Menu", full, [{"type": "Image", "color": [0.02, 0.05, 0.12, 0.55]}, {"type": "QuitOnEscape"}], [
     panel("menuPanel", "MenuPanel", band(0.05, 0.95, 0.06, 0.94), [
         text("title", "Title", band(0.83, 0.97, 0.1, 0.9), "CRICKET", 84, color=GOLD, bold=True),
         button("quickMatchButton", "QuickMatchButton", band(0.67, 0.8, 0.1, 0.46), "Quick Match",

@@ -5,12 +5,15 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 #include "platform/reflect/reflect.h"
+#include "platform/services/application.h"
 
 VLM_REGISTER(Pauser, Behaviour);
 VLM_REGISTER(EventStuff, Behaviour)
     .Method("EnableObject", &EventStuff::EnableObject)
     .Method("DisableObject", &EventStuff::DisableObject);
+VLM_REGISTER(QuitOnEscape, Behaviour);
 VLM_REGISTER(Splash, Behaviour).Method("GoToMain", &Splash::GoToMain);
 VLM_REGISTER(Reload, Behaviour).Method("ReloadScene", &Reload::ReloadScene);
 VLM_REGISTER(Video, Behaviour);
@@ -31,3 +34,7 @@ void Splash::Start() { Invoke("GoToMain", 1); }
 void Splash::GoToMain() { SceneManager::LoadScene(1); }
 
 void Reload::ReloadScene() { SceneManager::ReloadActiveScene(); }
+
+void QuitOnEscape::Update() {
+  if (Input::GetKeyDown(KeyCode::Escape)) Application::Quit();
+}

@@ -20,6 +20,12 @@ class EventStuff : public Behaviour {
   void DisableObject();
 };
 
+/// On the menu: Escape asks the program to quit (the desktop loop ends after the frame).
+class QuitOnEscape : public Behaviour {
+ public:
+  void Update() override;
+};
+
 /// On the splash scene: loads build index 1 one second after it starts.
 class Splash : public Behaviour {
  public:
