@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "draw_loop.h"
 #include "platform/backend/sdl/offscreen_renderer.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -72,16 +73,7 @@ void BM_DrawFrame(benchmark::State& state) {
   Log::SetStderr(false);
   Engine::Reset();
   BuildScene();
-  OffscreenRenderer r(1280, 720);
-  r.Capture();  // fills the caches, as every frame after the first finds them
-  for (auto _ : state) {
-    RenderList list = RenderList::Build();
-    list.MergeBatches();
-    r.drawer().Draw(list);
-    r.device().Present();
-    benchmark::DoNotOptimize(r.drawer().stats().drawCalls);
-  }
-  state.counters["draw_calls"] = r.drawer().stats().drawCalls;
+  DrawFramesOffscreen(state);
   Engine::Reset();
 }
 BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "draw_loop.h"
 #include "game/match/game_manager.h"
 #include "platform/backend/sdl/offscreen_renderer.h"
 #include "platform/core/engine.h"
@@ -76,17 +77,7 @@ void BM_DrawMatchFrame(benchmark::State& state) {
   gm->StartGame();
   if (GameObject* menu = GameObject::Find("Menu")) menu->SetActive(false);
   for (int i = 0; i < 60; ++i) Engine::Step(kDt);
-
-  OffscreenRenderer r(1280, 720);
-  r.Capture();  // fills the caches, as every frame after the first finds them
-  for (auto _ : state) {
-    RenderList list = RenderList::Build();
-    list.MergeBatches();
-    r.drawer().Draw(list);
-    r.device().Present();
-    benchmark::DoNotOptimize(r.drawer().stats().drawCalls);
-  }
-  state.counters["draw_calls"] = r.drawer().stats().drawCalls;
+  DrawFramesOffscreen(state);
   Engine::Reset();
 }
 BENCHMARK(BM_DrawMatchFrame)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,20 @@
+#pragma once
+// The measured loop of the drawing benchmarks: one frame of the current scene per iteration,
+// drawn off-screen at 1280 x 720 after a first frame has filled the caches.
+#include <benchmark/benchmark.h>
+
+#include "platform/backend/sdl/offscreen_renderer.h"
+#include "platform/render/render_list.h"
+
+inline void DrawFramesOffscreen(benchmark::State& state) {
+  OffscreenRenderer r(1280, 720);
+  r.Capture();  // fills the caches, as every frame after the first finds them
+  for (auto _ : state) {
+    RenderList list = RenderList::Build();
+    list.MergeBatches();
+    r.drawer().Draw(list);
+    r.device().Present();
+    benchmark::DoNotOptimize(r.drawer().stats().drawCalls);
+  }
+  state.counters["draw_calls"] = r.drawer().stats().drawCalls;
+}
