@@ -98,7 +98,9 @@ TEST_F(DesktopAdvertTest, PressesGoToTheAdvertNotToTheGame) {
   EXPECT_EQ(GameObject::Find("Advert"), nullptr);
 
   // With the advert gone the same key swings.
-  if (!BallInFlight()) ASSERT_TRUE(PlayUntil([&] { return BallInFlight(); }));
+  if (!BallInFlight()) {
+    ASSERT_TRUE(PlayUntil([&] { return BallInFlight(); }));
+  }
   script.PressAt(Time::frameCount + 1, KeyCode::LeftArrow);
   Step(2);
   EXPECT_TRUE(gm->Swung());

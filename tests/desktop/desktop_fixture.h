@@ -8,22 +8,15 @@
 #include "framework/animation/animated_sprite.h"
 #include "game/match/ball.h"
 #include "game/match/game_manager.h"
+#include "game/match/match_scene_fixture.h"
 #include "platform/services/ads.h"
 
-class DesktopMatchTest : public EngineTest {
+class DesktopMatchTest : public MatchSceneTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    AdSdk::Set(&ads);
-    ASSERT_TRUE(SceneManager::LoadBuildList());
-    ASSERT_TRUE(SceneManager::LoadSceneNow("match"));
-    gm = GameManager::single.get();
-    ASSERT_NE(gm, nullptr);
+    MatchSceneTest::SetUp();
+    if (HasFatalFailure()) return;
     Step();  // Start builds the batting card and hides the match displays
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    AdSdk::Set(nullptr);
   }
 
   bool CardShown() const {
@@ -44,7 +37,4 @@ class DesktopMatchTest : public EngineTest {
   bool BallInFlight() const {
     return gm->ball && gm->ball->gameObject()->activeSelf() && !gm->BowlIsOver();
   }
-
-  ScriptedAdSdk ads;
-  GameManager* gm = nullptr;
 };

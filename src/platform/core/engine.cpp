@@ -529,7 +529,6 @@ void Engine::Reset() {
 }
 
 void Engine::Shutdown() {
-  auto& w = world();
   // Every live behaviour once, in the order it came to life.
   std::vector<Ref<Behaviour>> all;
   for (Scene* s : {SceneManager::GetActiveScene(), SceneManager::PersistentScene()})

@@ -72,8 +72,16 @@ std::string DemangledTypeName(const char* mangled) {
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> p(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
                                            std::free);
-  std::string s = status == 0 && p ? p.get() : mangled;
+  const char* in = status == 0 && p ? p.get() : mangled;
   // Registry names use "." between nested names, as scene files do.
-  for (size_t i; (i = s.find("::")) != std::string::npos;) s.replace(i, 2, ".");
-  return s;
+  std::string out;
+  for (; *in; ++in) {
+    if (in[0] == ':' && in[1] == ':') {
+      out += '.';
+      ++in;
+    } else {
+      out += *in;
+    }
+  }
+  return out;
 }

@@ -748,10 +748,12 @@ TEST_F(UtilityExtensionsTest, LoadResourceChecksWhatItLoaded) {
       log.Clear();
       Object* o = U::LoadResource(c.path, c.type, silent);
       EXPECT_EQ(o != nullptr, c.found);
-      if (o) EXPECT_TRUE(dynamic_cast<GameObject*>(o) || o->GetTypeInfo()->IsA(c.type));
-      if (c.logText.empty() || silent)
+      if (o) {
+        EXPECT_TRUE(dynamic_cast<GameObject*>(o) || o->GetTypeInfo()->IsA(c.type));
+      }
+      if (c.logText.empty() || silent) {
         EXPECT_EQ(log.Count(LogLevel::Error), 0) << (log.Lines().empty() ? "" : log.Lines()[0]);
-      else
+      } else
         EXPECT_TRUE(log.Contains(c.logText, LogLevel::Error));
     }
   }

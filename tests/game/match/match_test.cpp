@@ -11,6 +11,7 @@
 #include "game/match/ball_force.h"
 #include "game/match/batter_panel.h"
 #include "game/match/game_manager.h"
+#include "game/match/match_scene_fixture.h"
 #include "game/match/pitch.h"
 #include "game/teams/team_data.h"
 #include "game/teams/tournament_manager.h"
@@ -34,20 +35,11 @@ Pitch::StrikeTime Window(float lo, float hi, ST side, HT hit) {
 
 std::string TextOf(const Ref<Text>& t) { return t ? t->text : "<none>"; }
 
-class MatchTest : public EngineTest {
+class MatchTest : public MatchSceneTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    AdSdk::Set(&ads);
-    ASSERT_TRUE(SceneManager::LoadBuildList());
-    ASSERT_TRUE(SceneManager::LoadSceneNow("match"));
-    gm = GameManager::single.get();
-    ASSERT_NE(gm, nullptr);
-  }
   void TearDown() override {
     bot.reset();
-    EngineTest::TearDown();
-    AdSdk::Set(nullptr);
+    MatchSceneTest::TearDown();
   }
 
   /// Every delivery is this one from now on.
@@ -90,8 +82,6 @@ class MatchTest : public EngineTest {
   BatterPanel* Panel(int i) const { return gm->uiInfo.batterPanels.at(i).get(); }
   std::vector<Player>& Players() const { return gm->PlayerTeam()->players; }
 
-  ScriptedAdSdk ads;
-  GameManager* gm = nullptr;
   std::unique_ptr<AutoplayBot> bot;
 };
 
@@ -201,7 +191,9 @@ TEST_F(ScoreboardSceneTest, BattingCardStacksElevenRowsAndDropsTheTemplate) {
   for (int i = 0; i < 11; ++i) {
     EXPECT_EQ(panels[i]->transform()->parent(), gm->uiInfo.batterPanelContainer.get());
     EXPECT_FALSE(panels[i]->enableToHighlight->activeSelf());
-    if (i) EXPECT_NEAR(rt(i)->anchorMax.y, rt(i - 1)->anchorMin.y, 1e-6);
+    if (i) {
+      EXPECT_NEAR(rt(i)->anchorMax.y, rt(i - 1)->anchorMin.y, 1e-6);
+    }
   }
   EXPECT_FALSE(gm->uiInfo.batOrderDisplayControl->activeSelf());
   EXPECT_FALSE(gm->uiInfo.gameplayDisplayControl->activeSelf());

@@ -37,7 +37,7 @@ TEST_F(MessageTest, UpwardsAndBroadcastOrders) {
   grandchild->SendMessageUpwards("Ping");
   EXPECT_EQ(Recording::lines(), (Lines{"Grand.Ping", "Child.Ping", "Root.Ping"}));
   Recording::Clear();
-  GameObject* sibling = Add("Sibling", root);
+  Add("Sibling", root);
   Recording::Clear();
   root->BroadcastMessage("Ping");
   EXPECT_EQ(Recording::lines(), (Lines{"Root.Ping", "Child.Ping", "Grand.Ping", "Sibling.Ping"}));

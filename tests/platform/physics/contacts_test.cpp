@@ -118,7 +118,9 @@ TEST_F(PhysicsContacts, DestroyingAColliderInContactSendsOneExit) {
     size_t n = survivor->events.size();
     Fixed(20);
     EXPECT_EQ(survivor->events.size(), n);
-    if (!c.destroyBall) EXPECT_LT(ball->transform()->position().y, 0.2f);  // nothing holds it up
+    if (!c.destroyBall) {
+      EXPECT_LT(ball->transform()->position().y, 0.2f);  // nothing holds it up
+    }
   }
 }
 

@@ -67,7 +67,9 @@ TEST_F(RayRow, MaskDistanceAndTriggerFilters) {
     bool any =
         Physics::Raycast(Vector3(), Vector3(1, 0, 0), first, c.maxDistance, c.mask, c.triggers);
     EXPECT_EQ(any, !hits.empty());
-    if (any) EXPECT_EQ(first.collider, hits.front().collider);
+    if (any) {
+      EXPECT_EQ(first.collider, hits.front().collider);
+    }
   }
 }
 

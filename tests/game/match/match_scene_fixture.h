@@ -1,0 +1,26 @@
+#pragma once
+// The match scene loaded from the build list, with scripted adverts so that none covers the game.
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+#include "game/match/game_manager.h"
+#include "platform/services/ads.h"
+
+class MatchSceneTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    AdSdk::Set(&ads);
+    ASSERT_TRUE(SceneManager::LoadBuildList());
+    ASSERT_TRUE(SceneManager::LoadSceneNow("match"));
+    gm = GameManager::single.get();
+    ASSERT_NE(gm, nullptr);
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    AdSdk::Set(nullptr);
+  }
+
+  ScriptedAdSdk ads;
+  GameManager* gm = nullptr;
+};
