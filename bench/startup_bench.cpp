@@ -6,9 +6,11 @@
 #ifdef CRICKET_HAVE_SDL
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "draw_loop.h"
+#include "game/match/autoplay_bot.h"
 #include "game/match/game_manager.h"
 #include "platform/backend/sdl/offscreen_renderer.h"
 #include "platform/core/engine.h"
@@ -81,6 +83,41 @@ void BM_DrawMatchFrame(benchmark::State& state) {
   Engine::Reset();
 }
 BENCHMARK(BM_DrawMatchFrame)->Unit(benchmark::kMillisecond);
+
+// A quick match played by the bot, drawn frame by frame as a player sees it: the bowler runs,
+// the ball flies, figures animate and texts change between frames, so only what stands still
+// is drawn from prepared copies. Only the drawing is timed.
+void BM_DrawPlayFrame(benchmark::State& state) {
+  Prepare();
+  if (!SceneManager::LoadBuildList() || !SceneManager::LoadSceneNow("match")) {
+    state.SkipWithError("match scene did not load");
+    return;
+  }
+  AutoplayBot::Settings settings;
+  settings.dt = kDt;
+  auto bot = std::make_unique<AutoplayBot>(settings);
+  OffscreenRenderer r(1280, 720);
+  int frames = 0, swings = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (bot->Done()) {  // the match is over: play another
+      swings += bot->Swings();
+      bot = std::make_unique<AutoplayBot>(settings);
+    }
+    Engine::Step(kDt);
+    ++frames;
+    state.ResumeTiming();
+    RenderList list = RenderList::Build();
+    list.MergeBatches();
+    r.drawer().Draw(list);
+    r.device().Present();
+  }
+  state.counters["frames"] = frames;
+  state.counters["swings"] = swings + bot->Swings();
+  bot.reset();
+  Engine::Reset();
+}
+BENCHMARK(BM_DrawPlayFrame)->Unit(benchmark::kMillisecond)->Iterations(3000);
 
 }  // namespace
 

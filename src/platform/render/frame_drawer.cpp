@@ -229,7 +229,18 @@ void FrameDrawer::Draw(const RenderList& list) {
   stats_ = Stats();
   height_ = device_.height();
   device_.SetClip(nullptr);
-  device_.Clear(Color32(0, 0, 0, 255));
+  // A first camera clearing the whole output makes the black clear redundant (a full-screen
+  // fill costs the software renderer a fraction of a millisecond).
+  bool covered = false;
+  if (!list.cameras.empty()) {
+    const CameraPass& first = list.cameras.front();
+    const Rect& r = first.pixelRect;
+    covered = (first.clearFlags == CameraClearFlags::SolidColor ||
+               first.clearFlags == CameraClearFlags::Skybox) &&
+              r.x <= 0 && r.y <= 0 && r.x + r.width >= device_.width() &&
+              r.y + r.height >= static_cast<float>(height_);
+  }
+  if (!covered) device_.Clear(Color32(0, 0, 0, 255));
   for (const CameraPass& pass : list.cameras) {
     const Rect& r = pass.pixelRect;
     Rect clip(r.x, static_cast<float>(height_) - (r.y + r.height), r.width, r.height);

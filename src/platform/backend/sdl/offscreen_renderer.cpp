@@ -33,7 +33,7 @@ void OffscreenRenderer::Resize(int width, int height) {
   width_ = std::max(1, width);
   height_ = std::max(1, height);
   auto impl = std::make_unique<Impl>();
-  impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+  impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
   if (impl->surface) impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
   if (!impl->renderer) {
     Log::Error(std::string("Cannot draw off screen: ") + SDL_GetError());

@@ -11,140 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/backend/sdl/prepared_copies.h"
 #include "platform/core/log.h"
 #include "platform/render/render_list.h"
 
 static_assert(sizeof(Color32) == sizeof(SDL_Color), "vertex colours are handed to SDL as they are");
-
-struct SdlRenderDevice::Impl {
-  SDL_Renderer* renderer = nullptr;
-  std::vector<SDL_Texture*> textures;  // id - 1
-  std::vector<int> freeIds;
-  std::map<std::pair<int, int>, TTF_Font*> fonts;
-  bool ttf = false;
-  bool fontWarned = false;
-
-  TTF_Font* Font(int size, FontStyle style) {
-    if (!ttf) return nullptr;
-    size = std::clamp(size, 1, 512);
-    auto key = std::make_pair(size, static_cast<int>(style));
-    auto it = fonts.find(key);
-    if (it != fonts.end()) return it->second;
-    bool bold = style == FontStyle::Bold || style == FontStyle::BoldAndItalic;
-    bool italic = style == FontStyle::Italic || style == FontStyle::BoldAndItalic;
-    TTF_Font* f = TTF_OpenFont(bold ? kBoldFontPath : kFontPath, size);
-    if (!f && bold) f = TTF_OpenFont(kFontPath, size);
-    if (f && italic) TTF_SetFontStyle(f, TTF_STYLE_ITALIC);
-    if (!f && !fontWarned) {
-      fontWarned = true;
-      Log::Warning(std::string("No font for text: ") + TTF_GetError());
-    }
-    fonts[key] = f;
-    return f;
-  }
-
-  SDL_Texture* Texture(int id) const {
-    return id > 0 && id <= static_cast<int>(textures.size()) ? textures[id - 1] : nullptr;
-  }
-  // Textures without a transparent pixel; drawn opaque they skip blending, which the software
-  // renderer pays for per pixel.
-  std::vector<char> opaque;
-  bool Opaque(int id) const {
-    return id > 0 && id <= static_cast<int>(opaque.size()) && opaque[id - 1];
-  }
-};
-
-SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>()) {
-  impl_->renderer = renderer;
-  impl_->ttf = TTF_Init() == 0;
-  if (!impl_->ttf) Log::Warning(std::string("Text is off: ") + TTF_GetError());
-}
-
-SdlRenderDevice::~SdlRenderDevice() {
-  for (SDL_Texture* t : impl_->textures)
-    if (t) SDL_DestroyTexture(t);
-  for (auto& [k, f] : impl_->fonts)
-    if (f) TTF_CloseFont(f);
-  if (impl_->ttf) TTF_Quit();
-}
-
-int SdlRenderDevice::width() const {
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
-  return w;
-}
-
-int SdlRenderDevice::height() const {
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
-  return h;
-}
-
-int SdlRenderDevice::CreateTexture(int w, int h, bool smooth) {
-  if (w <= 0 || h <= 0) return 0;
-  SDL_Texture* t =
-      SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-  if (!t) {
-    Log::Warning(std::string("Cannot make a texture: ") + SDL_GetError());
-    return 0;
-  }
-  SDL_SetTextureScaleMode(t, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  int id;
-  if (!impl_->freeIds.empty()) {
-    id = impl_->freeIds.back();
-    impl_->freeIds.pop_back();
-    impl_->textures[id - 1] = t;
-    impl_->opaque[id - 1] = 0;
-  } else {
-    impl_->textures.push_back(t);
-    impl_->opaque.push_back(0);
-    id = static_cast<int>(impl_->textures.size());
-  }
-  return id;
-}
-
-void SdlRenderDevice::UpdateTexture(int id, const uint8_t* rgba) {
-  SDL_Texture* t = impl_->Texture(id);
-  if (!t || !rgba) return;
-  int w = 0, h = 0;
-  SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
-  SDL_UpdateTexture(t, nullptr, rgba, w * 4);
-  bool opaque = true;
-  for (size_t i = 3, n = static_cast<size_t>(w) * h * 4; i < n && opaque; i += 4)
-    opaque = rgba[i] == 255;
-  impl_->opaque[id - 1] = opaque;
-}
-
-void SdlRenderDevice::DestroyTexture(int id) {
-  SDL_Texture* t = impl_->Texture(id);
-  if (!t) return;
-  SDL_DestroyTexture(t);
-  impl_->textures[id - 1] = nullptr;
-  impl_->freeIds.push_back(id);
-}
-
-int SdlRenderDevice::liveTextures() const {
-  return static_cast<int>(std::count_if(impl_->textures.begin(), impl_->textures.end(),
-                                        [](SDL_Texture* t) { return t != nullptr; }));
-}
-
-void SdlRenderDevice::SetClip(const Rect* r) {
-  if (!r) {
-    SDL_RenderSetClipRect(impl_->renderer, nullptr);
-    return;
-  }
-  int x0 = static_cast<int>(std::lround(r->x)), y0 = static_cast<int>(std::lround(r->y));
-  int x1 = static_cast<int>(std::lround(r->x + r->width));
-  int y1 = static_cast<int>(std::lround(r->y + r->height));
-  SDL_Rect rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-  SDL_RenderSetClipRect(impl_->renderer, &rect);
-}
-
-void SdlRenderDevice::Clear(Color32 c) {
-  SDL_SetRenderDrawColor(impl_->renderer, c.r, c.g, c.b, c.a);
-  SDL_RenderClear(impl_->renderer);
-}
 
 namespace {
 
@@ -211,29 +82,180 @@ bool AsRect(const DeviceVertex* v, int n, const int* q, int tw, int th, RectQuad
   return true;
 }
 
-// Sprites, images, text and fills are rectangles: copying them samples texels exactly (the
-// software renderer's triangles are off by up to a texel) and faster than triangles.
-bool DrawRectangles(SDL_Renderer* r, SDL_Texture* t, const DeviceVertex* v, int n,
-                    const int* indices, int ni) {
-  if (ni % 6 != 0 || ni > 6 * 64) return false;
-  int tw = 0, th = 0;
-  if (t) SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
-  RectQuad quads[64];
-  int count = ni / 6;
-  for (int i = 0; i < count; ++i)
-    if (!AsRect(v, n, indices + 6 * i, tw, th, quads[i])) return false;
-  for (int i = 0; i < count; ++i) {
-    const RectQuad& q = quads[i];
-    if (t) {
-      SDL_SetTextureColorMod(t, q.color.r, q.color.g, q.color.b);
-      SDL_SetTextureAlphaMod(t, q.color.a);
-      SDL_RenderCopyExF(r, t, &q.src, &q.dst, 0, nullptr, q.flip);
-    } else {
-      SDL_SetRenderDrawColor(r, q.color.r, q.color.g, q.color.b, q.color.a);
-      SDL_RenderFillRectF(r, &q.dst);
+// Whole pixels with each edge rounded on its own, so quads sharing an edge meet without a seam.
+SDL_Rect Pixels(const SDL_FRect& f) {
+  int x0 = static_cast<int>(std::lround(f.x)), y0 = static_cast<int>(std::lround(f.y));
+  int x1 = static_cast<int>(std::lround(f.x + f.w)), y1 = static_cast<int>(std::lround(f.y + f.h));
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+struct SdlRenderDevice::Impl {
+  SDL_Renderer* renderer = nullptr;
+  std::vector<SDL_Texture*> textures;  // id - 1
+  std::vector<int> freeIds;
+  std::map<std::pair<int, int>, TTF_Font*> fonts;
+  bool ttf = false;
+  bool fontWarned = false;
+  bool software = false;  // the renderer scales and blends on the CPU
+  PreparedCopies prepared;
+  std::vector<RectQuad> rects;
+
+  bool DrawRectangles(int id, SDL_Texture* t, SDL_BlendMode mode, const DeviceVertex* v, int n,
+                      const int* indices, int ni);
+  bool DrawQuads(int id, SDL_Texture* t, SDL_BlendMode mode, const DeviceVertex* v, int n,
+                 const int* indices, int ni);
+
+  TTF_Font* Font(int size, FontStyle style) {
+    if (!ttf) return nullptr;
+    size = std::clamp(size, 1, 512);
+    auto key = std::make_pair(size, static_cast<int>(style));
+    auto it = fonts.find(key);
+    if (it != fonts.end()) return it->second;
+    bool bold = style == FontStyle::Bold || style == FontStyle::BoldAndItalic;
+    bool italic = style == FontStyle::Italic || style == FontStyle::BoldAndItalic;
+    TTF_Font* f = TTF_OpenFont(bold ? kBoldFontPath : kFontPath, size);
+    if (!f && bold) f = TTF_OpenFont(kFontPath, size);
+    if (f && italic) TTF_SetFontStyle(f, TTF_STYLE_ITALIC);
+    if (!f && !fontWarned) {
+      fontWarned = true;
+      Log::Warning(std::string("No font for text: ") + TTF_GetError());
     }
+    fonts[key] = f;
+    return f;
   }
-  return true;
+
+  SDL_Texture* Texture(int id) const {
+    return id > 0 && id <= static_cast<int>(textures.size()) ? textures[id - 1] : nullptr;
+  }
+  // Textures without a transparent pixel; drawn opaque they skip blending, which the software
+  // renderer pays for per pixel.
+  std::vector<char> opaque;
+  bool Opaque(int id) const {
+    return id > 0 && id <= static_cast<int>(opaque.size()) && opaque[id - 1];
+  }
+};
+
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>()) {
+  impl_->renderer = renderer;
+  SDL_RendererInfo info;
+  impl_->software =
+      SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  impl_->ttf = TTF_Init() == 0;
+  if (!impl_->ttf) Log::Warning(std::string("Text is off: ") + TTF_GetError());
+}
+
+SdlRenderDevice::~SdlRenderDevice() {
+  impl_->prepared.Clear();
+  for (SDL_Texture* t : impl_->textures)
+    if (t) SDL_DestroyTexture(t);
+  for (auto& [k, f] : impl_->fonts)
+    if (f) TTF_CloseFont(f);
+  if (impl_->ttf) TTF_Quit();
+}
+
+int SdlRenderDevice::width() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+  return w;
+}
+
+int SdlRenderDevice::height() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+  return h;
+}
+
+int SdlRenderDevice::CreateTexture(int w, int h, bool smooth) {
+  if (w <= 0 || h <= 0) return 0;
+  SDL_Texture* t =
+      SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!t) {
+    Log::Warning(std::string("Cannot make a texture: ") + SDL_GetError());
+    return 0;
+  }
+  SDL_SetTextureScaleMode(t, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  int id;
+  if (!impl_->freeIds.empty()) {
+    id = impl_->freeIds.back();
+    impl_->freeIds.pop_back();
+    impl_->textures[id - 1] = t;
+    impl_->opaque[id - 1] = 0;
+  } else {
+    impl_->textures.push_back(t);
+    impl_->opaque.push_back(0);
+    id = static_cast<int>(impl_->textures.size());
+  }
+  return id;
+}
+
+void SdlRenderDevice::UpdateTexture(int id, const uint8_t* rgba) {
+  SDL_Texture* t = impl_->Texture(id);
+  if (!t || !rgba) return;
+  int w = 0, h = 0;
+  SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+  // ARGB8888: the format SDL's software blitters have fast paths for.
+  size_t count = static_cast<size_t>(w) * h;
+  std::vector<uint32_t> argb(count);
+  bool opaque = true;
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t* p = rgba + 4 * i;
+    argb[i] = static_cast<uint32_t>(p[3]) << 24 | static_cast<uint32_t>(p[0]) << 16 |
+              static_cast<uint32_t>(p[1]) << 8 | p[2];
+    opaque = opaque && p[3] == 255;
+  }
+  SDL_UpdateTexture(t, nullptr, argb.data(), w * 4);
+  impl_->opaque[id - 1] = opaque;
+  impl_->prepared.Forget(id);
+}
+
+void SdlRenderDevice::DestroyTexture(int id) {
+  SDL_Texture* t = impl_->Texture(id);
+  if (!t) return;
+  SDL_DestroyTexture(t);
+  impl_->prepared.Forget(id);
+  impl_->textures[id - 1] = nullptr;
+  impl_->freeIds.push_back(id);
+}
+
+int SdlRenderDevice::liveTextures() const {
+  return static_cast<int>(std::count_if(impl_->textures.begin(), impl_->textures.end(),
+                                        [](SDL_Texture* t) { return t != nullptr; }));
+}
+
+int SdlRenderDevice::preparedCopies() const { return static_cast<int>(impl_->prepared.count()); }
+
+void SdlRenderDevice::SetClip(const Rect* r) {
+  if (!r) {
+    SDL_RenderSetClipRect(impl_->renderer, nullptr);
+    return;
+  }
+  int x0 = static_cast<int>(std::lround(r->x)), y0 = static_cast<int>(std::lround(r->y));
+  int x1 = static_cast<int>(std::lround(r->x + r->width));
+  int y1 = static_cast<int>(std::lround(r->y + r->height));
+  SDL_Rect rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  SDL_RenderSetClipRect(impl_->renderer, &rect);
+}
+
+void SdlRenderDevice::Clear(Color32 c) {
+  SDL_SetRenderDrawColor(impl_->renderer, c.r, c.g, c.b, c.a);
+  SDL_RenderClear(impl_->renderer);
+}
+
+namespace {
+
+uint32_t Pack(Color32 c) {
+  return static_cast<uint32_t>(c.r) << 24 | static_cast<uint32_t>(c.g) << 16 |
+         static_cast<uint32_t>(c.b) << 8 | c.a;
+}
+
+bool White(Color32 c) { return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255; }
+
+void Tint(SDL_Texture* t, Color32 c) {
+  SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(t, c.a);
 }
 
 }  // namespace
@@ -254,11 +276,144 @@ void SdlRenderDevice::DrawTriangles(int texture, int blend, const DeviceVertex* 
     SDL_SetTextureBlendMode(t, mode);
   else
     SDL_SetRenderDrawBlendMode(impl_->renderer, mode);
-  if (DrawRectangles(impl_->renderer, t, v, n, indices, ni)) return;
+  if (mode != SDL_BLENDMODE_NONE &&
+      std::all_of(v, v + n, [](const DeviceVertex& x) { return x.color.a == 0; }))
+    return;  // invisible, as raycast targets are
+  if (impl_->DrawRectangles(texture, t, mode, v, n, indices, ni)) return;
+  if (impl_->DrawQuads(texture, t, mode, v, n, indices, ni)) return;
+  if (t) Tint(t, Color32(255, 255, 255, 255));
   constexpr int stride = static_cast<int>(sizeof(DeviceVertex));
   SDL_RenderGeometryRaw(impl_->renderer, t, &v->x, stride,
                         reinterpret_cast<const SDL_Color*>(&v->color), stride, &v->u, stride, n,
                         indices, ni, sizeof(int));
+}
+
+// Sprites, images, text and fills are rectangles: copying them samples texels exactly (the
+// software renderer's triangles are off by up to a texel) and is faster than triangles.
+bool SdlRenderDevice::Impl::DrawRectangles(int id, SDL_Texture* t, SDL_BlendMode mode,
+                                           const DeviceVertex* v, int n, const int* indices,
+                                           int ni) {
+  if (ni % 6 != 0) return false;
+  SDL_Renderer* r = renderer;
+  int tw = 0, th = 0;
+  if (t) SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+  rects.resize(static_cast<size_t>(ni / 6));
+  for (size_t i = 0; i < rects.size(); ++i)
+    if (!AsRect(v, n, indices + 6 * i, tw, th, rects[i])) return false;
+  for (const RectQuad& q : rects) {
+    SDL_Rect dst = Pixels(q.dst);
+    if (dst.w <= 0 || dst.h <= 0 || (mode != SDL_BLENDMODE_NONE && q.color.a == 0)) continue;
+    if (!t) {
+      if (software && mode == SDL_BLENDMODE_BLEND) {
+        // Blending a copy is several times faster than blending a fill.
+        PreparedCopies::Key key{2, 0, dst.w, dst.h, static_cast<int32_t>(Pack(q.color))};
+        PreparedCopies::Copy c = prepared.Get(r, key, [&] {
+          SDL_SetRenderDrawColor(r, q.color.r, q.color.g, q.color.b, q.color.a);
+          SDL_RenderFillRect(r, nullptr);
+        });
+        if (c.texture) {
+          SDL_RenderCopy(r, c.texture, nullptr, &dst);
+          continue;
+        }
+      }
+      SDL_SetRenderDrawColor(r, q.color.r, q.color.g, q.color.b, q.color.a);
+      SDL_RenderFillRect(r, &dst);
+      continue;
+    }
+    bool plain = dst.w == q.src.w && dst.h == q.src.h && q.flip == SDL_FLIP_NONE &&
+                 (White(q.color) || mode == SDL_BLENDMODE_NONE);
+    if (software && !plain) {
+      // Scaled, flipped and tinted once; kept for as long as it is drawn the same.
+      PreparedCopies::Key key{
+          0,       id,      dst.w,   dst.h,   static_cast<int32_t>(Pack(q.color)),
+          q.src.x, q.src.y, q.src.w, q.src.h, static_cast<int32_t>(q.flip)};
+      PreparedCopies::Copy c = prepared.Get(r, key, [&] {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        Tint(t, q.color);
+        SDL_RenderCopyEx(r, t, &q.src, nullptr, 0, nullptr, q.flip);
+      });
+      if (c.texture) {
+        SDL_SetTextureBlendMode(
+            c.texture, c.opaque && mode == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : mode);
+        SDL_RenderCopy(r, c.texture, nullptr, &dst);
+        continue;
+      }
+    }
+    SDL_SetTextureBlendMode(t, mode);
+    Tint(t, q.color);
+    if (q.flip == SDL_FLIP_NONE)
+      SDL_RenderCopy(r, t, &q.src, &dst);
+    else
+      SDL_RenderCopyEx(r, t, &q.src, &dst, 0, nullptr, q.flip);
+  }
+  return true;
+}
+
+// Textured quads that are not rectangles (figures seen in perspective): on the software
+// renderer each is rasterised once into a copy of its bounding box, which later frames blend.
+bool SdlRenderDevice::Impl::DrawQuads(int id, SDL_Texture* t, SDL_BlendMode mode,
+                                      const DeviceVertex* v, int n, const int* indices, int ni) {
+  if (!software || !t || ni % 6 != 0) return false;
+  for (int i = 0; i < ni; i += 6) {
+    const int* q = indices + i;
+    if (q[3] != q[0] || q[4] != q[2]) return false;
+    for (int k = 0; k < 6; ++k)
+      if (q[k] < 0 || q[k] >= n) return false;
+  }
+  int tw = 0, th = 0;
+  SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+  constexpr int stride = static_cast<int>(sizeof(DeviceVertex));
+  for (int i = 0; i < ni; i += 6) {
+    const int* q = indices + i;
+    const int ids[4] = {q[0], q[1], q[2], q[5]};
+    const Color32 color = v[ids[0]].color;
+    bool even = true;
+    float x0 = v[ids[0]].x, x1 = x0, y0 = v[ids[0]].y, y1 = y0;
+    for (int k : ids) {
+      even = even && SameColor(v[k].color, color);
+      x0 = std::min(x0, v[k].x), x1 = std::max(x1, v[k].x);
+      y0 = std::min(y0, v[k].y), y1 = std::max(y1, v[k].y);
+    }
+    if (mode != SDL_BLENDMODE_NONE && even && color.a == 0) continue;
+    SDL_Rect box{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), 0, 0};
+    box.w = static_cast<int>(std::ceil(x1)) - box.x;
+    box.h = static_cast<int>(std::ceil(y1)) - box.y;
+    if (even && box.w > 0 && box.h > 0) {
+      PreparedCopies::Key key{1, id, box.w, box.h, static_cast<int32_t>(Pack(color))};
+      for (int k = 0; k < 4; ++k) {
+        const DeviceVertex& p = v[ids[k]];
+        key[5 + 4 * k] = static_cast<int32_t>(std::lround((p.x - box.x) * 64));
+        key[6 + 4 * k] = static_cast<int32_t>(std::lround((p.y - box.y) * 64));
+        key[7 + 4 * k] = static_cast<int32_t>(std::lround(p.u * tw * 16));
+        key[8 + 4 * k] = static_cast<int32_t>(std::lround(p.v * th * 16));
+      }
+      PreparedCopies::Copy c = prepared.Get(renderer, key, [&] {
+        DeviceVertex local[4];
+        for (int k = 0; k < 4; ++k) {
+          local[k] = v[ids[k]];
+          local[k].x -= static_cast<float>(box.x);
+          local[k].y -= static_cast<float>(box.y);
+        }
+        static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        Tint(t, Color32(255, 255, 255, 255));
+        SDL_RenderGeometryRaw(renderer, t, &local->x, stride,
+                              reinterpret_cast<const SDL_Color*>(&local->color), stride, &local->u,
+                              stride, 4, order, 6, sizeof(int));
+      });
+      if (c.texture) {
+        SDL_SetTextureBlendMode(
+            c.texture, c.opaque && mode == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : mode);
+        SDL_RenderCopy(renderer, c.texture, nullptr, &box);
+        continue;
+      }
+    }
+    SDL_SetTextureBlendMode(t, mode);
+    Tint(t, Color32(255, 255, 255, 255));
+    SDL_RenderGeometryRaw(renderer, t, &v->x, stride, reinterpret_cast<const SDL_Color*>(&v->color),
+                          stride, &v->u, stride, n, q, 6, sizeof(int));
+  }
+  return true;
 }
 
 Bitmap SdlRenderDevice::ReadPixels() {
@@ -277,7 +432,10 @@ Bitmap SdlRenderDevice::ReadPixels() {
   return img;
 }
 
-void SdlRenderDevice::Present() { SDL_RenderPresent(impl_->renderer); }
+void SdlRenderDevice::Present() {
+  SDL_RenderPresent(impl_->renderer);
+  impl_->prepared.EndFrame();
+}
 
 int SdlRenderDevice::TextWidth(const std::string& utf8, int size, FontStyle style) {
   if (utf8.empty()) return 0;

@@ -35,6 +35,8 @@ class SdlRenderDevice : public RenderDevice {
   bool RasterizeText(const std::string& utf8, int pixelSize, FontStyle style, Bitmap& out) override;
 
   int liveTextures() const;
+  /// Copies kept ready-scaled (software renderer only; see prepared_copies.h).
+  int preparedCopies() const;
 
  private:
   struct Impl;

@@ -1,0 +1,106 @@
+#include "platform/backend/sdl/prepared_copies.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <vector>
+
+PreparedCopies::Copy PreparedCopies::Find(const Key& key) {
+  auto it = entries_.find(key);
+  if (it == entries_.end()) return Copy();
+  it->second.used = frame_;
+  return it->second.copy;
+}
+
+bool PreparedCopies::WorthMaking(const Key& key) {
+  if (key[2] <= 0 || key[3] <= 0) return false;
+  size_t bytes = static_cast<size_t>(key[2]) * static_cast<size_t>(key[3]) * 4;
+  if (bytes > kBudget / 4) return false;
+  auto asked = asked_.find(key);
+  if (asked == asked_.end() || asked->second + 1 < frame_) {
+    asked_[key] = frame_;
+    return false;
+  }
+  if (asked->second == frame_) return false;
+  asked_.erase(asked);
+  while (bytes_ + bytes > kBudget && !entries_.empty()) {
+    auto oldest = entries_.begin();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+      if (it->second.used < oldest->second.used) oldest = it;
+    Drop(oldest);
+  }
+  return true;
+}
+
+SDL_Texture* PreparedCopies::Begin(SDL_Renderer* r, const Key& key) {
+  SDL_Texture* t =
+      SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, key[2], key[3]);
+  if (!t) return nullptr;
+  previousTarget_ = SDL_GetRenderTarget(r);
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  SDL_GetRenderDrawBlendMode(r, &blend);
+  previousBlend_ = blend;
+  SDL_GetRenderDrawColor(r, &previousColor_[0], &previousColor_[1], &previousColor_[2],
+                         &previousColor_[3]);
+  if (SDL_SetRenderTarget(r, t) != 0) {
+    SDL_SetRenderTarget(r, previousTarget_);
+    SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+  SDL_RenderClear(r);
+  return t;
+}
+
+PreparedCopies::Copy PreparedCopies::End(SDL_Renderer* r, const Key& key, SDL_Texture* target) {
+  Entry e;
+  e.copy.texture = target;
+  std::vector<uint32_t> pixels(static_cast<size_t>(key[2]) * key[3]);
+  e.copy.opaque =
+      SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), key[2] * 4) == 0 &&
+      std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p >> 24 == 255; });
+  SDL_SetRenderTarget(r, previousTarget_);
+  SDL_SetRenderDrawBlendMode(r, static_cast<SDL_BlendMode>(previousBlend_));
+  SDL_SetRenderDrawColor(r, previousColor_[0], previousColor_[1], previousColor_[2],
+                         previousColor_[3]);
+  SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+  e.used = frame_;
+  e.bytes = pixels.size() * 4;
+  bytes_ += e.bytes;
+  entries_[key] = e;
+  return e.copy;
+}
+
+void PreparedCopies::Drop(std::map<Key, Entry>::iterator it) {
+  bytes_ -= it->second.bytes;
+  SDL_DestroyTexture(it->second.copy.texture);
+  entries_.erase(it);
+}
+
+void PreparedCopies::Forget(int id) {
+  std::erase_if(asked_, [&](const auto& kv) { return kv.first[1] == id; });
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    auto next = std::next(it);
+    if (it->first[1] == id) Drop(it);
+    it = next;
+  }
+}
+
+void PreparedCopies::EndFrame() {
+  ++frame_;
+  if (frame_ % 60 != 0) return;
+  std::erase_if(asked_, [&](const auto& kv) { return frame_ - kv.second > 2; });
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    auto next = std::next(it);
+    if (frame_ - it->second.used > kKeepFrames) Drop(it);
+    it = next;
+  }
+}
+
+void PreparedCopies::Clear() {
+  for (auto& [k, e] : entries_) SDL_DestroyTexture(e.copy.texture);
+  entries_.clear();
+  asked_.clear();
+  bytes_ = 0;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// Copies the software renderer would otherwise redo on every frame (rescaling the field and
+// panels, tinting text, rasterising figures standing still) are prepared once into a texture of
+// the size they are drawn at and then blended 1:1, which SDL does on a fast path.
+//
+// A copy is made the second frame running that asks for it: something asked for once, such as
+// a ball on its way, is not worth keeping. Copies unused for a while are dropped, and the whole
+// set stays within a memory budget.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+class PreparedCopies {
+ public:
+  /// What a copy shows: [0] its kind, [1] the source texture id, [2] width, [3] height, then
+  /// whatever the kind needs to tell two copies apart.
+  using Key = std::array<int32_t, 24>;
+
+  struct Copy {
+    SDL_Texture* texture = nullptr;
+    bool opaque = false;  // every pixel fully opaque: may be copied without blending
+  };
+
+  PreparedCopies() = default;
+  PreparedCopies(const PreparedCopies&) = delete;
+  PreparedCopies& operator=(const PreparedCopies&) = delete;
+  ~PreparedCopies() { Clear(); }
+
+  /// The copy for `key`, or an empty Copy while it is not (yet) worth making. `draw` draws the
+  /// copy into the renderer's current target: a texture of key[2] x key[3] pixels cleared to
+  /// transparent, with blending off.
+  template <class Draw>
+  Copy Get(SDL_Renderer* r, const Key& key, Draw&& draw) {
+    if (Copy c = Find(key); c.texture) return c;
+    if (!WorthMaking(key)) return Copy();
+    SDL_Texture* target = Begin(r, key);
+    if (!target) return Copy();
+    draw();
+    return End(r, key, target);
+  }
+
+  /// Drops the copies made from texture `id` (changed or gone).
+  void Forget(int id);
+  /// Called once a frame, after it is shown.
+  void EndFrame();
+  void Clear();
+
+  size_t bytes() const { return bytes_; }
+  size_t count() const { return entries_.size(); }
+
+ private:
+  static constexpr size_t kBudget = size_t{96} << 20;
+  static constexpr uint64_t kKeepFrames = 300;
+
+  struct Entry {
+    Copy copy;
+    uint64_t used = 0;
+    size_t bytes = 0;
+  };
+
+  Copy Find(const Key& key);
+  bool WorthMaking(const Key& key);
+  SDL_Texture* Begin(SDL_Renderer* r, const Key& key);
+  Copy End(SDL_Renderer* r, const Key& key, SDL_Texture* target);
+  void Drop(std::map<Key, Entry>::iterator it);
+
+  std::map<Key, Entry> entries_;
+  std::map<Key, uint64_t> asked_;  // asked for without a copy, by frame
+  uint64_t frame_ = 0;
+  size_t bytes_ = 0;
+  // What making a copy changes on the renderer, put back after.
+  SDL_Texture* previousTarget_ = nullptr;
+  int previousBlend_ = 0;
+  uint8_t previousColor_[4] = {0, 0, 0, 0};
+};
