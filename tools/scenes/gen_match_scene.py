@@ -506,7 +506,7 @@ press["components"][0]["enabled"] = False
 
 card_heads = [text("head" + c, c + "Head", rect((a, 0), (b, 1)), h, 22, align, GOLD, True) for (c, a, b, align), h in
               zip(cols, ["Batter", "", "R", "B", "SR", "4s", "6s", "FOW"])]
-bat_order = panel("batOrder", "BattingOrder", band(0.1, 0.84, 0.06, 0.94), [
+bat_order = panel("batOrder", "BattingOrder", band(0.1, 0.84, 0.06, 0.93), [
     text("cardTitle", "Title", band(0.9, 0.98, 0.03, 0.97), "Batting order", 36, "MiddleLeft", GOLD, True),
     ui("cardHeads", "Heads", band(0.84, 0.9, 0.03, 0.97), [], card_heads),
     ui("panelContainer", "BatterPanels", band(0.04, 0.84, 0.03, 0.97), [], [
