@@ -10,6 +10,21 @@ Px At(const Bitmap& img, int x, int y) {  // y from the top
   return {p[0], p[1], p[2]};
 }
 
+namespace {
+
+// Calls f(x, y) for the pixels of a screen rectangle (y up) that lie in the picture (y down).
+template <class F>
+void ForEachPixel(const Bitmap& img, const Rect& rect, F&& f) {
+  int x0 = std::max(0, static_cast<int>(std::floor(rect.x)));
+  int x1 = std::min(img.width, static_cast<int>(std::ceil(rect.xMax())));
+  int top = std::max(0, static_cast<int>(std::floor(img.height - rect.yMax())));
+  int bottom = std::min(img.height, static_cast<int>(std::ceil(img.height - rect.y)));
+  for (int y = top; y < bottom; ++y)
+    for (int x = x0; x < x1; ++x) f(x, y);
+}
+
+}  // namespace
+
 int Distance(Px p, const Color& c) {
   int r = static_cast<int>(std::lround(c.r * 255)), g = static_cast<int>(std::lround(c.g * 255)),
       b = static_cast<int>(std::lround(c.b * 255));
@@ -17,13 +32,8 @@ int Distance(Px p, const Color& c) {
 }
 
 int PixelsLike(const Bitmap& img, const Rect& rect, const Color& c, int tolerance) {
-  int x0 = std::max(0, static_cast<int>(std::floor(rect.x)));
-  int x1 = std::min(img.width, static_cast<int>(std::ceil(rect.xMax())));
-  int top = std::max(0, static_cast<int>(std::floor(img.height - rect.yMax())));
-  int bottom = std::min(img.height, static_cast<int>(std::ceil(img.height - rect.y)));
   int n = 0;
-  for (int y = top; y < bottom; ++y)
-    for (int x = x0; x < x1; ++x) n += Distance(At(img, x, y), c) <= tolerance;
+  ForEachPixel(img, rect, [&](int x, int y) { n += Distance(At(img, x, y), c) <= tolerance; });
   return n;
 }
 
@@ -47,22 +57,16 @@ int KitPixels(const Bitmap& img, const Rect& rect, const Color& jersey) {
   const float c[3] = {jersey.r * 255, jersey.g * 255, jersey.b * 255};
   const float cc = c[0] * c[0] + c[1] * c[1] + c[2] * c[2];
   if (cc < 1) return 0;
-  int x0 = std::max(0, static_cast<int>(std::floor(rect.x)));
-  int x1 = std::min(img.width, static_cast<int>(std::ceil(rect.xMax())));
-  int top = std::max(0, static_cast<int>(std::floor(img.height - rect.yMax())));
-  int bottom = std::min(img.height, static_cast<int>(std::ceil(img.height - rect.y)));
   int n = 0;
-  for (int y = top; y < bottom; ++y)
-    for (int x = x0; x < x1; ++x) {
-      Px p = At(img, x, y);
-      const float v[3] = {static_cast<float>(p.r), static_cast<float>(p.g),
-                          static_cast<float>(p.b)};
-      float k = (v[0] * c[0] + v[1] * c[1] + v[2] * c[2]) / cc;
-      if (k < 0.3f || k > 1.05f) continue;
-      float off = 0;
-      for (int i = 0; i < 3; ++i) off = std::max(off, std::fabs(v[i] - k * c[i]));
-      n += off <= 12;
-    }
+  ForEachPixel(img, rect, [&](int x, int y) {
+    Px p = At(img, x, y);
+    const float v[3] = {static_cast<float>(p.r), static_cast<float>(p.g), static_cast<float>(p.b)};
+    float k = (v[0] * c[0] + v[1] * c[1] + v[2] * c[2]) / cc;
+    if (k < 0.3f || k > 1.05f) return;
+    float off = 0;
+    for (int i = 0; i < 3; ++i) off = std::max(off, std::fabs(v[i] - k * c[i]));
+    n += off <= 12;
+  });
   return n;
 }
 

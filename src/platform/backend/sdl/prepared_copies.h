@@ -49,7 +49,6 @@ class PreparedCopies {
   void EndFrame();
   void Clear();
 
-  size_t bytes() const { return bytes_; }
   size_t count() const { return entries_.size(); }
 
  private:

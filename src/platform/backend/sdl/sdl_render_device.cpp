@@ -19,10 +19,6 @@ static_assert(sizeof(Color32) == sizeof(SDL_Color), "vertex colours are handed t
 
 namespace {
 
-bool SameColor(Color32 a, Color32 b) {
-  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
-
 // An axis-aligned, evenly coloured quad whose texture coordinates land on whole texels.
 struct RectQuad {
   SDL_FRect dst;
@@ -34,17 +30,21 @@ struct RectQuad {
 // Projected corners of a quad square to the camera differ by rounding only.
 bool Near(float a, float b) { return std::fabs(a - b) < 0.05f; }
 
-bool AsRect(const DeviceVertex* v, int n, const int* q, int tw, int th, RectQuad& out) {
-  // Quads come as (a, b, c, a, c, d).
+// The four corners of a quad given as (a, b, c, a, c, d); false for anything else.
+bool QuadCorners(const int* q, int n, int (&ids)[4]) {
   if (q[3] != q[0] || q[4] != q[2]) return false;
-  const int ids[4] = {q[0], q[1], q[2], q[5]};
-  for (int i : ids)
-    if (i < 0 || i >= n) return false;
+  ids[0] = q[0], ids[1] = q[1], ids[2] = q[2], ids[3] = q[5];
+  return std::all_of(ids, ids + 4, [n](int i) { return i >= 0 && i < n; });
+}
+
+bool AsRect(const DeviceVertex* v, int n, const int* q, int tw, int th, RectQuad& out) {
+  int ids[4];
+  if (!QuadCorners(q, n, ids)) return false;
   float x0 = v[ids[0]].x, x1 = x0, y0 = v[ids[0]].y, y1 = y0;
   for (int i : ids) {
     x0 = std::min(x0, v[i].x), x1 = std::max(x1, v[i].x);
     y0 = std::min(y0, v[i].y), y1 = std::max(y1, v[i].y);
-    if (!SameColor(v[i].color, v[ids[0]].color)) return false;
+    if (v[i].color != v[ids[0]].color) return false;
   }
   if (x1 - x0 < 0.5f || y1 - y0 < 0.5f) return false;
   // Every corner sits on the box, and u follows x and v follows y.
@@ -251,11 +251,19 @@ uint32_t Pack(Color32 c) {
          static_cast<uint32_t>(c.b) << 8 | c.a;
 }
 
-bool White(Color32 c) { return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255; }
+constexpr Color32 kWhite(255, 255, 255, 255);
 
 void Tint(SDL_Texture* t, Color32 c) {
   SDL_SetTextureColorMod(t, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(t, c.a);
+}
+
+// A prepared copy holds its colour already; an opaque one needs no blending.
+void DrawCopy(SDL_Renderer* r, const PreparedCopies::Copy& c, SDL_BlendMode mode,
+              const SDL_Rect& dst) {
+  SDL_SetTextureBlendMode(c.texture,
+                          c.opaque && mode == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : mode);
+  SDL_RenderCopy(r, c.texture, nullptr, &dst);
 }
 
 }  // namespace
@@ -281,7 +289,7 @@ void SdlRenderDevice::DrawTriangles(int texture, int blend, const DeviceVertex* 
     return;  // invisible, as raycast targets are
   if (impl_->DrawRectangles(texture, t, mode, v, n, indices, ni)) return;
   if (impl_->DrawQuads(texture, t, mode, v, n, indices, ni)) return;
-  if (t) Tint(t, Color32(255, 255, 255, 255));
+  if (t) Tint(t, kWhite);
   constexpr int stride = static_cast<int>(sizeof(DeviceVertex));
   SDL_RenderGeometryRaw(impl_->renderer, t, &v->x, stride,
                         reinterpret_cast<const SDL_Color*>(&v->color), stride, &v->u, stride, n,
@@ -312,7 +320,7 @@ bool SdlRenderDevice::Impl::DrawRectangles(int id, SDL_Texture* t, SDL_BlendMode
           SDL_RenderFillRect(r, nullptr);
         });
         if (c.texture) {
-          SDL_RenderCopy(r, c.texture, nullptr, &dst);
+          DrawCopy(r, c, mode, dst);
           continue;
         }
       }
@@ -321,7 +329,7 @@ bool SdlRenderDevice::Impl::DrawRectangles(int id, SDL_Texture* t, SDL_BlendMode
       continue;
     }
     bool plain = dst.w == q.src.w && dst.h == q.src.h && q.flip == SDL_FLIP_NONE &&
-                 (White(q.color) || mode == SDL_BLENDMODE_NONE);
+                 (q.color == kWhite || mode == SDL_BLENDMODE_NONE);
     if (software && !plain) {
       // Scaled, flipped and tinted once; kept for as long as it is drawn the same.
       PreparedCopies::Key key{
@@ -333,9 +341,7 @@ bool SdlRenderDevice::Impl::DrawRectangles(int id, SDL_Texture* t, SDL_BlendMode
         SDL_RenderCopyEx(r, t, &q.src, nullptr, 0, nullptr, q.flip);
       });
       if (c.texture) {
-        SDL_SetTextureBlendMode(
-            c.texture, c.opaque && mode == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : mode);
-        SDL_RenderCopy(r, c.texture, nullptr, &dst);
+        DrawCopy(r, c, mode, dst);
         continue;
       }
     }
@@ -354,23 +360,20 @@ bool SdlRenderDevice::Impl::DrawRectangles(int id, SDL_Texture* t, SDL_BlendMode
 bool SdlRenderDevice::Impl::DrawQuads(int id, SDL_Texture* t, SDL_BlendMode mode,
                                       const DeviceVertex* v, int n, const int* indices, int ni) {
   if (!software || !t || ni % 6 != 0) return false;
-  for (int i = 0; i < ni; i += 6) {
-    const int* q = indices + i;
-    if (q[3] != q[0] || q[4] != q[2]) return false;
-    for (int k = 0; k < 6; ++k)
-      if (q[k] < 0 || q[k] >= n) return false;
-  }
+  int ids[4];
+  for (int i = 0; i < ni; i += 6)
+    if (!QuadCorners(indices + i, n, ids)) return false;
   int tw = 0, th = 0;
   SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
   constexpr int stride = static_cast<int>(sizeof(DeviceVertex));
   for (int i = 0; i < ni; i += 6) {
     const int* q = indices + i;
-    const int ids[4] = {q[0], q[1], q[2], q[5]};
+    QuadCorners(q, n, ids);
     const Color32 color = v[ids[0]].color;
     bool even = true;
     float x0 = v[ids[0]].x, x1 = x0, y0 = v[ids[0]].y, y1 = y0;
     for (int k : ids) {
-      even = even && SameColor(v[k].color, color);
+      even = even && v[k].color == color;
       x0 = std::min(x0, v[k].x), x1 = std::max(x1, v[k].x);
       y0 = std::min(y0, v[k].y), y1 = std::max(y1, v[k].y);
     }
@@ -396,20 +399,18 @@ bool SdlRenderDevice::Impl::DrawQuads(int id, SDL_Texture* t, SDL_BlendMode mode
         }
         static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-        Tint(t, Color32(255, 255, 255, 255));
+        Tint(t, kWhite);
         SDL_RenderGeometryRaw(renderer, t, &local->x, stride,
                               reinterpret_cast<const SDL_Color*>(&local->color), stride, &local->u,
                               stride, 4, order, 6, sizeof(int));
       });
       if (c.texture) {
-        SDL_SetTextureBlendMode(
-            c.texture, c.opaque && mode == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : mode);
-        SDL_RenderCopy(renderer, c.texture, nullptr, &box);
+        DrawCopy(renderer, c, mode, box);
         continue;
       }
     }
     SDL_SetTextureBlendMode(t, mode);
-    Tint(t, Color32(255, 255, 255, 255));
+    Tint(t, kWhite);
     SDL_RenderGeometryRaw(renderer, t, &v->x, stride, reinterpret_cast<const SDL_Color*>(&v->color),
                           stride, &v->u, stride, n, q, 6, sizeof(int));
   }
