@@ -43,7 +43,6 @@ Scene Build() {
   run.frameFirst = 0;
   run.frameLast = 9;
   s.sheet->animations.push_back(run);
-  Log::SetStderr(false);
   for (int i = 0; i < kSprites; ++i) {
     GameObject* go = GameObject::Create("Runner");
     go->AddComponent<SpriteRenderer>();

@@ -6,14 +6,19 @@
 #include "platform/backend/sdl/offscreen_renderer.h"
 #include "platform/render/render_list.h"
 
+// One frame of the open scenes, as the game's render pass draws it.
+inline void DrawOneFrame(OffscreenRenderer& r) {
+  RenderList list = RenderList::Build();
+  list.MergeBatches();
+  r.drawer().Draw(list);
+  r.device().Present();
+}
+
 inline void DrawFramesOffscreen(benchmark::State& state) {
   OffscreenRenderer r(1280, 720);
   r.Capture();  // fills the caches, as every frame after the first finds them
   for (auto _ : state) {
-    RenderList list = RenderList::Build();
-    list.MergeBatches();
-    r.drawer().Draw(list);
-    r.device().Present();
+    DrawOneFrame(r);
     benchmark::DoNotOptimize(r.drawer().stats().drawCalls);
   }
   state.counters["draw_calls"] = r.drawer().stats().drawCalls;

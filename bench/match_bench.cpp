@@ -4,21 +4,19 @@
 
 #include <chrono>
 
+#include "bench_env.h"
 #include "game/match/autoplay_bot.h"
 #include "game/match/game_manager.h"
 #include "game/teams/tournament_manager.h"
 #include "platform/backend/headless_backend.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/services/ads.h"
-#include "platform/services/application.h"
 
 static void BM_FullQuickMatchPerfectBot(benchmark::State& state) {
-  Log::SetStderr(false);
-  Application::SetAssetsPath(std::string(CRICKET_SOURCE_DIR) + "/assets");
+  UseBenchFolders("cricket-match-bench");
   HeadlessBackend backend(1280, 720);
   Engine::SetBackend(&backend);
   ScriptedAdSdk ads;

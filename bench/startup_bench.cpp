@@ -5,36 +5,30 @@
 
 #ifdef CRICKET_HAVE_SDL
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench_env.h"
 #include "draw_loop.h"
 #include "game/match/autoplay_bot.h"
 #include "game/match/game_manager.h"
 #include "platform/backend/sdl/offscreen_renderer.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/screen.h"
 #include "platform/input/input.h"
 #include "platform/render/render_list.h"
-#include "platform/services/application.h"
 
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
 void Prepare() {
-  Log::SetStderr(false);
   Engine::Reset();
   Input::Reset();
   Screen::Reset();
-  auto data = std::filesystem::temp_directory_path() / "cricket-startup-bench";
-  std::filesystem::create_directories(data);
-  Application::SetDataDir(data.string());
-  Application::SetAssetsPath(std::string(CRICKET_SOURCE_DIR) + "/assets");
+  UseBenchFolders("cricket-startup-bench");
 }
 
 // `scene` empty: the first scene of the build list, as the game starts.
@@ -107,10 +101,7 @@ void BM_DrawPlayFrame(benchmark::State& state) {
     Engine::Step(kDt);
     ++frames;
     state.ResumeTiming();
-    RenderList list = RenderList::Build();
-    list.MergeBatches();
-    r.drawer().Draw(list);
-    r.device().Present();
+    DrawOneFrame(r);
   }
   state.counters["frames"] = frames;
   state.counters["swings"] = swings + bot->Swings();
