@@ -90,7 +90,7 @@ struct RigidbodyImpl {
   bool posed = false;       // has taken its pose from the transform once
   bool kinematic = false;   // as applied
   int layer = 0;            // as applied
-  float mass = -1, drag = -1, angularDrag = -1;
+  float mass = -1;
   int constraints = -1;
   bool written = false;
   Vector3 writtenPos;
@@ -110,8 +110,6 @@ struct PairKey {
 
 struct Pair {
   Ref<Collider> a, b;
-  Collider* pa = nullptr;
-  Collider* pb = nullptr;
   bool trigger = false;
   bool seen = false;
   bool notified[2] = {false, false};
@@ -411,13 +409,18 @@ void FreeBodyImpl(RigidbodyImpl* b) {
   delete b;
 }
 
+// One solid collider whose shape sits on the body's origin: the body uses that shape bare.
+bool LoneCentredChild(const RigidbodyImpl* b) {
+  return b->children.size() == 1 &&
+         b->children[0]->rel * b->children[0]->offset == btTransform::getIdentity();
+}
+
 void RebuildCompound(RigidbodyImpl* b) {
   RemoveBody(b);
   auto compound = std::make_unique<btCompoundShape>();
   for (ColliderImpl* c : b->children) compound->addChildShape(c->rel * c->offset, c->shape.get());
   // Bullet sweeps (continuous collision) only convex shapes: a lone centred collider goes in bare.
-  if (b->children.size() == 1 &&
-      b->children[0]->rel * b->children[0]->offset == btTransform::getIdentity())
+  if (LoneCentredChild(b))
     b->body->setCollisionShape(b->children[0]->shape.get());
   else
     b->body->setCollisionShape(compound.get());
@@ -435,7 +438,7 @@ void ApplyParams(RigidbodyImpl* b) {
     b->paramsDirty = true;
   }
   int constraints = static_cast<int>(rb->effectiveConstraints());
-  if (b->paramsDirty || rb->mass != b->mass || rb->isKinematic != b->kinematic) {
+  if (b->paramsDirty || rb->mass != b->mass) {
     b->kinematic = rb->isKinematic;
     b->layer = layer;
     b->mass = rb->mass;
@@ -450,8 +453,7 @@ void ApplyParams(RigidbodyImpl* b) {
     } else {
       btScalar m = std::max(rb->mass, 1e-7f);
       btVector3 inertia(0.1f * m, 0.1f * m, 0.1f * m);
-      if (b->children.size() == 1 &&
-          b->children[0]->rel * b->children[0]->offset == btTransform::getIdentity())
+      if (LoneCentredChild(b))
         b->children[0]->shape->calculateLocalInertia(m, inertia);
       else if (!b->children.empty())
         b->compound->calculateLocalInertia(m, inertia);
@@ -491,12 +493,28 @@ void ApplyParams(RigidbodyImpl* b) {
     body->setLinearVelocity(body->getLinearVelocity() * body->getLinearFactor());
     body->setAngularVelocity(body->getAngularVelocity() * body->getAngularFactor());
   }
-  if (rb->drag != b->drag || rb->angularDrag != b->angularDrag) {
-    b->drag = rb->drag;
-    b->angularDrag = rb->angularDrag;
-  }
   float dt = Time::fixedDeltaTime;
   body->setDamping(DampingFor(rb->drag, dt), DampingFor(rb->angularDrag, dt));
+}
+
+// Places the body where its transform now is, as code asked, keeping its velocity.
+void Teleport(Rigidbody* rb, RigidbodyImpl* b, const btTransform& pose) {
+  b->body->setWorldTransform(pose);
+  b->body->setInterpolationWorldTransform(pose);
+  b->posed = b->written = true;
+  b->writtenPos = rb->transform()->position();
+  b->writtenRot = rb->transform()->rotation();
+  if (!rb->isKinematic) b->body->activate(true);
+}
+
+// The body's pose into its transform, remembered so a later move by code can be told apart.
+void WritePose(RigidbodyImpl* b, const btTransform& pose) {
+  Transform* t = b->rb->transform();
+  t->SetPosition(FromBt(pose.getOrigin()));
+  t->SetRotation(FromBt(pose.getRotation()));
+  b->writtenPos = t->position();
+  b->writtenRot = t->rotation();
+  b->written = true;
 }
 
 // Transforms into the world: membership, shapes, poses.
@@ -554,15 +572,8 @@ void SyncAll() {
     Vector3 tp = t->position();
     Quaternion tr = t->rotation();
     if (!b->posed || !b->written || Moved(tp, b->writtenPos) || Turned(tr, b->writtenRot)) {
-      // Placed by code (or first seen): teleport, keeping the velocity.
-      btTransform pose = Pose(tp, tr);
-      body->setWorldTransform(pose);
-      body->setInterpolationWorldTransform(pose);
-      b->posed = true;
-      b->written = true;
-      b->writtenPos = tp;
-      b->writtenRot = tr;
-      if (!b->kinematic) body->activate(true);
+      // Placed by code (or first seen).
+      Teleport(rb, b, Pose(tp, tr));
       placed = true;
     }
     if (b->hasMovePos || b->hasMoveRot) {
@@ -574,10 +585,7 @@ void SyncAll() {
       if (!b->kinematic) {
         body->setInterpolationWorldTransform(pose);
         b->hasMovePos = b->hasMoveRot = false;
-        t->SetPosition(FromBt(pose.getOrigin()));
-        t->SetRotation(FromBt(pose.getRotation()));
-        b->writtenPos = t->position();
-        b->writtenRot = t->rotation();
+        WritePose(b, pose);
       }
     }
     if (!b->inWorld) {
@@ -597,13 +605,7 @@ void WriteBack() {
     bool moved = b->kinematic ? (b->hasMovePos || b->hasMoveRot) : body->isActive();
     b->hasMovePos = b->hasMoveRot = false;
     if (!moved) continue;
-    Transform* t = b->rb->transform();
-    const btTransform& pose = body->getWorldTransform();
-    t->SetPosition(FromBt(pose.getOrigin()));
-    t->SetRotation(FromBt(pose.getRotation()));
-    b->writtenPos = t->position();
-    b->writtenRot = t->rotation();
-    b->written = true;
+    WritePose(b, body->getWorldTransform());
   }
 }
 
@@ -631,18 +633,23 @@ Collision MakeCollision(Collider* self, Collider* other, const Pair& p, bool sid
 
 std::vector<Ref<Behaviour>> Recipients(Collider* c) {
   std::vector<Ref<Behaviour>> out;
-  auto add = [&out](GameObject* g) {
-    for (auto& comp : g->components())
-      if (comp->IsBehaviour() && !comp->IsDestroying())
-        out.emplace_back(static_cast<Behaviour*>(comp.get()));
-  };
-  add(c->gameObject());
+  physics_detail::AddBehaviours(c->gameObject(), out);
   if (Rigidbody* rb = c->attachedRigidbody(); rb && rb->gameObject() != c->gameObject())
-    add(rb->gameObject());
+    physics_detail::AddBehaviours(rb->gameObject(), out);
   return out;
 }
 
 enum class Phase { Enter, Stay, Exit };
+
+// In Phase order.
+constexpr physics_detail::Hook<Collider*> kTriggerHooks[] = {
+    {"OnTriggerEnter", &Behaviour::OnTriggerEnter},
+    {"OnTriggerStay", &Behaviour::OnTriggerStay},
+    {"OnTriggerExit", &Behaviour::OnTriggerExit}};
+constexpr physics_detail::Hook<const Collision&> kCollisionHooks[] = {
+    {"OnCollisionEnter", &Behaviour::OnCollisionEnter},
+    {"OnCollisionStay", &Behaviour::OnCollisionStay},
+    {"OnCollisionExit", &Behaviour::OnCollisionExit}};
 
 void DeliverSide(Pair& p, int side, Phase phase) {
   Collider* self = side == 0 ? p.a.get() : p.b.get();
@@ -652,42 +659,21 @@ void DeliverSide(Pair& p, int side, Phase phase) {
   if (phase != Phase::Enter && !p.notified[side]) return;
   if (phase == Phase::Exit) p.notified[side] = false;
   auto recipients = Recipients(self);
+  Ref<Collider> otherRef(other);
+  auto alive = [&otherRef] { return static_cast<bool>(otherRef); };
   if (p.trigger) {
-    Ref<Collider> otherRef(other);
-    for (auto& r : recipients) {
-      Behaviour* b = r.get();
-      if (!physics_detail::CanReceive(b) || !otherRef) continue;
-      Collider* o = otherRef.get();
-      switch (phase) {
-        case Phase::Enter:
-          Engine::Guard(b, "OnTriggerEnter", [b, o] { b->OnTriggerEnter(o); });
-          break;
-        case Phase::Stay: Engine::Guard(b, "OnTriggerStay", [b, o] { b->OnTriggerStay(o); }); break;
-        case Phase::Exit: Engine::Guard(b, "OnTriggerExit", [b, o] { b->OnTriggerExit(o); }); break;
-      }
-    }
+    const auto& h = kTriggerHooks[static_cast<int>(phase)];
+    physics_detail::Deliver(
+        recipients, h.name, [&h, &otherRef](Behaviour* b) { (b->*h.call)(otherRef.get()); }, alive);
     return;
   }
   Collision col = MakeCollision(self, other, p, side == 0);
-  Ref<Collider> otherRef(other);
-  for (auto& r : recipients) {
-    Behaviour* b = r.get();
-    if (!physics_detail::CanReceive(b) || !otherRef) continue;
-    switch (phase) {
-      case Phase::Enter:
-        Engine::Guard(b, "OnCollisionEnter", [b, &col] { b->OnCollisionEnter(col); });
-        break;
-      case Phase::Stay:
-        Engine::Guard(b, "OnCollisionStay", [b, &col] { b->OnCollisionStay(col); });
-        break;
-      case Phase::Exit:
-        Engine::Guard(b, "OnCollisionExit", [b, &col] { b->OnCollisionExit(col); });
-        break;
-    }
-  }
+  const auto& h = kCollisionHooks[static_cast<int>(phase)];
+  physics_detail::Deliver(
+      recipients, h.name, [&h, &col](Behaviour* b) { (b->*h.call)(col); }, alive);
 }
 
-void Deliver(const PairKey& key, Phase phase) {
+void DeliverPair(const PairKey& key, Phase phase) {
   auto& pairs = state().pairs;
   for (int side = 0; side < 2; ++side) {
     auto it = pairs.find(key);
@@ -736,8 +722,6 @@ void ProcessContacts() {
       if (fresh) {
         p.a = ca->collider;
         p.b = cb->collider;
-        p.pa = ca->collider;
-        p.pb = cb->collider;
       }
       p.trigger = trigger;
       if (!p.seen) {
@@ -769,8 +753,8 @@ void ProcessContacts() {
     (p.steps++ == 0 ? enters : stays).push_back(it->first);
     ++it;
   }
-  for (auto& k : enters) Deliver(k, Phase::Enter);
-  for (auto& k : stays) Deliver(k, Phase::Stay);
+  for (auto& k : enters) DeliverPair(k, Phase::Enter);
+  for (auto& k : stays) DeliverPair(k, Phase::Stay);
   for (auto& p : exits) DeliverExit(p);
 }
 
@@ -872,6 +856,11 @@ namespace physics_detail {
 bool CanReceive(const Behaviour* b) {
   return b && b->awoken_ && !b->IsDestroying() && b->gameObject() &&
          b->gameObject()->activeInHierarchy();
+}
+
+void AddBehaviours(GameObject* go, std::vector<Ref<Behaviour>>& out) {
+  for (auto& c : go->components())
+    if (c->IsBehaviour() && !c->IsDestroying()) out.emplace_back(static_cast<Behaviour*>(c.get()));
 }
 
 void EnsureHooks() {
@@ -1129,18 +1118,6 @@ Quaternion Rigidbody::rotation() const {
   if (!b->posed) return transform()->rotation();
   return FromBt(b->body->getWorldTransform().getRotation());
 }
-
-namespace {
-// Places the body where its transform now is, as code asked, keeping its velocity.
-void Teleport(Rigidbody* rb, RigidbodyImpl* b, const btTransform& pose) {
-  b->body->setWorldTransform(pose);
-  b->body->setInterpolationWorldTransform(pose);
-  b->posed = b->written = true;
-  b->writtenPos = rb->transform()->position();
-  b->writtenRot = rb->transform()->rotation();
-  if (!rb->isKinematic) b->body->activate(true);
-}
-}  // namespace
 
 void Rigidbody::SetPosition(const Vector3& p) {
   auto* b = impl();

@@ -65,6 +65,14 @@ Vector2 VelocityOf(const Collider2D* c) {
   return rb ? rb->velocity : Vector2();
 }
 
+// Enter, then exit.
+constexpr physics_detail::Hook<Collider2D*> kTriggerHooks2D[] = {
+    {"OnTriggerEnter2D", &Behaviour::OnTriggerEnter2D},
+    {"OnTriggerExit2D", &Behaviour::OnTriggerExit2D}};
+constexpr physics_detail::Hook<const Collision2D&> kCollisionHooks2D[] = {
+    {"OnCollisionEnter2D", &Behaviour::OnCollisionEnter2D},
+    {"OnCollisionExit2D", &Behaviour::OnCollisionExit2D}};
+
 void Send(Collider2D* self, Collider2D* other, bool trigger, bool enter) {
   Collision2D col;
   col.collider = other;
@@ -75,21 +83,18 @@ void Send(Collider2D* self, Collider2D* other, bool trigger, bool enter) {
   col.transform = col.gameObject->transform();
   col.relativeVelocity = VelocityOf(other) - VelocityOf(self);
   std::vector<Ref<Behaviour>> recipients;
-  for (auto& c : self->gameObject()->components())
-    if (c->IsBehaviour() && !c->IsDestroying())
-      recipients.emplace_back(static_cast<Behaviour*>(c.get()));
+  physics_detail::AddBehaviours(self->gameObject(), recipients);
   Ref<Collider2D> otherRef(other);
-  for (auto& r : recipients) {
-    Behaviour* b = r.get();
-    if (!physics_detail::CanReceive(b) || !otherRef) continue;
-    if (trigger && enter)
-      Engine::Guard(b, "OnTriggerEnter2D", [b, other] { b->OnTriggerEnter2D(other); });
-    else if (trigger)
-      Engine::Guard(b, "OnTriggerExit2D", [b, other] { b->OnTriggerExit2D(other); });
-    else if (enter)
-      Engine::Guard(b, "OnCollisionEnter2D", [b, &col] { b->OnCollisionEnter2D(col); });
-    else
-      Engine::Guard(b, "OnCollisionExit2D", [b, &col] { b->OnCollisionExit2D(col); });
+  auto alive = [&otherRef] { return static_cast<bool>(otherRef); };
+  int phase = enter ? 0 : 1;
+  if (trigger) {
+    const auto& h = kTriggerHooks2D[phase];
+    physics_detail::Deliver(
+        recipients, h.name, [&h, other](Behaviour* b) { (b->*h.call)(other); }, alive);
+  } else {
+    const auto& h = kCollisionHooks2D[phase];
+    physics_detail::Deliver(
+        recipients, h.name, [&h, &col](Behaviour* b) { (b->*h.call)(col); }, alive);
   }
 }
 

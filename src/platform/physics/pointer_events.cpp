@@ -20,29 +20,21 @@ PointerState& pointer() {
   return p;
 }
 
-enum class MouseHook { Enter, Over, Exit, Down, Drag, Up, UpAsButton };
+using MouseHook = physics_detail::Hook<>;
+constexpr MouseHook kEnter{"OnMouseEnter", &Behaviour::OnMouseEnter};
+constexpr MouseHook kOver{"OnMouseOver", &Behaviour::OnMouseOver};
+constexpr MouseHook kExit{"OnMouseExit", &Behaviour::OnMouseExit};
+constexpr MouseHook kDown{"OnMouseDown", &Behaviour::OnMouseDown};
+constexpr MouseHook kDrag{"OnMouseDrag", &Behaviour::OnMouseDrag};
+constexpr MouseHook kUp{"OnMouseUp", &Behaviour::OnMouseUp};
+constexpr MouseHook kUpAsButton{"OnMouseUpAsButton", &Behaviour::OnMouseUpAsButton};
 
-void Send(GameObject* go, MouseHook hook) {
+void Send(GameObject* go, const MouseHook& hook) {
   if (!go) return;
   std::vector<Ref<Behaviour>> recipients;
-  for (auto& c : go->components())
-    if (c->IsBehaviour() && !c->IsDestroying())
-      recipients.emplace_back(static_cast<Behaviour*>(c.get()));
-  for (auto& r : recipients) {
-    Behaviour* b = r.get();
-    if (!physics_detail::CanReceive(b)) continue;
-    switch (hook) {
-      case MouseHook::Enter: Engine::Guard(b, "OnMouseEnter", [b] { b->OnMouseEnter(); }); break;
-      case MouseHook::Over: Engine::Guard(b, "OnMouseOver", [b] { b->OnMouseOver(); }); break;
-      case MouseHook::Exit: Engine::Guard(b, "OnMouseExit", [b] { b->OnMouseExit(); }); break;
-      case MouseHook::Down: Engine::Guard(b, "OnMouseDown", [b] { b->OnMouseDown(); }); break;
-      case MouseHook::Drag: Engine::Guard(b, "OnMouseDrag", [b] { b->OnMouseDrag(); }); break;
-      case MouseHook::Up: Engine::Guard(b, "OnMouseUp", [b] { b->OnMouseUp(); }); break;
-      case MouseHook::UpAsButton:
-        Engine::Guard(b, "OnMouseUpAsButton", [b] { b->OnMouseUpAsButton(); });
-        break;
-    }
-  }
+  physics_detail::AddBehaviours(go, recipients);
+  physics_detail::Deliver(
+      recipients, hook.name, [&hook](Behaviour* b) { (b->*hook.call)(); }, [] { return true; });
 }
 
 }  // namespace
@@ -85,20 +77,20 @@ void PointerPass() {
   if (st.hover.get() != hit) {
     Ref<GameObject> old = st.hover;
     st.hover = hitRef;
-    Send(old.get(), MouseHook::Exit);
-    Send(hitRef.get(), MouseHook::Enter);
+    Send(old.get(), kExit);
+    Send(hitRef.get(), kEnter);
   }
-  Send(hitRef.get(), MouseHook::Over);
+  Send(hitRef.get(), kOver);
   if (down && hitRef) {
     st.pressed = hitRef;
-    Send(hitRef.get(), MouseHook::Down);
+    Send(hitRef.get(), kDown);
   }
-  if (st.pressed && held && !down && !up) Send(st.pressed.get(), MouseHook::Drag);
+  if (st.pressed && held && !down && !up) Send(st.pressed.get(), kDrag);
   if (up && st.pressed) {
     Ref<GameObject> p = st.pressed;
     st.pressed = nullptr;
-    Send(p.get(), MouseHook::Up);
-    if (p && p.get() == hitRef.get()) Send(p.get(), MouseHook::UpAsButton);
+    Send(p.get(), kUp);
+    if (p && p.get() == hitRef.get()) Send(p.get(), kUpAsButton);
   }
 }
 
