@@ -73,12 +73,6 @@ KeyCode NamedKey(const std::string& name) {
   return key;
 }
 
-KeyCode MouseKey(int button) {
-  if (button < 0 || button > 6)
-    throw IndexError("Invalid mouse button index " + std::to_string(button));
-  return static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button);
-}
-
 bool Ended(const Touch& t) {
   return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
 }
@@ -108,6 +102,27 @@ void MarkChanged(int i) {
   s.touches[i].deltaTime = static_cast<float>(s.now - x.lastChange);
   x.lastChange = s.now;
   x.changedFrame = s.frame;
+}
+
+TouchPhase EndPhase(PendingEnd how) {
+  return how == PendingEnd::Ended ? TouchPhase::Ended : TouchPhase::Canceled;
+}
+
+// Ends touch i (`how` is Ended or Canceled), letting go of Mouse0 when it was the mouse. A touch
+// that began this frame keeps Began and ends at the next BeginFrame, so both phases are seen.
+void EndTouch(int i, PendingEnd how) {
+  auto& s = S();
+  MarkChanged(i);
+  Touch& t = s.touches[i];
+  if (t.phase == TouchPhase::Began) {
+    s.extra[i].pending = how;
+  } else {
+    t.phase = EndPhase(how);
+  }
+  if (s.mouseFinger == t.fingerId) {
+    Input::SetKeyState(KeyCode::Mouse0, false);
+    s.mouseFinger = -1;
+  }
 }
 
 float ButtonAxis(KeyCode pos1, KeyCode pos2, KeyCode neg1, KeyCode neg2) {
@@ -170,9 +185,9 @@ bool Input::GetKey(const std::string& name) { return GetKey(NamedKey(name)); }
 bool Input::GetKeyDown(const std::string& name) { return GetKeyDown(NamedKey(name)); }
 bool Input::GetKeyUp(const std::string& name) { return GetKeyUp(NamedKey(name)); }
 
-bool Input::GetMouseButton(int button) { return GetKey(MouseKey(button)); }
-bool Input::GetMouseButtonDown(int button) { return GetKeyDown(MouseKey(button)); }
-bool Input::GetMouseButtonUp(int button) { return GetKeyUp(MouseKey(button)); }
+bool Input::GetMouseButton(int button) { return GetKey(MouseButtonKey(button)); }
+bool Input::GetMouseButtonDown(int button) { return GetKeyDown(MouseButtonKey(button)); }
+bool Input::GetMouseButtonUp(int button) { return GetKeyUp(MouseButtonKey(button)); }
 
 bool Input::anyKey() {
   const auto& s = S();
@@ -228,13 +243,9 @@ void Input::BeginFrame(float dt) {
   if (s.horizontal.updatedFrame != s.frame) Smoothed(s.horizontal, RawHorizontal());
   if (s.vertical.updatedFrame != s.frame) Smoothed(s.vertical, RawVertical());
 
-  s.down.fill(false);
-  s.up.fill(false);
-  s.anyDown = false;
-  s.touchBegan = false;
+  ConsumeFrame();
   s.mouseDelta = Vector2(0.0f, 0.0f);
   s.scroll = Vector2(0.0f, 0.0f);
-  s.text.clear();
 
   s.now += dt;
   s.dt = dt;
@@ -249,7 +260,7 @@ void Input::BeginFrame(float dt) {
     PendingEnd& pending = s.extra[i].pending;
     if (pending != PendingEnd::None) {
       // Began and lifted within one frame: it reported Began then, it ends now.
-      t.phase = pending == PendingEnd::Ended ? TouchPhase::Ended : TouchPhase::Canceled;
+      t.phase = EndPhase(pending);
       pending = PendingEnd::None;
     } else {
       t.phase = TouchPhase::Stationary;
@@ -346,39 +357,16 @@ void Input::TouchUp(int fingerId, Vector2 position) {
   int i = FindLive(fingerId);
   if (i < 0) return;
   TouchMove(fingerId, position);
-  MarkChanged(i);
-  Touch& t = s.touches[i];
-  if (t.phase == TouchPhase::Began) {
-    s.extra[i].pending = PendingEnd::Ended;
-  } else {
-    t.phase = TouchPhase::Ended;
-  }
+  EndTouch(i, PendingEnd::Ended);
   s.haveLastTap = true;
   s.lastTapPos = position;
   s.lastTapTime = s.now;
-  s.lastTapCount = t.tapCount;
-
-  if (s.mouseFinger == fingerId) {
-    SetKeyState(KeyCode::Mouse0, false);
-    s.mouseFinger = -1;
-  }
+  s.lastTapCount = s.touches[i].tapCount;
 }
 
 void Input::TouchCancel(int fingerId) {
-  auto& s = S();
   int i = FindLive(fingerId);
-  if (i < 0) return;
-  MarkChanged(i);
-  Touch& t = s.touches[i];
-  if (t.phase == TouchPhase::Began) {
-    s.extra[i].pending = PendingEnd::Canceled;
-  } else {
-    t.phase = TouchPhase::Canceled;
-  }
-  if (s.mouseFinger == fingerId) {
-    SetKeyState(KeyCode::Mouse0, false);
-    s.mouseFinger = -1;
-  }
+  if (i >= 0) EndTouch(i, PendingEnd::Canceled);
 }
 
 void Input::AddText(const std::string& utf8) { S().text += utf8; }

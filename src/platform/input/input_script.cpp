@@ -41,9 +41,7 @@ InputScript& InputScript::SwipeAt(int frame, Vector2 from, Vector2 to, int frame
 }
 
 InputScript& InputScript::ClickAt(int frame, Vector2 position, int button) {
-  if (button < 0 || button > 6)
-    throw IndexError("InputScript: mouse button " + std::to_string(button));
-  KeyCode key = static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button);
+  KeyCode key = MouseButtonKey(button);
   MoveMouseAt(frame, position);
   return PressAt(frame, key);
 }

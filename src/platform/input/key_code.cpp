@@ -3,6 +3,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/core/errors.h"
+
 namespace {
 
 struct NameTables {
@@ -129,6 +131,12 @@ KeyCode KeyCodeFromName(const std::string& name) {
   const auto& lookup = Tables().lookup;
   auto it = lookup.find(name);
   return it == lookup.end() ? KeyCode::None : it->second;
+}
+
+KeyCode MouseButtonKey(int button) {
+  if (button < 0 || button > 6)
+    throw IndexError("Invalid mouse button index " + std::to_string(button));
+  return static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button);
 }
 
 const std::vector<KeyCode>& AllKeyCodes() { return Tables().all; }

@@ -137,5 +137,8 @@ std::string KeyCodeName(KeyCode key);
 /// KeyCode::None for a name it does not know.
 KeyCode KeyCodeFromName(const std::string& name);
 
+/// KeyCode::Mouse0 + button for mouse buttons 0 to 6; throws IndexError for any other button.
+KeyCode MouseButtonKey(int button);
+
 /// Every member except None, in ascending value order (for enum registration and listings).
 const std::vector<KeyCode>& AllKeyCodes();

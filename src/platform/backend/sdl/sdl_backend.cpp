@@ -52,14 +52,28 @@ struct SdlBackend::Impl {
     return id;
   }
 
-  // Window coordinates (top-left origin) to screen pixels (bottom-left origin).
+  // A point in the window (top-left origin, window units) to screen pixels (bottom-left origin),
+  // kept on the screen: a point on the window's right or top edge lies on its last pixel.
   Vector2 ToScreen(float x, float y) const {
     int ww = 1, wh = 1, ow = 1, oh = 1;
     SDL_GetWindowSize(window, &ww, &wh);
     SDL_GetRendererOutputSize(renderer, &ow, &oh);
     float sx = ww > 0 ? static_cast<float>(ow) / ww : 1,
           sy = wh > 0 ? static_cast<float>(oh) / wh : 1;
-    return Vector2(x * sx, static_cast<float>(oh) - 1 - y * sy);
+    float px = x * sx, py = static_cast<float>(oh) - y * sy;
+    return Vector2(std::clamp(px, 0.0f, static_cast<float>(std::max(ow - 1, 0))),
+                   std::clamp(py, 0.0f, static_cast<float>(std::max(oh - 1, 0))));
+  }
+  // The mouse reports the pixel it is over; its bottom-left corner (window y + 1) is the
+  // screen pixel's index.
+  Vector2 MouseToScreen(int x, int y) const {
+    return ToScreen(static_cast<float>(x), static_cast<float>(y) + 1);
+  }
+  // Fingers report fractions of the window.
+  Vector2 FingerToScreen(float fx, float fy) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    return ToScreen(fx * static_cast<float>(ww), fy * static_cast<float>(wh));
   }
 
   void UpdateSize() {
@@ -165,14 +179,12 @@ void SdlBackend::PollInput() {
       case SDL_TEXTINPUT: Input::AddText(e.text.text); break;
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        Input::SetMousePosition(
-            m.ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        Input::SetMousePosition(m.MouseToScreen(e.motion.x, e.motion.y));
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         if (e.button.which == SDL_TOUCH_MOUSEID) break;
-        Input::SetMousePosition(
-            m.ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        Input::SetMousePosition(m.MouseToScreen(e.button.x, e.button.y));
         KeyCode k = MouseButtonFromSdl(e.button.button);
         if (k != KeyCode::None) Input::SetKeyState(k, e.type == SDL_MOUSEBUTTONDOWN);
         break;
@@ -187,9 +199,7 @@ void SdlBackend::PollInput() {
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
         Input::touchSupported = true;
-        int ow = 1, oh = 1;
-        SDL_GetRendererOutputSize(m.renderer, &ow, &oh);
-        Vector2 p(e.tfinger.x * ow, (1.0f - e.tfinger.y) * oh);
+        Vector2 p = m.FingerToScreen(e.tfinger.x, e.tfinger.y);
         int id = m.FingerId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
         if (id < 0) break;  // a finger that went down before the window saw it
         if (e.type == SDL_FINGERDOWN) {
