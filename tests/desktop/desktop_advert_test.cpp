@@ -35,12 +35,6 @@ class DesktopAdvertTest : public DesktopMatchTest {
     Step();
     return backend.capture;
   }
-  int Swings() const {
-    std::string line = gm->batter->gameObject()->name + " plays " + gm->swingLeftAnimation;
-    int n = 0;
-    for (const auto& l : log.Lines()) n += l.find(line) != std::string::npos;
-    return n;
-  }
 
   OffscreenBackend backend{1280, 720};
   LocalAdSdk local;
@@ -82,10 +76,7 @@ TEST_F(DesktopAdvertTest, PressesGoToTheAdvertNotToTheGame) {
   // A click on a swing button under the advert reaches nothing; the key that closes the
   // advert does not swing either.
   auto ad = ShowAdvert();
-  float x = 0, y = 0;
-  ASSERT_TRUE(ButtonCentre("SwingLeft", x, y));
-  script.ClickAt(Time::frameCount + 1, Vector2(x, y));
-  Step(3);
+  ClickButton("SwingLeft");
   EXPECT_FALSE(gm->Swung()) << "the click went through the advert";
   EXPECT_FALSE(ad->IsShowing()) << "a press closes the advert";
   ad = ShowAdvert();
@@ -93,7 +84,7 @@ TEST_F(DesktopAdvertTest, PressesGoToTheAdvertNotToTheGame) {
   Step(2);
   EXPECT_FALSE(ad->IsShowing());
   EXPECT_FALSE(gm->Swung()) << "the closing key swung the bat";
-  EXPECT_EQ(Swings(), 0);
+  EXPECT_EQ(Swings(gm->swingLeftAnimation), 0);
   Step();
   EXPECT_EQ(GameObject::Find("Advert"), nullptr);
 
@@ -104,7 +95,7 @@ TEST_F(DesktopAdvertTest, PressesGoToTheAdvertNotToTheGame) {
   script.PressAt(Time::frameCount + 1, KeyCode::LeftArrow);
   Step(2);
   EXPECT_TRUE(gm->Swung());
-  EXPECT_EQ(Swings(), 1);
+  EXPECT_EQ(Swings(gm->swingLeftAnimation), 1);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
-// The match scene as the desktop game starts it, with scripted adverts so that no advert
-// covers the game, and a way to play on through the batting card between deliveries.
+// The match scene as the desktop game starts it, a way to play on through the batting card
+// between deliveries, and the player's clicks and the batter's swings as a test sees them.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "desktop_scene.h"
 #include "engine_fixture.h"
@@ -9,7 +11,6 @@
 #include "game/match/ball.h"
 #include "game/match/game_manager.h"
 #include "game/match/match_scene_fixture.h"
-#include "platform/services/ads.h"
 
 class DesktopMatchTest : public MatchSceneTest {
  protected:
@@ -36,5 +37,24 @@ class DesktopMatchTest : public MatchSceneTest {
   }
   bool BallInFlight() const {
     return gm->ball && gm->ball->gameObject()->activeSelf() && !gm->BowlIsOver();
+  }
+  /// Swing animations the batter has started (the sprite logs every animation it plays).
+  int Swings(const std::string& animation) const {
+    std::string line = gm->batter->gameObject()->name + " plays " + animation;
+    int n = 0;
+    for (const auto& l : log.Lines()) n += l.find(line) != std::string::npos;
+    return n;
+  }
+  /// Clicks the centre of the active button that calls `method` and steps on (down, up, one
+  /// frame more); returns where it clicked.
+  Vector2 ClickButton(const std::string& method) {
+    float x = 0, y = 0;
+    EXPECT_TRUE(ButtonCentre(method, x, y)) << "no active button calls " << method;
+    ClickAt(Vector2(x, y));
+    return Vector2(x, y);
+  }
+  void ClickAt(Vector2 at) {
+    script.ClickAt(Time::frameCount + 1, at);
+    Step(3);
   }
 };

@@ -9,14 +9,6 @@ namespace {
 
 class DesktopInputTest : public DesktopMatchTest {
  protected:
-  // Swing animations the batter has started (the sprite logs every animation it plays).
-  int Swings(const std::string& animation) const {
-    std::string line = gm->batter->gameObject()->name + " plays " + animation;
-    auto lines = log.Lines();
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
-      return l.find(line) != std::string::npos;
-    }));
-  }
   int AllSwings() const { return Swings(gm->swingLeftAnimation) + Swings(gm->swingRightAnimation); }
   int Next() const { return Time::frameCount + 1; }
   // Plays on to the release of delivery `n` (1-based).
@@ -26,12 +18,6 @@ class DesktopInputTest : public DesktopMatchTest {
   void Press(KeyCode key) {
     script.PressAt(Next(), key);
     Step(2);
-  }
-  void Click(const std::string& method) {
-    float x = 0, y = 0;
-    ASSERT_TRUE(ButtonCentre(method, x, y)) << "no active button calls " << method;
-    script.ClickAt(Next(), Vector2(x, y));
-    Step(3);  // down, up (the click), and one frame more
   }
 };
 
@@ -65,24 +51,20 @@ TEST_F(DesktopInputTest, SwingButtonClickSwingsOnceAndHidesTheButtons) {
   GameObject* controls = gm->uiInfo.gameplayDisplayControl.get();
   ASSERT_NE(controls, nullptr);
   ASSERT_TRUE(controls->activeInHierarchy());
-  float x = 0, y = 0;
-  ASSERT_TRUE(ButtonCentre("SwingRight", x, y));
   log.Clear();
-  script.ClickAt(Next(), Vector2(x, y));
-  Step(3);
+  Vector2 at = ClickButton("SwingRight");
   EXPECT_TRUE(gm->Swung());
   EXPECT_EQ(Swings(gm->swingRightAnimation), 1);
   EXPECT_FALSE(controls->activeInHierarchy()) << "the buttons stay up after the swing";
   // A second click at the same place (and a key) in this delivery does nothing.
-  script.ClickAt(Next(), Vector2(x, y));
-  Step(3);
+  ClickAt(at);
   Press(KeyCode::LeftArrow);
   EXPECT_EQ(AllSwings(), 1);
 
   // Next delivery: the buttons are back and the left one swings left.
   ASSERT_NO_FATAL_FAILURE(ToRelease(2));
   EXPECT_TRUE(controls->activeInHierarchy());
-  ASSERT_NO_FATAL_FAILURE(Click("SwingLeft"));
+  ClickButton("SwingLeft");
   EXPECT_EQ(Swings(gm->swingLeftAnimation), 1);
   EXPECT_EQ(AllSwings(), 2);
 }

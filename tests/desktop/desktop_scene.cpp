@@ -95,38 +95,43 @@ Rect BatterScreenRect(const GameManager& gm) {
   return Rect::MinMaxRect(x0, y0, x1, y1);
 }
 
+namespace {
+
+// The first active button of the open scene that `pred` accepts.
+template <class P>
+Button* FindActiveButton(P pred) {
+  for (GameObject* root : SceneManager::GetActiveScene()->GetRootGameObjects())
+    for (Button* b : root->GetComponentsInChildren<Button>())
+      if (b->gameObject()->activeInHierarchy() && pred(*b)) return b;
+  return nullptr;
+}
+
+}  // namespace
+
 bool ButtonCentre(const std::string& method, float& x, float& y) {
-  for (GameObject* root : SceneManager::GetActiveScene()->GetRootGameObjects()) {
-    for (Button* b : root->GetComponentsInChildren<Button>()) {
-      if (!b->gameObject()->activeInHierarchy()) continue;
-      bool calls = std::any_of(b->onClick.begin(), b->onClick.end(),
-                               [&](const Button::Call& c) { return c.method == method; });
-      auto* g = b->gameObject()->GetComponent<Graphic>();
-      if (!calls || !g) continue;
-      Rect r = g->ScreenRect();
-      x = r.x + r.width / 2;
-      y = r.y + r.height / 2;
-      return true;
-    }
-  }
-  return false;
+  Button* b = FindActiveButton([&](const Button& b) {
+    return b.gameObject()->GetComponent<Graphic>() &&
+           std::any_of(b.onClick.begin(), b.onClick.end(),
+                       [&](const Button::Call& c) { return c.method == method; });
+  });
+  if (!b) return false;
+  Rect r = b->gameObject()->GetComponent<Graphic>()->ScreenRect();
+  x = r.x + r.width / 2;
+  y = r.y + r.height / 2;
+  return true;
 }
 
 bool ClickQuickMatch() {
-  for (GameObject* root : SceneManager::GetActiveScene()->GetRootGameObjects()) {
-    for (Button* b : root->GetComponentsInChildren<Button>()) {
-      bool quick = false, starts = false;
-      for (const Button::Call& c : b->onClick) {
-        quick |= c.method == "SetTournamentMode" && !c.boolArgument;
-        starts |= c.method == "StartGame";
-      }
-      if (quick && starts && b->gameObject()->activeInHierarchy()) {
-        b->Click();
-        return true;
-      }
+  Button* b = FindActiveButton([](const Button& b) {
+    bool quick = false, starts = false;
+    for (const Button::Call& c : b.onClick) {
+      quick |= c.method == "SetTournamentMode" && !c.boolArgument;
+      starts |= c.method == "StartGame";
     }
-  }
-  return false;
+    return quick && starts;
+  });
+  if (b) b->Click();
+  return b != nullptr;
 }
 
 bool BatterHasTexture(const GameManager& gm) {
