@@ -10,7 +10,7 @@
 
 int RunAutoplay(const Options& o) {
   AutoplayBot::Settings s;
-  AutoplayBot::ParseKind(o.bot, s.kind);
+  s.kind = o.bot;
   s.tournament = o.tournament;
   s.seed = o.seedGiven ? o.seed : 1;
   s.dt = o.dt;

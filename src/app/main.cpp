@@ -42,6 +42,16 @@ int SaveScreenshot(const std::string& path, Bitmap image) {
 }
 #endif
 
+// --scene, else the first scene of the build list; unhooks the backend when it fails to load.
+bool LoadFirstScene(const Options& o) {
+  bool ok = o.scene.empty() ? SceneManager::LoadSceneNow(0) : SceneManager::LoadSceneNow(o.scene);
+  if (!ok) Engine::SetBackend(nullptr);
+  return ok;
+}
+
+// A screenshot is taken on the last of --frames, 60 by default.
+int ScreenshotFrames(const Options& o) { return std::max(1, o.frames >= 0 ? o.frames : 60); }
+
 int RunHeadless(const Options& o) {
 #ifdef CRICKET_HAVE_SDL
   OffscreenBackend backend(o.width, o.height);  // draws only the frame to be captured
@@ -54,13 +64,9 @@ int RunHeadless(const Options& o) {
   HeadlessBackend backend(o.width, o.height);
 #endif
   Engine::SetBackend(&backend);
-  bool ok = o.scene.empty() ? SceneManager::LoadSceneNow(0) : SceneManager::LoadSceneNow(o.scene);
-  if (!ok) {
-    Engine::SetBackend(nullptr);
-    return 1;
-  }
+  if (!LoadFirstScene(o)) return 1;
   int frames = o.frames >= 0 ? o.frames : 60 * 60 * 10;
-  if (!o.screenshot.empty()) frames = std::max(1, o.frames >= 0 ? o.frames : 60);
+  if (!o.screenshot.empty()) frames = ScreenshotFrames(o);
   for (int i = 0; i < frames && !Application::quitRequested(); ++i) {
 #ifdef CRICKET_HAVE_SDL
     backend.captureNextFrame = !o.screenshot.empty() && i == frames - 1;
@@ -97,13 +103,9 @@ int RunWindowed(const Options& o) {
     return RunHeadless(o);
   }
   Engine::SetBackend(backend.get());
-  bool ok = o.scene.empty() ? SceneManager::LoadSceneNow(0) : SceneManager::LoadSceneNow(o.scene);
-  if (!ok) {
-    Engine::SetBackend(nullptr);
-    return 1;
-  }
+  if (!LoadFirstScene(o)) return 1;
   bool shot = !o.screenshot.empty();
-  int frames = shot ? std::max(1, o.frames >= 0 ? o.frames : 60) : o.frames;
+  int frames = shot ? ScreenshotFrames(o) : o.frames;
   using Clock = std::chrono::steady_clock;
   Clock::time_point last = Clock::now();
   float dt = 1.0f / 60.0f;
@@ -123,6 +125,17 @@ int RunWindowed(const Options& o) {
 }
 #endif
 
+int Run(const Options& o) {
+  Application::isHeadless = true;
+#ifdef CRICKET_HAVE_SDL
+  if (!o.autoplay && WantWindow(o)) {
+    Application::isHeadless = false;
+    return RunWindowed(o);
+  }
+#endif
+  return o.autoplay ? RunAutoplay(o) : RunHeadless(o);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,17 +154,7 @@ int main(int argc, char** argv) {
   if (o.seedGiven) Random::InitState(o.seed);
   if (!SceneManager::LoadBuildList()) return 1;
 
-  Application::isHeadless = true;
-#ifdef CRICKET_HAVE_SDL
-  if (!o.autoplay && WantWindow(o)) {
-    Application::isHeadless = false;
-    int rc = RunWindowed(o);
-    PlayerPrefs::Save();
-    Engine::Shutdown();
-    return rc;
-  }
-#endif
-  int rc = o.autoplay ? RunAutoplay(o) : RunHeadless(o);
+  int rc = Run(o);
   PlayerPrefs::Save();
   Engine::Shutdown();
   return rc;

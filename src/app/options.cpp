@@ -53,9 +53,9 @@ Options ParseOptions(int argc, char** argv) {
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) break;
     } else if (a == "--bot") {
-      if (!value(o.bot)) break;
-      if (o.bot != "perfect" && o.bot != "random" && o.bot != "never") {
-        o.error = "--bot must be perfect, random or never, not '" + o.bot + "'";
+      if (!value(v)) break;
+      if (!AutoplayBot::ParseKind(v, o.bot)) {
+        o.error = "--bot must be perfect, random or never, not '" + v + "'";
         break;
       }
     } else if (a == "--frames") {

@@ -2,6 +2,8 @@
 // Command line of the game.
 #include <string>
 
+#include "game/match/autoplay_bot.h"
+
 struct Options {
   bool headless = false;
   std::string scene;        // empty: the first scene of the build list
@@ -12,7 +14,7 @@ struct Options {
   std::string dataDir;
   bool autoplay = false;
   bool tournament = false;
-  std::string bot = "perfect";
+  AutoplayBot::Kind bot = AutoplayBot::Kind::Perfect;
   std::string screenshot;
   bool debugLines = false;
   int width = 1280, height = 720;

@@ -83,14 +83,18 @@ void AnimatedSprite::Awake() {
   frame += timeOffset + Random::Range(0.0f, randomOffset);
 }
 
-void AnimatedSprite::PlayAnimation(const std::string& animation, float direction, float anidir,
-                                   Empty ofc) {
-  Log::Info(gameObject()->name + " plays " + animation);
-  onFrameChange = std::move(ofc);
+void AnimatedSprite::FaceDirection(float direction) {
   if (direction < 0)
     transform()->SetRotation(left);
   else if (direction > 0)
     transform()->SetRotation(right);
+}
+
+void AnimatedSprite::PlayAnimation(const std::string& animation, float direction, float anidir,
+                                   Empty ofc) {
+  Log::Info(gameObject()->name + " plays " + animation);
+  onFrameChange = std::move(ofc);
+  FaceDirection(direction);
   if (direction != 0) facingDirection_ = static_cast<int>(direction);
 
   SpriteSheet* s = sheet.operator->();
@@ -110,10 +114,7 @@ void AnimatedSprite::PlayAnimation(const std::string& animation, float direction
 
 void AnimatedSprite::ContinueAnimation(const std::string& animation, float direction, float anidir,
                                        Empty ofc) {
-  if (direction < 0)
-    transform()->SetRotation(left);
-  else if (direction > 0)
-    transform()->SetRotation(right);
+  FaceDirection(direction);
   const SpriteAnimation* cur = currentAnimation();
   if (cur && cur->name == animation && frameDirection * anidir > 0 && ofc == onFrameChange) return;
   paused = false;

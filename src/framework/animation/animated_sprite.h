@@ -139,6 +139,8 @@ class AnimatedSprite : public Behaviour {
  private:
   enum class EndAction { None, Low, High };
   void RunEnd(const SpriteAnimation& anim, EndAction end, float dt);
+  /// Turns to `left` or `right` by the sign of `direction`; 0 keeps the rotation.
+  void FaceDirection(float direction);
 
   // The current animation is a record of the sheet it was played from, held by index so a
   // destroyed sheet or a grown array never leaves a dangling pointer.

@@ -7,25 +7,15 @@
 #include "platform/core/transform.h"
 #include "platform/reflect/reflect.h"
 
-#if __has_include("platform/physics/rigidbody.h")
 #include "platform/physics/rigidbody.h"
-#define VLM_HAVE_RIGIDBODY 1
-#endif
-#if __has_include("platform/physics/rigidbody_2d.h")
 #include "platform/physics/rigidbody_2d.h"
-#define VLM_HAVE_RIGIDBODY_2D 1
-#endif
 
 VLM_REGISTER(VLMBehaviour, Behaviour);
 
 void VLMBehaviour::Awake() {
   tx = transform();
-#ifdef VLM_HAVE_RIGIDBODY
   rb = GetComponent<Rigidbody>();
-#endif
-#ifdef VLM_HAVE_RIGIDBODY_2D
   rb2 = GetComponent<Rigidbody2D>();
-#endif
 }
 
 namespace {

@@ -21,7 +21,8 @@ UIor3DText::operator bool() const { return uiText || textMesh; }
 Color UIor3DText::color() const {
   if (Text* t = uiText.get()) return t->color;
   TextMesh* m = textMesh.operator->();
-  if (m->sharedMaterial) return m->material()->color;
+  // Reading makes no copy: the renderer's own copy starts with the same colour.
+  if (Material* mat = m->sharedMaterial.get()) return mat->color;
   return m->color;
 }
 

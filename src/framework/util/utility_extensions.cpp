@@ -101,7 +101,7 @@ Vector3 UtilityExtensions::Rotate(Vector3 v, Vector3 euler) { return Quaternion:
 Vector3 UtilityExtensions::MostSignificantAxis(Vector3 inp) {
   float ax = std::abs(inp.x), ay = std::abs(inp.y), az = std::abs(inp.z);
   if (ax > ay && ax > az) return {inp.x, 0, 0};
-  if (ay > az && !(ax > ay)) return {0, inp.y, 0};
+  if (ay > az) return {0, inp.y, 0};
   return {0, 0, inp.z};
 }
 
@@ -272,46 +272,47 @@ Color32 UtilityExtensions::HighContrast(Color32 c) { return Color32(HighContrast
 
 // --- Arrays --------------------------------------------------------------------------------
 
-std::vector<float>& UtilityExtensions::MemberwiseAdd(std::vector<float>& arr,
-                                                     const std::vector<float>& ad) {
+template <class Op>
+std::vector<float>& UtilityExtensions::MemberwiseIndexChecked(std::vector<float>& arr,
+                                                              const std::vector<float>& other,
+                                                              Op op) {
   for (size_t i = 0; i < arr.size(); ++i) {
-    CheckIndex(static_cast<long long>(i), ad.size());
-    arr[i] += ad[i];
+    CheckIndex(static_cast<long long>(i), other.size());
+    arr[i] = op(arr[i], other[i]);
   }
   return arr;
 }
 
-std::vector<float>& UtilityExtensions::MemberwiseSubtract(std::vector<float>& arr,
-                                                          const std::vector<float>& sub) {
-  for (size_t i = 0; i < arr.size(); ++i) {
-    CheckIndex(static_cast<long long>(i), sub.size());
-    arr[i] -= sub[i];
-  }
-  return arr;
-}
-
-namespace {
-void CheckSameLength(const std::vector<int>& arr, const std::vector<int>* other,
-                     const char* nullMessage) {
+template <class Op>
+std::vector<int>& UtilityExtensions::MemberwiseLengthChecked(std::vector<int>& arr,
+                                                             const std::vector<int>* other,
+                                                             const char* nullMessage, Op op) {
   if (!other) throw NullReferenceError(nullMessage);
   if (arr.size() != other->size())
     throw InvalidOperationError("Array lengths do not match (" + std::to_string(arr.size()) + "," +
                                 std::to_string(other->size()) + ")");
+  for (size_t i = 0; i < arr.size(); ++i) arr[i] = op(arr[i], (*other)[i]);
+  return arr;
 }
-}  // namespace
+
+std::vector<float>& UtilityExtensions::MemberwiseAdd(std::vector<float>& arr,
+                                                     const std::vector<float>& ad) {
+  return MemberwiseIndexChecked(arr, ad, std::plus<float>());
+}
+
+std::vector<float>& UtilityExtensions::MemberwiseSubtract(std::vector<float>& arr,
+                                                          const std::vector<float>& sub) {
+  return MemberwiseIndexChecked(arr, sub, std::minus<float>());
+}
 
 std::vector<int>& UtilityExtensions::MemberwiseAdd(std::vector<int>& arr,
                                                    const std::vector<int>* ad) {
-  CheckSameLength(arr, ad, "Array to add cannot be null");
-  for (size_t i = 0; i < arr.size(); ++i) arr[i] += (*ad)[i];
-  return arr;
+  return MemberwiseLengthChecked(arr, ad, "Array to add cannot be null", std::plus<int>());
 }
 
 std::vector<int>& UtilityExtensions::MemberwiseSubtract(std::vector<int>& arr,
                                                         const std::vector<int>* ad) {
-  CheckSameLength(arr, ad, "Array to subtract cannot be null");
-  for (size_t i = 0; i < arr.size(); ++i) arr[i] -= (*ad)[i];
-  return arr;
+  return MemberwiseLengthChecked(arr, ad, "Array to subtract cannot be null", std::minus<int>());
 }
 
 std::string UtilityExtensions::OutOfRange(long long index, size_t length) {

@@ -539,6 +539,15 @@ struct UtilityExtensions {
     if (index < 0 || index >= static_cast<long long>(length))
       throw IndexError(OutOfRange(index, length));
   }
+  // The memberwise sums: the float forms check each index as they reach it, the int forms check
+  // presence and length before changing anything.
+  template <class Op>
+  static std::vector<float>& MemberwiseIndexChecked(std::vector<float>& arr,
+                                                    const std::vector<float>& other, Op op);
+  template <class Op>
+  static std::vector<int>& MemberwiseLengthChecked(std::vector<int>& arr,
+                                                   const std::vector<int>* other,
+                                                   const char* nullMessage, Op op);
   template <class R, class... A>
   static std::vector<const MethodInfo*> GetDelegatesImpl(const TypeInfo* type, R (*)(A...)) {
     static_assert(sizeof...(A) <= 1, "by-name methods take at most one argument");

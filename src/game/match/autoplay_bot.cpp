@@ -46,7 +46,9 @@ float ContactDelay(GameManager* gm, const std::string& animation) {
   const SpriteAnimation* a = gm->batter->sheet->FindAnimation(animation);
   if (!a) return 0;
   for (const auto& m : a->messages)
-    if (m.message == "HitNow") return (static_cast<float>(m.frame - a->frameFirst) - 0.01f) / 18.0f;
+    if (m.message == "HitNow")
+      return (static_cast<float>(m.frame - a->frameFirst) - 0.01f) /
+             AnimatedSprite::globalFramerate;
   return 0;
 }
 

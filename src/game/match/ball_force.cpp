@@ -1,6 +1,8 @@
 #include "game/match/ball_force.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "framework/core/velmora.h"
 #include "game/match/ball.h"
@@ -79,20 +81,27 @@ Hit& HitData::HitForType(HitType type) {
 }
 
 const char* HitData::NameOf(HitType t) {
-  static const char* names[] = {
-      "sixRightBack", "sixLeftBack", "sixRightFront", "sixLeftFront",    "fourRightWall",
-      "fourLeftWall", "threeRight",  "threeLeft",     "twoRightFielder", "twoLeftFielder",
-      "outLeft",      "outRight",    "outRight2",     "outLeft2",        "NONE"};
-  int i = static_cast<int>(t);
-  return i >= 0 && i <= 14 ? names[i] : "NONE";
+  const char* n = EnumInfoOf<HitType>().NameOf(static_cast<int>(t));
+  return n ? n : "NONE";
 }
 
 HitData::Outcome HitData::OutcomeOf(HitType t) {
-  std::string n = NameOf(t);
-  if (n.find("six") != std::string::npos) return Outcome::Six;
-  if (n.find("four") != std::string::npos) return Outcome::Four;
-  if (n.find("three") != std::string::npos) return Outcome::Three;
-  if (n.find("two") != std::string::npos) return Outcome::Two;
-  if (n.find("out") != std::string::npos) return Outcome::Out;
-  return Outcome::None;
+  constexpr int kTypes = static_cast<int>(HitType::NONE) + 1;
+  // The names never change and the bot asks many times a delivery: decide each one once.
+  static const std::array<Outcome, kTypes> outcomes = [] {
+    std::array<Outcome, kTypes> o{};
+    for (int i = 0; i < kTypes; ++i) {
+      std::string_view n = NameOf(static_cast<HitType>(i));
+      auto has = [&](std::string_view w) { return n.find(w) != std::string_view::npos; };
+      o[i] = has("six")     ? Outcome::Six
+             : has("four")  ? Outcome::Four
+             : has("three") ? Outcome::Three
+             : has("two")   ? Outcome::Two
+             : has("out")   ? Outcome::Out
+                            : Outcome::None;
+    }
+    return o;
+  }();
+  int i = static_cast<int>(t);
+  return i >= 0 && i < kTypes ? outcomes[i] : Outcome::None;
 }

@@ -127,7 +127,6 @@ void GameManager::UIInfo::Init() {
     BatterPanel* copy = Instantiate(tmpl, batterPanelContainer.get(), false);
     if (!copy) continue;
     if (auto* rt = dynamic_cast<RectTransform*>(copy->transform())) {
-      if (batterPanelContainer) rt->SetParent(batterPanelContainer.get(), false);
       rt->localScale = Vector3(1, 1, 1);
       rt->anchorMax.y = y;
       y = y - 1.0f / static_cast<float>(n);
@@ -443,12 +442,11 @@ Task GameManager::ShowScorePanel() {
 }
 
 Task GameManager::RunGame() {
-  TournamentManager* tm = TournamentManager::single.get();
   ballsThrown = 0;
   if (isTourney) {
     SetText(uiInfo.requiredRuns, std::to_string(TournamentManager::RequiredRuns()));
   } else {
-    const auto& targets = tm->runsRequiredProgression;
+    const auto& targets = TournamentManager::single->runsRequiredProgression;
     nonTourneyRR = targets.at(Random::Range(0, static_cast<int>(targets.size())));
     SetText(uiInfo.requiredRuns, std::to_string(nonTourneyRR));
   }
@@ -528,7 +526,7 @@ Task GameManager::RunGame() {
     Log::Info("Zorvik - Setting Wins");
     SetText(uiInfo.numberGameLosses, std::to_string(TournamentManager::losses));
     Log::Info("Zorvik - Setting Losses");
-    int nextOpponent = tm->FindNextOpponent(won);
+    int nextOpponent = TournamentManager::single->FindNextOpponent(won);
     if (nextOpponent >= 0) {
       SetFieldingTeam(nextOpponent);
       StartTask(RunGame());

@@ -91,6 +91,8 @@ TEST_F(UIor3DTest, ColourOfTheMeshIsItsMaterialColour) {
   Material* shared = Material::Create();
   mesh->SetSharedMaterial(shared);
   UIor3DText only3d{nullptr, mesh};
+  EXPECT_EQ(only3d.color(), Color::white());
+  EXPECT_EQ(mesh->sharedMaterial, shared);  // reading makes no copy
   only3d.SetColor(Color::green());
   EXPECT_EQ(only3d.color(), Color::green());
   EXPECT_EQ(mesh->material()->color, Color::green());

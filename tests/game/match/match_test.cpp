@@ -236,6 +236,21 @@ TEST_F(GameManagerTest, QuickMatchWinsOnlyAboveTheTarget) {
   }
 }
 
+// A scene without a tournament manager: the quick match's targets cannot be read. The task
+// stops with the engine's null-reference error in the log instead of taking the process down.
+TEST_F(GameManagerTest, QuickMatchWithoutATournamentManagerLogsTheError) {
+  Step(1);
+  ASSERT_TRUE(TournamentManager::single);
+  Object::DestroyImmediate(TournamentManager::single.get());
+  ASSERT_FALSE(TournamentManager::single);
+  log.Clear();
+  gm->SetTournamentMode(false);
+  gm->StartGame();
+  Step(2);
+  EXPECT_EQ(LogCount("TournamentManager is null or has been destroyed (in task"), 1);
+  EXPECT_FALSE(gm->uiInfo.ingameScoreboardEnable->activeSelf());
+}
+
 TEST_F(InningsTest, CollapseEndsWithFewerThanTwoBatters) {
   Step(1);
   // Three players, and every swing is out.
