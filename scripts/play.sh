@@ -4,12 +4,7 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
-if [[ "${SANITIZE:-0}" == 1 ]]; then
-  build_dir="${BUILD_DIR:-build-asan}"
-else
-  build_dir="${BUILD_DIR:-build}"
-fi
-[[ "$build_dir" == /* ]] || build_dir="$root/$build_dir"  # as setup.sh sees it
+source "$root/scripts/build_dir.sh"
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   echo "play: no display found, running headless autoplay"

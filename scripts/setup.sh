@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs (only those missing), then configures and builds.
+# Installs the Debian packages the build needs (only those missing), then configures and builds;
+# with --packages-only it stops after the packages.
 #   BUILD_DIR=dir   build folder (default build, or build-asan with SANITIZE=1)
 #   SANITIZE=1      AddressSanitizer + UndefinedBehaviorSanitizer build
 #   BUILD_TYPE=...  CMake build type (default RelWithDebInfo)
@@ -32,19 +33,18 @@ if ((${#missing[@]})); then
   "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-if [[ "${SANITIZE:-0}" == 1 ]]; then
-  build_dir="${BUILD_DIR:-build-asan}"
-  sanitize=ON
-else
-  build_dir="${BUILD_DIR:-build}"
-  sanitize=OFF
-fi
+if [[ "${1:-}" == --packages-only ]]; then exit 0; fi
 
-# Configure only when needed; Ninja re-runs CMake by itself when a CMakeLists.txt changes.
+source "$root/scripts/build_dir.sh"
+build_type="${BUILD_TYPE:-RelWithDebInfo}"
+
+# Configure only when needed (new folder, or another build type or sanitizer setting); Ninja
+# re-runs CMake by itself when a CMakeLists.txt changes.
 cache="$build_dir/CMakeCache.txt"
 if [[ ! -f "$cache" || ! -f "$build_dir/build.ninja" ]] ||
-  ! grep -q "^CRICKET_SANITIZE:BOOL=$sanitize\$" "$cache"; then
+  ! grep -Eq "^CRICKET_SANITIZE:[A-Z]+=$sanitize\$" "$cache" ||
+  ! grep -Eq "^CMAKE_BUILD_TYPE:[A-Z]+=$build_type\$" "$cache"; then
   cmake -S "$root" -B "$build_dir" -G Ninja \
-    -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" -DCRICKET_SANITIZE="$sanitize"
+    -DCMAKE_BUILD_TYPE="$build_type" -DCRICKET_SANITIZE="$sanitize"
 fi
 cmake --build "$build_dir" -j"$(nproc)"

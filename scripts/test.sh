@@ -4,10 +4,5 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
-if [[ "${SANITIZE:-0}" == 1 ]]; then
-  build_dir="${BUILD_DIR:-build-asan}"
-else
-  build_dir="${BUILD_DIR:-build}"
-fi
-[[ "$build_dir" == /* ]] || build_dir="$root/$build_dir"  # as setup.sh sees it
+source "$root/scripts/build_dir.sh"
 ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)" "$@"

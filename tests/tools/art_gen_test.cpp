@@ -15,6 +15,7 @@
 #include "art_gen/art_gen.h"
 #include "art_gen/canvas.h"
 #include "art_gen/figures.h"
+#include "platform/render/frame_drawer.h"
 
 namespace {
 
@@ -121,6 +122,34 @@ TEST(ArtGenKeys, KitRegionsAreExactAndOnlyInKitArt) {
       EXPECT_EQ(seen, it->second) << f.name;
     }
   }
+}
+
+// The generator keeps plain colours out of exactly the colours the game recolours, so its
+// classification must be the game's: every 8-bit colour, one kit colour set per family.
+TEST(ArtGenKeys, ClassificationIsTheGamesRecolouring) {
+  KitColors primary, secondary, skin;
+  primary.hasPrimary = secondary.hasSecondary = skin.hasSkin = true;  // black: a key turns black
+  int mismatches = 0;
+  for (int r = 0; r < 256; r++) {
+    for (int g = 0; g < 256; g++) {
+      for (int b = 0; b < 256; b++) {
+        Color32 p(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255);
+        auto changes = [&](const KitColors& k) {
+          Color32 q = k.Apply(p);
+          return q.r != p.r || q.g != p.g || q.b != p.b;
+        };
+        Key game = changes(primary)     ? Key::Primary
+                   : changes(secondary) ? Key::Secondary
+                   : changes(skin)      ? Key::Skin
+                                        : Key::None;
+        Key ours = artgen::ClassifyKey(p.r, p.g, p.b);
+        if (ours != game && mismatches++ < 5)
+          ADD_FAILURE() << "(" << r << ", " << g << ", " << b << "): art_gen "
+                        << static_cast<int>(ours) << ", game " << static_cast<int>(game);
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 TEST(ArtGenSheets, AnimationsFitTheirFramesAndCounts) {

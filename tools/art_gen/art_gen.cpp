@@ -77,7 +77,7 @@ struct SpriteEntry {
 std::vector<ArtFile> RenderArt() {
   // Pictures are independent, so they render side by side; the output stays the same.
   std::vector<SheetArt> sheets(3);
-  GroundAnchors anchors;
+  GroundCamera camera;
   std::vector<SpriteEntry> sprites = {{"ball.png", 0, 0, 0.5, 0.5, false, 0},
                                       {"stumps.png", 0, 0, 0.5, 0, false, 0},
                                       {"stumps_hit.png", 0, 0, 0.5, 0, false, 0},
@@ -108,7 +108,7 @@ std::vector<ArtFile> RenderArt() {
   spriteJob(0, MakeBall);
   spriteJob(1, [] { return MakeStumps(false); });
   spriteJob(2, [] { return MakeStumps(true); });
-  spriteJob(3, [&anchors] { return MakeGround(1024, 768, &anchors); });
+  spriteJob(3, [&camera] { return MakeGround(1024, 768, &camera); });
   spriteJob(4, MakePanel);
   spriteJob(5, [] { return MakeButton(false); });
   spriteJob(6, [] { return MakeButton(true); });
@@ -136,12 +136,9 @@ std::vector<ArtFile> RenderArt() {
         << "]";
     o << "}" << (i + 1 < sprites.size() ? "," : "") << "\n";
   }
-  o << "  ],\n  \"ground\": {\"file\": \"ground.png\", \"farStumps\": [" << Num(anchors.farStumps.x)
-    << ", " << Num(anchors.farStumps.y) << "], \"nearStumps\": [" << Num(anchors.nearStumps.x)
-    << ", " << Num(anchors.nearStumps.y)
-    << "], \"farPitchHalfWidth\": " << Num(anchors.farPitchHalfWidth)
-    << ", \"nearPitchHalfWidth\": " << Num(anchors.nearPitchHalfWidth)
-    << ", \"horizon\": " << Num(anchors.horizon) << "}\n}\n";
+  o << "  ],\n  \"ground\": {\"file\": \"ground.png\", \"camY\": " << Num(camera.camY)
+    << ", \"camZ\": " << Num(camera.camZ) << ", \"pitchDeg\": " << Num(camera.pitchDeg)
+    << ", \"focal\": " << Num(camera.focal) << "}\n}\n";
   ArtFile manifest;
   manifest.name = "art.json";
   std::string text = o.str();
@@ -150,13 +147,13 @@ std::vector<ArtFile> RenderArt() {
   return files;
 }
 
-int WriteArt(const std::string& dir, std::vector<ArtFile>& files) {
+int WriteArt(const std::string& dir, const std::vector<ArtFile>& files) {
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec) throw std::runtime_error("cannot create " + dir + ": " + ec.message());
   int changed = 0;
-  for (ArtFile& f : files) {
+  for (const ArtFile& f : files) {
     fs::path path = fs::path(dir) / f.name;
     {
       std::ifstream in(path, std::ios::binary);
@@ -177,7 +174,6 @@ int WriteArt(const std::string& dir, std::vector<ArtFile>& files) {
     }
     fs::rename(tmp, path, ec);
     if (ec) throw std::runtime_error("cannot replace " + path.string() + ": " + ec.message());
-    f.written = true;
     changed++;
   }
   return changed;

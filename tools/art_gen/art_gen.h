@@ -12,7 +12,6 @@ struct ArtFile {
   int width = 0, height = 0;   // 0 for text files
   std::vector<uint8_t> rgba;   // 8-bit RGBA rows, top row first (pictures only)
   std::vector<uint8_t> bytes;  // exact file content
-  bool written = false;        // set by WriteArt when the file on disk changed
 };
 
 // Renders all pictures and the manifest in memory; same bytes on every run.
@@ -20,6 +19,6 @@ std::vector<ArtFile> RenderArt();
 
 // Writes the files into dir (created if missing), leaving files whose content is unchanged
 // untouched. Returns the number of files rewritten. Throws std::runtime_error on I/O errors.
-int WriteArt(const std::string& dir, std::vector<ArtFile>& files);
+int WriteArt(const std::string& dir, const std::vector<ArtFile>& files);
 
 }  // namespace artgen

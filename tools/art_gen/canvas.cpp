@@ -3,6 +3,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace artgen {
 
@@ -14,9 +15,7 @@ float Clamp255(float v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 void InkColour(const Ink& ink, V2 p, float out[3]) {
   float f = 1 + Dot(p - ink.origin, ink.ramp);
   if (ink.key != Key::None) {
-    int k = static_cast<int>(std::lround(Clamp255(ink.r * f)));
-    if (ink.key == Key::Skin) k &= ~1;
-    k = std::max(k, 2);
+    int k = std::max(static_cast<int>(std::lround(Clamp255(ink.r * f))), 2);
     uint8_t c[3];
     KeyColour(ink.key, k, c);
     out[0] = c[0], out[1] = c[1], out[2] = c[2];
@@ -44,7 +43,8 @@ void KeyColour(Key key, int k, uint8_t out[3]) {
 Key ClassifyKey(uint8_t r, uint8_t g, uint8_t b) {
   if (r > 0 && r == b && g == 0) return Key::Primary;
   if (g > 0 && g == b && r == 0) return Key::Secondary;
-  if (r > 0 && b == 0 && r % 2 == 0 && g == r / 2) return Key::Skin;
+  // As the game recolours: green within one of half the red, so rounding stays in the family.
+  if (r > 0 && b == 0 && std::abs(2 * g - r) <= 1) return Key::Skin;
   return Key::None;
 }
 
@@ -274,14 +274,11 @@ std::vector<uint8_t> Canvas::ToRgba8() const {
       o[1] = static_cast<uint8_t>(std::lround(p.g));
       o[2] = static_cast<uint8_t>(std::lround(p.b));
       o[3] = static_cast<uint8_t>(a);
-      if (p.key == Key::None) {
-        // Keep ordinary colours clear of every key family, including rounding variants.
-        bool skinLike = o[2] == 0 && o[0] > 0 && (o[1] == o[0] / 2 || o[1] == (o[0] + 1) / 2);
-        if (ClassifyKey(o[0], o[1], o[2]) != Key::None || skinLike) {
-          if (o[1] == 0) o[1] = 1;
-          if (o[0] == 0) o[0] = 1;
-          if (o[2] == 0) o[2] = 1;
-        }
+      // Keep ordinary colours clear of every key family.
+      if (p.key == Key::None && ClassifyKey(o[0], o[1], o[2]) != Key::None) {
+        if (o[1] == 0) o[1] = 1;
+        if (o[0] == 0) o[0] = 1;
+        if (o[2] == 0) o[2] = 1;
       }
     }
   }

@@ -29,7 +29,7 @@ enum class Key : uint8_t { None = 0, Primary = 1, Secondary = 2, Skin = 3 };
 
 // Exact key colour for shade k (skin uses an even k so that k/2 is exact).
 void KeyColour(Key key, int k, uint8_t out[3]);
-// Classifies an 8-bit colour by key family; None for ordinary colours.
+// Classifies an 8-bit colour by key family as the game recolours it; None for ordinary colours.
 Key ClassifyKey(uint8_t r, uint8_t g, uint8_t b);
 
 // What a shape is filled with: a plain colour with opacity, or a key channel at shade k.

@@ -178,8 +178,7 @@ void DrawTorso(Canvas& c, const Style& s, const Rig& r) {
 }
 
 void DrawHead(Canvas& c, const Style& s, const Rig& r, float tilt) {
-  V2 up = Dir(180 - tilt), right{up.y, -up.x};
-  (void)right;
+  V2 up = Dir(180 - tilt);
   V2 h = r.head;
   V2 rt{up.y, -up.x};
   c.Capsule(r.neck - r.up * 2, h, 4.5f, 4.5f, KeyInk(Key::Skin, 196));

@@ -35,12 +35,6 @@ struct View3 {
   float camY = 6.2f, camZ = -13.0f, pitchDeg = 11.5f, focal = 900, cx = 512, cy = 384;
   float SinP() const { return std::sin(pitchDeg * kPi / 180); }
   float CosP() const { return std::cos(pitchDeg * kPi / 180); }
-  V2 Project(float x, float y, float z) const {
-    float dy = y - camY, dz = z - camZ;
-    float depth = -dy * SinP() + dz * CosP();
-    float up = dy * CosP() + dz * SinP();
-    return {cx + focal * x / depth, cy + focal * up / depth};
-  }
 };
 
 constexpr float kFieldCz = 10, kRope = 60, kStands = 67;
@@ -255,18 +249,12 @@ void DrawBigBat(Canvas& c, V2 handleTop, V2 toe, float width) {
 
 }  // namespace
 
-Canvas MakeGround(int w, int h, GroundAnchors* anchors) {
+Canvas MakeGround(int w, int h, GroundCamera* camera) {
   View3 v;
   v.cx = w / 2.0f, v.cy = h / 2.0f, v.focal = w * 0.88f;
   Canvas cv(w, h);
   RenderStadium(cv, v);
-  if (anchors) {
-    anchors->farStumps = v.Project(0, 0, 20.12f);
-    anchors->nearStumps = v.Project(0, 0, 0);
-    anchors->farPitchHalfWidth = v.Project(1.52f, 0, 18.9f).x - v.cx;
-    anchors->nearPitchHalfWidth = v.Project(1.52f, 0, 1.22f).x - v.cx;
-    anchors->horizon = v.cy + v.focal * std::tan(v.pitchDeg * kPi / 180);
-  }
+  if (camera) *camera = {v.camY, v.camZ, v.pitchDeg, v.focal};
   return cv;
 }
 

@@ -5,14 +5,13 @@
 
 namespace artgen {
 
-// Where the ground picture's camera sees the two sets of stumps (pixels, origin bottom-left).
-struct GroundAnchors {
-  V2 farStumps, nearStumps;
-  float farPitchHalfWidth = 0, nearPitchHalfWidth = 0;  // pixels, at the popping creases
-  float horizon = 0;
+// The camera the ground picture is drawn from: metres from the bowler's stumps (z along the
+// pitch), pitch down in degrees, focal length in pixels. The scenes place their camera by it.
+struct GroundCamera {
+  float camY = 0, camZ = 0, pitchDeg = 0, focal = 0;
 };
 
-Canvas MakeGround(int w, int h, GroundAnchors* anchors);
+Canvas MakeGround(int w, int h, GroundCamera* camera);
 Canvas MakeBall();
 Canvas MakeStumps(bool hit);
 Canvas MakePanel();

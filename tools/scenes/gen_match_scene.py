@@ -65,23 +65,16 @@ PANEL = slices("ui_panel", "ui_panel.png")
 BUTTON = slices("ui_button", "ui_button.png")
 BALL = sprite_asset("art/ball.sprite.json", "ball.png", pivot=(16, 16), ppu=110)
 GROUND_D = 150.0  # distance of the backdrop from the camera
-GROUND_FOCAL = SPRITES["ground"]["width"] * 0.88  # the focal length the field picture was drawn with
-# The field picture as a grid mesh: the software renderer draws huge quads that reach far past
-# the window edges with visible seams, small cells draw cleanly.
-def ground_mesh(cols=1, rows=1):
+# The camera the field picture was drawn with (metres from the bowler's stumps, pixels).
+G = ART["ground"]
+# The field picture as one quad at GROUND_D, sized so that it fills the view as it was drawn.
+def ground_mesh():
     s = SPRITES["ground"]
-    w, h, ppu = s["width"], s["height"], GROUND_FOCAL / GROUND_D
-    verts, uv, tris = [], [], []
-    for j in range(rows + 1):
-        for i in range(cols + 1):
-            u, v = i / cols, j / rows
-            verts.append([round((u - 0.5) * w / ppu, 4), round((v - 0.5) * h / ppu, 4), 0])
-            uv.append([u, v])
-    for j in range(rows):
-        for i in range(cols):
-            a = j * (cols + 1) + i
-            tris += [a, a + cols + 1, a + cols + 2, a, a + cols + 2, a + 1]
-    dump("art/ground.mesh.json", {"type": "Mesh", "vertices": verts, "uv": uv, "triangles": tris})
+    ppu = G["focal"] / GROUND_D
+    hw, hh = round(0.5 * s["width"] / ppu, 4), round(0.5 * s["height"] / ppu, 4)
+    verts = [[-hw, -hh, 0], [hw, -hh, 0], [-hw, hh, 0], [hw, hh, 0]]
+    uv = [[0.0, 0.0], [1.0, 0.0], [0.0, 1.0], [1.0, 1.0]]
+    dump("art/ground.mesh.json", {"type": "Mesh", "vertices": verts, "uv": uv, "triangles": [0, 2, 3, 0, 3, 1]})
     dump("art/ground.material.json", {"type": "Material", "shaderName": "Unlit/Texture", "mainTexture": asset("art/gen/ground.png")})
 ground_mesh()
 SPLASH = sprite_asset("art/splash.sprite.json", "splash.png")
@@ -278,29 +271,15 @@ for k, team in enumerate(TEAMS):
     dump("art/kits/kit_%d.sprite.json" % k, {"type": "Sprite", "texture": asset("art/kits/kit_%d.png" % k), "pixelsPerUnit": 100})
     KITS.append(asset("art/kits/kit_%d.sprite.json" % k))
 
-# ---- the camera that drew the field picture, recovered from its landmarks ----
-G = ART["ground"]
+# ---- the camera that drew the field picture ----
 PITCH_LEN = 20.12
-f_px, cy = GROUND_FOCAL, SPRITES["ground"]["height"] / 2.0
-tilt = math.degrees(math.atan((G["horizon"] - cy) / f_px))
-def project(camY, camZ, z):
-    s, c = math.sin(math.radians(tilt)), math.cos(math.radians(tilt))
-    dy, dz = -camY, z - camZ
-    return cy + f_px * (dy * c + dz * s) / (-dy * s + dz * c)
-camY, camZ = 5.0, -10.0
-for _ in range(50):  # Newton on the two stumps' rows
-    e = [project(camY, camZ, 0) - G["nearStumps"][1], project(camY, camZ, PITCH_LEN) - G["farStumps"][1]]
-    h = 1e-4
-    j = [[(project(camY + h, camZ, z) - project(camY, camZ, z)) / h, (project(camY, camZ + h, z) - project(camY, camZ, z)) / h] for z in (0, PITCH_LEN)]
-    det = j[0][0] * j[1][1] - j[0][1] * j[1][0]
-    camY -= (e[0] * j[1][1] - e[1] * j[0][1]) / det
-    camZ -= (j[0][0] * e[1] - j[1][0] * e[0]) / det
+f_px = float(G["focal"])
+tilt, camY, camZ = float(G["pitchDeg"]), float(G["camY"]), float(G["camZ"])
 
 # World: the batter's stumps at z = -0.4, the bowler runs in towards -z; the camera stands behind
 # the bowler's end looking down the pitch at the batter, as the field picture was drawn.
 BAT_STUMPS_Z = -0.4
 BOWL_STUMPS_Z = BAT_STUMPS_Z + PITCH_LEN
-tilt, camY, camZ = round(tilt, 4), round(camY, 4), round(camZ, 4)
 CAM_POS = [0, camY, round(BOWL_STUMPS_Z - camZ, 4)]
 CAM_ROT = [tilt, 180, 0]
 # Vertical field of view narrow enough that a 16:9 window stays inside the picture's width.
