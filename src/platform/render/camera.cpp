@@ -18,6 +18,9 @@ void Remove(Camera* c) {
   auto& v = Enabled();
   v.erase(std::remove(v.begin(), v.end(), c), v.end());
 }
+Vector3 ViewportToPixels(const Rect& r, const Vector3& p) {
+  return Vector3(r.x + p.x * r.width, r.y + p.y * r.height, p.z);
+}
 }  // namespace
 
 VLM_ON_RESET({ Enabled().clear(); });
@@ -69,10 +72,19 @@ Vector3 Camera::LocalToWorld(const Vector3& p) const {
   return t->rotation() * p + t->position();
 }
 
-Vector3 Camera::WorldToViewportPoint(const Vector3& p) const {
+Camera::Projector Camera::projector() const {
+  Projector p;
+  Transform* t = transform();
+  p.position = t->position();
+  p.inverseRotation = Quaternion::Inverse(t->rotation());
+  HalfExtents(p.hx, p.hy);
+  p.orthographic = orthographic;
+  p.pixelRect = pixelRect();
+  return p;
+}
+
+Vector3 Camera::Projector::WorldToViewportPoint(const Vector3& p) const {
   Vector3 v = WorldToLocal(p);
-  float hx, hy;
-  HalfExtents(hx, hy);
   float sx = hx, sy = hy;
   if (!orthographic) {
     // Points behind the camera mirror through the centre, as a projective divide does.
@@ -81,6 +93,14 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& p) const {
     sy *= z;
   }
   return Vector3(0.5f + 0.5f * v.x / sx, 0.5f + 0.5f * v.y / sy, v.z);
+}
+
+Vector3 Camera::Projector::WorldToScreenPoint(const Vector3& p) const {
+  return ViewportToPixels(pixelRect, WorldToViewportPoint(p));
+}
+
+Vector3 Camera::WorldToViewportPoint(const Vector3& p) const {
+  return projector().WorldToViewportPoint(p);
 }
 
 Vector3 Camera::ViewportToWorldPoint(const Vector3& p) const {
@@ -92,8 +112,7 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& p) const {
 }
 
 Vector3 Camera::ViewportToScreenPoint(const Vector3& p) const {
-  Rect r = pixelRect();
-  return Vector3(r.x + p.x * r.width, r.y + p.y * r.height, p.z);
+  return ViewportToPixels(pixelRect(), p);
 }
 
 Vector3 Camera::ScreenToViewportPoint(const Vector3& p) const {
@@ -103,7 +122,7 @@ Vector3 Camera::ScreenToViewportPoint(const Vector3& p) const {
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& p) const {
-  return ViewportToScreenPoint(WorldToViewportPoint(p));
+  return projector().WorldToScreenPoint(p);
 }
 
 Vector3 Camera::ScreenToWorldPoint(const Vector3& p) const {

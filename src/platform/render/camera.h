@@ -8,6 +8,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math/color.h"
 #include "platform/core/math/matrix4x4.h"
+#include "platform/core/math/quaternion.h"
 #include "platform/core/math/ray.h"
 #include "platform/core/math/rect.h"
 #include "platform/core/math/vector3.h"
@@ -40,6 +41,21 @@ class Camera : public Behaviour {
   Rect pixelRect() const;
   int pixelWidth() const;
   int pixelHeight() const;
+
+  /// WorldToScreenPoint's inputs worked out once (the transform's chain, the view size, the
+  /// viewport), for projecting many points while the camera and the screen stay as they are.
+  struct Projector {
+    Vector3 position;
+    Quaternion inverseRotation;
+    float hx = 1, hy = 1;  ///< half extents, as in HalfExtents
+    bool orthographic = false;
+    Rect pixelRect;
+
+    Vector3 WorldToLocal(const Vector3& p) const { return inverseRotation * (p - position); }
+    Vector3 WorldToViewportPoint(const Vector3& p) const;
+    Vector3 WorldToScreenPoint(const Vector3& p) const;
+  };
+  Projector projector() const;
 
   Vector3 WorldToScreenPoint(const Vector3& p) const;
   /// `p.z` is the distance in front of the camera.

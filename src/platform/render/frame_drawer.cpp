@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "platform/render/material.h"
 #include "platform/render/texture.h"
@@ -89,6 +90,25 @@ void WrapParagraph(RenderDevice& d, const std::string& para, int size, FontStyle
   out.push_back({line, lineWidth});
 }
 
+/// Erases the entries last used before frame `limit`, handing each to `release` first.
+template <class Map, class Release>
+void EraseUnused(Map& m, int64_t limit, Release release) {
+  for (auto it = m.begin(); it != m.end();) {
+    if (it->second.lastUsed < limit) {
+      release(it->second);
+      it = m.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+uint32_t Bits(float f) {
+  uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
+}
+
 std::vector<Measured> WrapAll(RenderDevice& d, const TextItem& t, int size) {
   std::vector<Measured> lines;
   for (const std::string& p : SplitParagraphs(t.text))
@@ -122,11 +142,6 @@ Color32 KitColors::Apply(Color32 p) const {
   }
   if (!c) return p;
   return Color32(Shade(c->r, k), Shade(c->g, k), Shade(c->b, k), p.a);
-}
-
-void KitColors::Apply(std::vector<Color32>& pixels) const {
-  if (!any()) return;
-  for (Color32& p : pixels) p = Apply(p);
 }
 
 // --- Text layout ------------------------------------------------------------------------------
@@ -214,15 +229,7 @@ FrameDrawer::FrameDrawer(RenderDevice& device) : device_(device) {}
 
 FrameDrawer::~FrameDrawer() { ClearCaches(); }
 
-void FrameDrawer::ClearCaches() {
-  for (auto& [k, e] : textures_)
-    if (e.id) device_.DestroyTexture(e.id);
-  for (auto& [k, e] : texts_)
-    if (e.id) device_.DestroyTexture(e.id);
-  textures_.clear();
-  texts_.clear();
-  layouts_.clear();
-}
+void FrameDrawer::ClearCaches() { DropUnused(std::numeric_limits<int64_t>::max()); }
 
 void FrameDrawer::Draw(const RenderList& list) {
   ++frame_;
@@ -371,17 +378,13 @@ const FrameDrawer::TextEntry* FrameDrawer::TextTexture(const std::string& line, 
 }
 
 const TextLayout& FrameDrawer::CachedLayout(const TextItem& t) {
-  std::string key = t.text;
-  key += '\x1f';
-  for (float f : {t.rect.x, t.rect.y, t.rect.width, t.rect.height, t.lineSpacing}) {
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    key += std::to_string(bits) + ',';
-  }
-  for (int i :
-       {t.fontSize, static_cast<int>(t.alignment), static_cast<int>(t.fontStyle), t.wrap ? 1 : 0,
-        t.clipVertical ? 1 : 0, t.bestFit ? 1 : 0, t.minSize, t.maxSize, height_})
-    key += std::to_string(i) + ',';
+  // Floats by their bits: a layout is reused only for exactly the same rectangle.
+  LayoutKey key{
+      t.text,
+      {Bits(t.rect.x), Bits(t.rect.y), Bits(t.rect.width), Bits(t.rect.height),
+       Bits(t.lineSpacing)},
+      {t.fontSize, static_cast<int>(t.alignment), static_cast<int>(t.fontStyle), t.wrap ? 1 : 0,
+       t.clipVertical ? 1 : 0, t.bestFit ? 1 : 0, t.minSize, t.maxSize, height_}};
   auto it = layouts_.find(key);
   if (it == layouts_.end())
     it = layouts_.emplace(std::move(key), LayoutEntry{LayoutText(device_, t, height_), 0}).first;
@@ -406,24 +409,13 @@ void FrameDrawer::DrawText(const TextItem& t) {
   }
 }
 
-void FrameDrawer::Evict() {
-  int64_t limit = frame_ - keepUnusedFrames;
-  for (auto it = textures_.begin(); it != textures_.end();) {
-    if (it->second.lastUsed < limit) {
-      if (it->second.id) device_.DestroyTexture(it->second.id);
-      it = textures_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto it = texts_.begin(); it != texts_.end();) {
-    if (it->second.lastUsed < limit) {
-      if (it->second.id) device_.DestroyTexture(it->second.id);
-      it = texts_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto it = layouts_.begin(); it != layouts_.end();)
-    it = it->second.lastUsed < limit ? layouts_.erase(it) : std::next(it);
+void FrameDrawer::Evict() { DropUnused(frame_ - keepUnusedFrames); }
+
+void FrameDrawer::DropUnused(int64_t limit) {
+  auto destroy = [this](const auto& e) {
+    if (e.id) device_.DestroyTexture(e.id);
+  };
+  EraseUnused(textures_, limit, destroy);
+  EraseUnused(texts_, limit, destroy);
+  EraseUnused(layouts_, limit, [](const LayoutEntry&) {});
 }

@@ -2,6 +2,7 @@
 // FrameDrawer: turns a RenderList into RenderDevice calls. It owns the device textures it
 // makes: one per scene texture and kit colour set (re-uploaded when the texture's version
 // changes), one per rasterised line of text, each dropped after it goes unused for a while.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -25,7 +26,6 @@ struct KitColors {
   /// From the material's "_Primary", "_Secondary" and "_Skin"; none for nullptr.
   static KitColors Of(const Material* m);
   Color32 Apply(Color32 pixel) const;
-  void Apply(std::vector<Color32>& pixels) const;
 };
 
 /// One laid-out line of text in device space (top-left origin, y down).
@@ -88,6 +88,9 @@ class FrameDrawer {
   };
   using TexKey = std::tuple<int, uint32_t, uint32_t, uint32_t, int>;
   using TextKey = std::tuple<std::string, int, int>;
+  /// Text, the rectangle and line spacing as float bits, then the integer settings and the
+  /// output height.
+  using LayoutKey = std::tuple<std::string, std::array<uint32_t, 5>, std::array<int, 9>>;
 
   void DrawEntry(const ::DrawItem& item);
   void DrawGeometry(const ::DrawBatch& batch);
@@ -98,6 +101,8 @@ class FrameDrawer {
   const TextEntry* TextTexture(const std::string& line, int size, FontStyle style);
   const TextLayout& CachedLayout(const TextItem& item);
   void Evict();
+  /// Drops the cache entries last used before frame `limit`, freeing their device textures.
+  void DropUnused(int64_t limit);
 
   RenderDevice& device_;
   int height_ = 0;
@@ -105,7 +110,7 @@ class FrameDrawer {
   Stats stats_;
   std::map<TexKey, TexEntry> textures_;
   std::map<TextKey, TextEntry> texts_;
-  std::map<std::string, LayoutEntry> layouts_;
+  std::map<LayoutKey, LayoutEntry> layouts_;
   std::vector<DeviceVertex> vertices_;
   std::vector<uint8_t> upload_;
 };

@@ -3,21 +3,17 @@
 #include "platform/core/game_object.h"
 #include "platform/core/math/mathf.h"
 #include "platform/core/rect_transform.h"
-#include "platform/core/screen.h"
 #include "platform/reflect/reflect.h"
 #include "platform/render/canvas.h"
 #include "platform/render/material.h"
 #include "platform/render/sprite.h"
-#include "platform/render/texture.h"
+#include "platform/render/ui.h"
 
 RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
 
 Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(); }
 
-Rect Graphic::ScreenRect() const {
-  if (RectTransform* rt = rectTransform()) return rt->ResolvedRect();
-  return Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
-}
+Rect Graphic::ScreenRect() const { return UI::ScreenRectOf(gameObject()); }
 
 void Image::SetNativeSize() {
   const Sprite* s = sprite.get();
@@ -29,14 +25,9 @@ void Image::SetNativeSize() {
 
 Rect Image::DrawRect(Rect* uvRect) const {
   Rect r = ScreenRect();
-  Rect uv(0, 0, 1, 1);
   const Sprite* s = sprite.get();
+  Rect uv = s ? s->uvRect() : Rect(0, 0, 1, 1);
   if (s) {
-    if (const Texture2D* tex = s->texture.get(); tex && tex->width() > 0 && tex->height() > 0) {
-      Rect sr = s->rect;
-      uv = Rect(sr.x / tex->width(), sr.y / tex->height(), sr.width / tex->width(),
-                sr.height / tex->height());
-    }
     if (preserveAspect && s->rect.width > 0 && s->rect.height > 0 && r.width > 0 && r.height > 0) {
       float aspect = s->rect.width / s->rect.height;
       Vector2 c = r.center();

@@ -1,29 +1,12 @@
 #include "platform/render/material.h"
 
-#include <cstring>
-
 #include "platform/reflect/reflect.h"
+#include "platform/render/digest.h"
 #include "platform/render/texture.h"
 
 namespace {
 const char* const kColor = "_Color";
 const char* const kMainTex = "_MainTex";
-
-struct Fnv {
-  uint64_t h = 1469598103934665603ull;
-  void Bytes(const void* p, size_t n) {
-    auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-  }
-  template <class T>
-  void Pod(const T& v) {
-    Bytes(&v, sizeof v);
-  }
-  void Str(const std::string& s) {
-    Pod(s.size());
-    Bytes(s.data(), s.size());
-  }
-};
 }  // namespace
 
 Material* Material::Create(const std::string& shaderName) {
@@ -146,7 +129,7 @@ Vector2 Material::GetTextureScale(const std::string& n) const {
 }
 
 uint64_t Material::Hash() const {
-  Fnv f;
+  Digest f;
   f.Str(shaderName);
   f.Pod(color);
   f.Pod(mainTexture.get());

@@ -1,6 +1,7 @@
 #include "platform/render/mesh.h"
 
 #include "platform/reflect/reflect.h"
+#include "platform/render/digest.h"
 
 Mesh* Mesh::Create() {
   auto* m = new Mesh();
@@ -44,30 +45,17 @@ void Mesh::RecalculateNormals() {
   for (Vector3& v : normals) v = v.normalized();
 }
 
-namespace {
-template <class T>
-void HashVec(uint64_t& h, const std::vector<T>& v) {
-  size_t n = v.size();
-  auto mix = [&h](const void* p, size_t bytes) {
-    auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < bytes; ++i) h = (h ^ b[i]) * 1099511628211ull;
-  };
-  mix(&n, sizeof n);
-  if (n) mix(v.data(), n * sizeof(T));
-}
-}  // namespace
-
 uint64_t Mesh::version() const {
   // The arrays are public, so a digest finds changes whoever made them (meshes here are small).
-  uint64_t h = 1469598103934665603ull;
-  HashVec(h, vertices);
-  HashVec(h, triangles);
-  HashVec(h, uv);
-  HashVec(h, colors);
-  HashVec(h, normals);
-  HashVec(h, tangents);
-  std::vector<Bounds> b{bounds};
-  HashVec(h, b);
+  Digest d;
+  d.Vec(vertices);
+  d.Vec(triangles);
+  d.Vec(uv);
+  d.Vec(colors);
+  d.Vec(normals);
+  d.Vec(tangents);
+  d.Pod(bounds);
+  uint64_t h = d.h;
   if (h != hash_) {
     hash_ = h;
     ++version_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -44,26 +45,45 @@ void CollectRenderers(GameObject* go, std::vector<Renderer*>& out) {
   for (Transform* ch : go->transform()->children()) CollectRenderers(ch->gameObject(), out);
 }
 
+/// One camera as this frame sees it: the projection is worked out once, not per point.
+struct View {
+  const Camera* cam;
+  Camera::Projector proj;
+
+  bool InClip(float z) const { return z >= cam->nearClipPlane && z <= cam->farClipPlane; }
+};
+
 /// Projects local points through the transform and the camera; false when any lies outside
 /// the clip range (geometry is not clipped, only kept or dropped whole).
-bool Project(const Camera* cam, const Transform* t, const Vector3* local, int n, Vector2* out) {
+bool Project(const View& view, const Transform* t, const Vector3* local, int n, Vector2* out) {
   for (int i = 0; i < n; ++i) {
-    Vector3 s = cam->WorldToScreenPoint(t->TransformPoint(local[i]));
-    if (s.z < cam->nearClipPlane || s.z > cam->farClipPlane) return false;
+    Vector3 s = view.proj.WorldToScreenPoint(t->TransformPoint(local[i]));
+    if (!view.InClip(s.z)) return false;
     out[i] = Vector2(s.x, s.y);
   }
   return true;
 }
 
-bool Overlaps(const Vector2* p, int n, const Rect& view) {
-  float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-  for (int i = 1; i < n; ++i) {
-    x0 = std::min(x0, p[i].x);
-    x1 = std::max(x1, p[i].x);
-    y0 = std::min(y0, p[i].y);
-    y1 = std::max(y1, p[i].y);
+/// Screen-space bounding box of points, grown one point at a time.
+struct Box {
+  float x0, x1, y0, y1;
+
+  explicit Box(const Vector2& p) : x0(p.x), x1(p.x), y0(p.y), y1(p.y) {}
+  void Add(const Vector2& p) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
   }
-  return x1 >= view.x && x0 <= view.x + view.width && y1 >= view.y && y0 <= view.y + view.height;
+  bool Overlaps(const Rect& r) const {
+    return x1 >= r.x && x0 <= r.x + r.width && y1 >= r.y && y0 <= r.y + r.height;
+  }
+};
+
+bool Overlaps(const Vector2* p, int n, const Rect& view) {
+  Box box(p[0]);
+  for (int i = 1; i < n; ++i) box.Add(p[i]);
+  return box.Overlaps(view);
 }
 
 void AddQuad(DrawBatch& b, const Vector2 pos[4], const Vector2 uv[4], Color32 color) {
@@ -80,7 +100,7 @@ void RectCorners(const Rect& r, Vector2 out[4]) {
   out[3] = Vector2(r.x + r.width, r.y);
 }
 
-bool SpriteItem(const Camera* cam, const SpriteRenderer* sr, DrawItem& item) {
+bool SpriteItem(const View& view, const SpriteRenderer* sr, DrawItem& item) {
   const Sprite* s = sr->sprite.get();
   if (!s || s->pixelsPerUnit <= 0) return false;
   Rect r = s->rect;
@@ -92,12 +112,11 @@ bool SpriteItem(const Camera* cam, const SpriteRenderer* sr, DrawItem& item) {
   // After a flip the quad's corners swap, so texture coordinates follow the same order.
   Vector3 local[4] = {{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}};
   Vector2 pos[4];
-  if (!Project(cam, sr->transform(), local, 4, pos) || !Overlaps(pos, 4, cam->pixelRect()))
+  if (!Project(view, sr->transform(), local, 4, pos) || !Overlaps(pos, 4, view.proj.pixelRect))
     return false;
   const Texture2D* tex = s->texture.get();
-  float tw = tex && tex->width() > 0 ? static_cast<float>(tex->width()) : 1.0f;
-  float th = tex && tex->height() > 0 ? static_cast<float>(tex->height()) : 1.0f;
-  float u0 = r.x / tw, u1 = (r.x + r.width) / tw, v0 = r.y / th, v1 = (r.y + r.height) / th;
+  Rect uvr = s->uvRect();
+  float u0 = uvr.x, u1 = uvr.x + uvr.width, v0 = uvr.y, v1 = uvr.y + uvr.height;
   if (sr->flipX) std::swap(u0, u1);
   if (sr->flipY) std::swap(v0, v1);
   Vector2 uv[4] = {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}};
@@ -108,7 +127,9 @@ bool SpriteItem(const Camera* cam, const SpriteRenderer* sr, DrawItem& item) {
   return true;
 }
 
-bool MeshItem(const Camera* cam, const MeshRenderer* mr, DrawItem& item) {
+/// `centre` gets the middle of the mesh's world box (what MeshRenderer::bounds() gives), from
+/// the points already transformed here.
+bool MeshItem(const View& view, const MeshRenderer* mr, DrawItem& item, Vector3& centre) {
   const MeshFilter* f = mr->GetComponent<MeshFilter>();
   const Mesh* mesh = f ? f->sharedMesh.get() : nullptr;
   if (!mesh || mesh->vertices.empty()) return false;
@@ -121,38 +142,41 @@ bool MeshItem(const Camera* cam, const MeshRenderer* mr, DrawItem& item) {
   Color tint = Tint(m);
   const Transform* t = mr->transform();
   size_t n = mesh->vertices.size();
-  std::vector<Vector2> pos(n);
-  std::vector<char> ok(n);
-  bool any = false;
-  for (size_t i = 0; i < n; ++i) {
-    Vector3 s = cam->WorldToScreenPoint(t->TransformPoint(mesh->vertices[i]));
-    ok[i] = s.z >= cam->nearClipPlane && s.z <= cam->farClipPlane;
-    pos[i] = Vector2(s.x, s.y);
-  }
   bool hasUv = mesh->uv.size() == n, hasColors = mesh->colors.size() == n;
   DrawBatch& b = item.batch;
   b.texture = MainTexture(m);
   b.material = m;
+  b.vertices.reserve(n);
+  std::vector<char> ok(n);
+  Bounds world(t->TransformPoint(mesh->vertices[0]), Vector3(0, 0, 0));
   for (size_t i = 0; i < n; ++i) {
+    Vector3 w = t->TransformPoint(mesh->vertices[i]);
+    world.Encapsulate(w);
+    Vector3 s = view.proj.WorldToScreenPoint(w);
+    ok[i] = view.InClip(s.z);
     Vector2 uv =
         hasUv ? Vector2(mesh->uv[i].x * scale.x + offset.x, mesh->uv[i].y * scale.y + offset.y)
               : Vector2(0, 0);
     Color c = hasColors ? Color(mesh->colors[i]) : Color(1, 1, 1, 1);
-    b.vertices.push_back({pos[i], uv, Color32(Mul(c, tint))});
+    b.vertices.push_back({Vector2(s.x, s.y), uv, Color32(Mul(c, tint))});
   }
+  centre = world.center;
   const auto& tri = mesh->triangles;
+  std::optional<Box> box;  // of the triangles kept
   for (size_t i = 0; i + 2 < tri.size(); i += 3) {
     int a = tri[i], c = tri[i + 1], d = tri[i + 2];
     if (a < 0 || c < 0 || d < 0 || static_cast<size_t>(std::max({a, c, d})) >= n)
       continue;  // bad index
     if (!ok[a] || !ok[c] || !ok[d]) continue;
     b.indices.insert(b.indices.end(), {a, c, d});
-    any = true;
+    for (int k : {a, c, d}) {
+      if (box)
+        box->Add(b.vertices[k].pos);
+      else
+        box.emplace(b.vertices[k].pos);
+    }
   }
-  if (!any) return false;
-  std::vector<Vector2> used;
-  for (int i : b.indices) used.push_back(pos[i]);
-  return Overlaps(used.data(), static_cast<int>(used.size()), cam->pixelRect());
+  return box && box->Overlaps(view.proj.pixelRect);
 }
 
 TextAnchor Combine(TextAnchor anchor, TextAlignment align) {
@@ -160,7 +184,7 @@ TextAnchor Combine(TextAnchor anchor, TextAlignment align) {
   return static_cast<TextAnchor>(row * 3 + static_cast<int>(align));
 }
 
-bool TextMeshItem(const Camera* cam, const TextMesh* tm, DrawItem& item) {
+bool TextMeshItem(const View& view, const TextMesh* tm, DrawItem& item) {
   if (tm->text.empty()) return false;
   Rect r = tm->LocalRect();
   float z = tm->offsetZ;
@@ -169,7 +193,7 @@ bool TextMeshItem(const Camera* cam, const TextMesh* tm, DrawItem& item) {
       {r.x, r.y, z},           {r.x, r.y + r.height, z},         {r.x + r.width, r.y + r.height, z},
       {r.x + r.width, r.y, z}, {r.x, r.y + r.height - glyph, z}, {r.x, r.y + r.height, z}};
   Vector2 p[6];
-  if (!Project(cam, tm->transform(), local, 6, p) || !Overlaps(p, 4, cam->pixelRect()))
+  if (!Project(view, tm->transform(), local, 6, p) || !Overlaps(p, 4, view.proj.pixelRect))
     return false;
   float x0 = std::min({p[0].x, p[1].x, p[2].x, p[3].x}),
         x1 = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
@@ -196,8 +220,9 @@ struct Sorted {
 };
 
 void BuildCamera(const Camera* cam, const std::vector<Renderer*>& renderers, CameraPass& pass) {
+  const View view{cam, cam->projector()};
   pass.camera = cam;
-  pass.pixelRect = cam->pixelRect();
+  pass.pixelRect = view.proj.pixelRect;
   pass.clearFlags = cam->clearFlags;
   pass.backgroundColor = cam->backgroundColor;
   std::vector<Sorted> items;
@@ -207,15 +232,17 @@ void BuildCamera(const Camera* cam, const std::vector<Renderer*>& renderers, Cam
     DrawItem item;
     item.source = r;
     bool drawn = false;
-    if (auto* sr = dynamic_cast<SpriteRenderer*>(r))
-      drawn = SpriteItem(cam, sr, item);
-    else if (auto* mr = dynamic_cast<MeshRenderer*>(r))
-      drawn = MeshItem(cam, mr, item);
-    else if (auto* tm = dynamic_cast<TextMesh*>(r))
-      drawn = TextMeshItem(cam, tm, item);
+    std::optional<Vector3> centre;
+    if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
+      drawn = SpriteItem(view, sr, item);
+    } else if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
+      drawn = MeshItem(view, mr, item, centre.emplace());
+    } else if (auto* tm = dynamic_cast<TextMesh*>(r)) {
+      drawn = TextMeshItem(view, tm, item);
+    }
     if (!drawn) continue;
     r->isVisible = true;
-    float distance = cam->WorldToLocal(r->bounds().center).z;
+    float distance = view.proj.WorldToLocal(centre ? *centre : r->bounds().center).z;
     items.push_back({RenderList::SortingLayerIndex(r->sortingLayerName), r->sortingOrder, distance,
                      i, std::move(item)});
   }
@@ -227,7 +254,7 @@ void BuildCamera(const Camera* cam, const std::vector<Renderer*>& renderers, Cam
   });
   for (auto& s : items) pass.items.push_back(std::move(s.item));
   for (const DebugLine& l : Debug::lines()) {
-    Vector3 a = cam->WorldToScreenPoint(l.from), b = cam->WorldToScreenPoint(l.to);
+    Vector3 a = view.proj.WorldToScreenPoint(l.from), b = view.proj.WorldToScreenPoint(l.to);
     if (a.z < cam->nearClipPlane || b.z < cam->nearClipPlane) continue;
     pass.lines.push_back({Vector2(a.x, a.y), Vector2(b.x, b.y), Color32(l.color)});
   }

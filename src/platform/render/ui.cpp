@@ -40,11 +40,6 @@ void Collect(GameObject* go, std::vector<GameObject*>& out) {
   for (Transform* ch : go->transform()->children()) Collect(ch->gameObject(), out);
 }
 
-Rect ScreenRectOf(GameObject* go) {
-  if (auto* rt = dynamic_cast<RectTransform*>(go->transform())) return rt->ResolvedRect();
-  return Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
-}
-
 // The front-most object that takes pointer input at the point, with the Graphic that made it
 // take it (nullptr when only a Button did).
 GameObject* FrontMost(const Vector2& p, Graphic** graphicOut) {
@@ -62,7 +57,7 @@ GameObject* FrontMost(const Vector2& p, Graphic** graphicOut) {
         takes = true;
       }
     }
-    if (takes && ScreenRectOf(go).Contains(p)) {
+    if (takes && UI::ScreenRectOf(go).Contains(p)) {
       if (graphicOut) *graphicOut = hitGraphic;
       return go;
     }
@@ -103,6 +98,11 @@ Graphic* UI::Raycast(const Vector2& p) {
     for (Graphic* g : (*it)->GetComponents<Graphic>())
       if (g->enabled() && g->raycastTarget && g->ScreenRect().Contains(p)) return g;
   return nullptr;
+}
+
+Rect UI::ScreenRectOf(const GameObject* go) {
+  if (auto* rt = dynamic_cast<RectTransform*>(go->transform())) return rt->ResolvedRect();
+  return Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
 }
 
 bool UI::IsPointerOverUI(const Vector2& p) { return FrontMost(p, nullptr) != nullptr; }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/math/rect.h"
 #include "platform/core/math/vector2.h"
 
 class Button;
@@ -26,6 +27,9 @@ struct UI {
   static bool IsPointerOverUI(const Vector2& screenPoint);
   /// The interactable Button that a press at the point reaches, or nullptr.
   static Button* ButtonAt(const Vector2& screenPoint);
+
+  /// An object's rectangle on the screen: its RectTransform's, else the whole screen.
+  static Rect ScreenRectOf(const GameObject* go);
 
   /// Root canvases on active objects, in drawing order.
   static std::vector<Canvas*> RootCanvases();
