@@ -138,6 +138,14 @@ void Disable(Component* c) {
   if (c->runningTasks_ > 0) Scheduler::StopAll(c);
 }
 
+/// After Disable: stops tasks (again: another component's OnDisable may have started one on
+/// this), cancels delayed calls and runs OnDestroy.
+void TearDown(Component* c) {
+  Scheduler::StopAll(c);
+  if (auto* b = dynamic_cast<Behaviour*>(c)) Invocations::Cancel(b, nullptr);
+  if (c->awoken_) Safe(c, "OnDestroy", [c] { c->OnDestroy(); });
+}
+
 void ComeAlive(GameObject* go) {
   // Components may be added by Awake; walk by index.
   for (size_t i = 0; i < go->components().size(); ++i) {
@@ -217,6 +225,12 @@ void RefreshActive(GameObject* go) {
   }
 }
 
+void LinkUnder(GameObject* go, Transform* parent) {
+  SceneManager::LimboScene()->RemoveRoot(go);
+  go->transform()->SetParentLink(parent);
+  parent->LinkChild(go->transform());
+}
+
 void DetachFromScene(GameObject* go) {
   if (Transform* p = go->transform()->parent()) {
     p->UnlinkChild(go->transform());
@@ -226,17 +240,20 @@ void DetachFromScene(GameObject* go) {
   }
 }
 
+bool RefuseDestroy(const Object* obj) {
+  auto* c = dynamic_cast<const Component*>(obj);
+  GameObject* go = c ? c->gameObject() : nullptr;
+  if (!go || c != go->transform()) return false;
+  Log::Error(go->name +
+             ": a Transform cannot be removed from its object; destroy the object instead");
+  return true;
+}
+
 void DestroyComponentNow(Component* c) {
+  if (RefuseDestroy(c)) return;
   GameObject* go = c->gameObject();
-  if (c == go->transform()) {
-    Log::Error(go->name +
-               ": a Transform cannot be removed from its object; destroy the object instead");
-    return;
-  }
   Disable(c);
-  Scheduler::StopAll(c);
-  if (auto* b = dynamic_cast<Behaviour*>(c)) Invocations::Cancel(b, nullptr);
-  if (c->awoken_) Safe(c, "OnDestroy", [c] { c->OnDestroy(); });
+  TearDown(c);
   Unregister(c);
   go->RemoveComponentNow(c);  // frees it
 }
@@ -255,12 +272,7 @@ void DestroyHierarchyNow(GameObject* go) {
       for (size_t i = 0; i < g->components().size(); ++i) Disable(g->components()[i].get());
   for (auto& r : refs)
     if (GameObject* g = r.get())
-      for (size_t i = 0; i < g->components().size(); ++i) {
-        Component* c = g->components()[i].get();
-        Scheduler::StopAll(c);
-        if (auto* b = dynamic_cast<Behaviour*>(c)) Invocations::Cancel(b, nullptr);
-        if (c->awoken_) Safe(c, "OnDestroy", [c] { c->OnDestroy(); });
-      }
+      for (size_t i = 0; i < g->components().size(); ++i) TearDown(g->components()[i].get());
   if (!self) return;
   DetachFromScene(go);
   // Free children before parents; re-collect, as hooks may have changed the hierarchy.
@@ -270,6 +282,14 @@ void DestroyHierarchyNow(GameObject* go) {
     GameObject* g = *it;
     for (auto& c : g->components()) Unregister(c.get());
     delete g;
+  }
+}
+
+void DestroyRoots(Scene* s) {
+  while (!s->roots_.empty()) {
+    GameObject* go = s->roots_.back();
+    go->DestroyNow();
+    if (!s->roots_.empty() && s->roots_.back() == go) s->roots_.pop_back();  // defensive
   }
 }
 
@@ -340,6 +360,18 @@ void ProcessDestroys() {
   }
 }
 
+// One per-frame hook of every started, enabled behaviour that has it. Behaviours added during
+// the pass wait for the next frame.
+template <void (Behaviour::*Fn)()>
+void RunBehaviours(Hook h, const char* name) {
+  auto& list = world().hooks3[h].items;
+  size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = list[i];
+    if (b && b->enabledCalled_ && b->started_) Safe(b, name, [b] { (b->*Fn)(); });
+  }
+}
+
 // Outside the frame's passes only: closes the holes left by destroyed behaviours, keeping order.
 void CompactBehaviours() {
   auto& w = world();
@@ -388,12 +420,7 @@ void Engine::Step(float dt) {
     w.fixedAccumulator -= fixed;
     Time::inFixedTimeStep = true;
     Time::deltaTime = Time::fixedDeltaTime;
-    auto& list = w.hooks3[kFixedUpdate].items;
-    size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-      Behaviour* b = list[i];
-      if (b && b->enabledCalled_ && b->started_) Safe(b, "FixedUpdate", [b] { b->FixedUpdate(); });
-    }
+    RunBehaviours<&Behaviour::FixedUpdate>(kFixedUpdate, "FixedUpdate");
     RunHooks(FramePhase::FixedStep);
     Time::fixedTime += Time::fixedDeltaTime;
     Time::inFixedTimeStep = false;
@@ -401,60 +428,46 @@ void Engine::Step(float dt) {
   }
 
   // 3. Start.
-  if (!w.startQueue.empty()) {
-    auto queue = std::move(w.startQueue);
-    w.startQueue.clear();
-    std::vector<Ref<Behaviour>> waiting;
-    for (auto& r : queue) {
-      Behaviour* b = r.get();
+  // Compacted in place, keeping order: the not-yet-enabled ones first, then any queued during
+  // the pass (appended behind the first n).
+  {
+    auto& queue = w.startQueue;
+    size_t n = queue.size(), out = 0;
+    for (size_t i = 0; i < n; ++i) {
+      Behaviour* b = queue[i].get();
       if (!b || b->started_) continue;
       if (!b->enabledCalled_) {
-        waiting.push_back(r);
+        queue[out++] = queue[i];
         continue;
       }
       b->started_ = true;
       Safe(b, "Start", [b] { b->Start(); });
     }
-    // Keep order: the not-yet-enabled ones first, then any queued during the pass.
-    waiting.insert(waiting.end(), w.startQueue.begin(), w.startQueue.end());
-    w.startQueue = std::move(waiting);
+    queue.erase(queue.begin() + out, queue.begin() + n);
   }
 
   // 4. Update.
   RunHooks(FramePhase::PreUpdate);
-  {
-    auto& list = w.hooks3[kUpdate].items;
-    size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-      Behaviour* b = list[i];
-      if (b && b->enabledCalled_ && b->started_) Safe(b, "Update", [b] { b->Update(); });
-    }
-  }
+  RunBehaviours<&Behaviour::Update>(kUpdate, "Update");
 
   // 5. Tasks, delayed calls, timed destroys.
   Scheduler::RunPass();
   Invocations::RunPass();
-  if (!w.timedDestroy.empty()) {
-    auto list = std::move(w.timedDestroy);
-    w.timedDestroy.clear();
-    for (auto& t : list) {
-      if (!t.obj) continue;
-      if (Time::timeAsDouble + 1e-9 >= t.at)
-        engine_detail::QueueDestroy(t.obj.get(), 0);
+  {
+    auto& list = w.timedDestroy;
+    size_t n = list.size(), out = 0;
+    for (size_t i = 0; i < n; ++i) {
+      if (!list[i].obj) continue;
+      if (Time::timeAsDouble + 1e-9 >= list[i].at)
+        engine_detail::QueueDestroy(list[i].obj.get(), 0);
       else
-        w.timedDestroy.push_back(t);
+        list[out++] = list[i];
     }
+    list.erase(list.begin() + out, list.begin() + n);
   }
 
   // 6. LateUpdate.
-  {
-    auto& list = w.hooks3[kLateUpdate].items;
-    size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-      Behaviour* b = list[i];
-      if (b && b->enabledCalled_ && b->started_) Safe(b, "LateUpdate", [b] { b->LateUpdate(); });
-    }
-  }
+  RunBehaviours<&Behaviour::LateUpdate>(kLateUpdate, "LateUpdate");
 
   // 7. Rendering and GUI.
   RunHooks(FramePhase::Render);
@@ -496,13 +509,7 @@ namespace {
 void DestroyAllObjects(bool includePersistent) {
   std::vector<Scene*> scenes = {SceneManager::GetActiveScene(), SceneManager::LimboScene()};
   if (includePersistent) scenes.push_back(SceneManager::PersistentScene());
-  for (Scene* s : scenes) {
-    while (!s->roots_.empty()) {
-      GameObject* go = s->roots_.back();
-      go->DestroyNow();
-      if (!s->roots_.empty() && s->roots_.back() == go) s->roots_.pop_back();  // defensive
-    }
-  }
+  for (Scene* s : scenes) engine_detail::DestroyRoots(s);
   ProcessDestroys();
 }
 }  // namespace

@@ -211,15 +211,11 @@ TaskHandle Behaviour::StartTask(const std::string& method, const MessageArg& arg
                GetTypeName());
     return {};
   }
-  Task task;
+  TaskHandle h;
   std::string error;
-  bool ok = false;
-  Engine::Guard(this, method.c_str(), [&] { ok = m->invoke(this, arg, &task, &error); });
-  if (!ok) {
-    if (!error.empty()) Log::Error(gameObject()->name + ": " + error);
-    return {};
-  }
-  return Scheduler::Start(this, std::move(task), method);
+  if (!Messages::Invoke(this, m, method, arg, &error, &h) && !error.empty())
+    Log::Error(gameObject()->name + ": " + error);
+  return h;
 }
 
 void Behaviour::StopTask(TaskHandle h) { Scheduler::Stop(h); }

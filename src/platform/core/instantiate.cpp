@@ -78,11 +78,7 @@ GameObject* CopyNode(const GameObject* src, Transform* parent, Remap& remap,
     remap[c.get()] = raw;
     pairs.push_back({c.get(), raw});
   }
-  if (parent) {
-    SceneManager::LimboScene()->RemoveRoot(dst);
-    dst->transform()->SetParentLink(parent);
-    parent->LinkChild(dst->transform());
-  }
+  if (parent) engine_detail::LinkUnder(dst, parent);
   for (Transform* ch : src->transform()->children())
     CopyNode(ch->gameObject(), dst->transform(), remap, pairs);
   return dst;
@@ -110,42 +106,37 @@ GameObject* CopyHierarchy(const GameObject* original) {
 }
 }  // namespace engine_detail
 
-GameObject* Instantiate(const GameObject* original, Transform* parent,
-                        bool instantiateInWorldSpace) {
+namespace {
+// Copies `original` as a clone under `parent` (or a root of the active scene), lets `place`
+// set the copy's placement, then brings the copy to life.
+template <class Place>
+GameObject* InstantiateWith(const GameObject* original, Transform* parent, Place place) {
   if (!original) throw NullReferenceError("The object you want to instantiate is null.");
-  Vector3 wp = original->transform()->position();
-  Quaternion wr = original->transform()->rotation();
   GameObject* copy = engine_detail::CopyHierarchy(original);
   copy->name = original->name + "(Clone)";
-  if (parent) {
-    SceneManager::LimboScene()->RemoveRoot(copy);
-    copy->transform()->SetParentLink(parent);
-    parent->LinkChild(copy->transform());
-    if (instantiateInWorldSpace) {
-      copy->transform()->SetPosition(wp);
-      copy->transform()->SetRotation(wr);
-    }
-  }
+  if (parent) engine_detail::LinkUnder(copy, parent);
+  place(copy->transform());
   engine_detail::BringToLife(
       {copy}, parent ? parent->gameObject()->scene() : SceneManager::GetActiveScene());
   return copy;
 }
+}  // namespace
+
+GameObject* Instantiate(const GameObject* original, Transform* parent,
+                        bool instantiateInWorldSpace) {
+  return InstantiateWith(original, parent, [&](Transform* t) {
+    if (!parent || !instantiateInWorldSpace) return;
+    t->SetPosition(original->transform()->position());
+    t->SetRotation(original->transform()->rotation());
+  });
+}
 
 GameObject* Instantiate(const GameObject* original, const Vector3& position,
                         const Quaternion& rotation, Transform* parent) {
-  if (!original) throw NullReferenceError("The object you want to instantiate is null.");
-  GameObject* copy = engine_detail::CopyHierarchy(original);
-  copy->name = original->name + "(Clone)";
-  if (parent) {
-    SceneManager::LimboScene()->RemoveRoot(copy);
-    copy->transform()->SetParentLink(parent);
-    parent->LinkChild(copy->transform());
-  }
-  copy->transform()->SetPosition(position);
-  copy->transform()->SetRotation(rotation);
-  engine_detail::BringToLife(
-      {copy}, parent ? parent->gameObject()->scene() : SceneManager::GetActiveScene());
-  return copy;
+  return InstantiateWith(original, parent, [&](Transform* t) {
+    t->SetPosition(position);
+    t->SetRotation(rotation);
+  });
 }
 
 VLM_REGISTER(Component, void);

@@ -6,9 +6,11 @@
 #include <vector>
 
 class GameObject;
+class Object;
 class Component;
 class Behaviour;
 class Scene;
+class Transform;
 
 namespace engine_detail {
 /// A new object in limbo (no lifecycle until brought to life).
@@ -20,6 +22,13 @@ void RefreshActive(GameObject* go);
 /// Runs the destroy hooks of the hierarchy and frees it now.
 void DestroyHierarchyNow(GameObject* go);
 void DestroyComponentNow(Component* c);
+/// True (and logs why) for what Destroy must leave alone: an object's own Transform. Checked
+/// before the object is marked as destroying, as nothing would clear the mark.
+bool RefuseDestroy(const Object* obj);
+/// Destroys every root of `s` (newest first) with its hooks, now.
+void DestroyRoots(Scene* s);
+/// Moves a limbo root under `parent`, without hooks.
+void LinkUnder(GameObject* go, Transform* parent);
 /// Unlinks from scene roots or parent without hooks (used when moving objects).
 void DetachFromScene(GameObject* go);
 bool IsLive(const GameObject* go);  // in a running scene, not limbo

@@ -7,6 +7,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/lifecycle.h"
 #include "platform/core/time.h"
 #include "platform/reflect/type_info.h"
 
@@ -48,12 +49,12 @@ const std::string& Object::GetTypeName() const {
 }
 
 void Object::Destroy(Object* obj, float delay) {
-  if (!obj) return;
+  if (!obj || engine_detail::RefuseDestroy(obj)) return;
   engine_detail::QueueDestroy(obj, delay);
 }
 
 void Object::DestroyImmediate(Object* obj) {
-  if (!obj) return;
+  if (!obj || engine_detail::RefuseDestroy(obj)) return;
   obj->MarkDestroying();
   obj->DestroyNow();
 }
@@ -68,20 +69,23 @@ void Object::DontDestroyOnLoad(Object* obj) {
   }
 }
 
+std::string DottedTypeName(const std::string& cppName) {
+  std::string out;
+  out.reserve(cppName.size());
+  for (size_t i = 0; i < cppName.size(); ++i) {
+    if (cppName[i] == ':' && i + 1 < cppName.size() && cppName[i + 1] == ':') {
+      out += '.';
+      ++i;
+    } else {
+      out += cppName[i];
+    }
+  }
+  return out;
+}
+
 std::string DemangledTypeName(const char* mangled) {
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> p(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
                                            std::free);
-  const char* in = status == 0 && p ? p.get() : mangled;
-  // Registry names use "." between nested names, as scene files do.
-  std::string out;
-  for (; *in; ++in) {
-    if (in[0] == ':' && in[1] == ':') {
-      out += '.';
-      ++in;
-    } else {
-      out += *in;
-    }
-  }
-  return out;
+  return DottedTypeName(status == 0 && p ? p.get() : mangled);
 }

@@ -116,7 +116,11 @@ class Ref {
   T* ptr_ = nullptr;
 };
 
+/// The C++ type name with "." between nested names ("Outer.Inner"), as the registry and scene
+/// files name types.
 std::string DemangledTypeName(const char* mangled);
+/// "Outer::Inner" as "Outer.Inner".
+std::string DottedTypeName(const std::string& cppName);
 
 template <class T>
 std::string Ref<T>::TypeName() {

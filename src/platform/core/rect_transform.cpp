@@ -48,8 +48,7 @@ Vector2 RectTransform::ParentSize() const {
 
 void RectTransform::ParentSpace(Rect& parentRect, ScreenMap& parentMap) const {
   if (auto* p = dynamic_cast<const RectTransform*>(parent())) {
-    parentRect = p->rect();
-    parentMap = p->GetScreenMap();
+    p->Resolve(parentRect, parentMap);
   } else {
     parentRect =
         Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
@@ -57,35 +56,46 @@ void RectTransform::ParentSpace(Rect& parentRect, ScreenMap& parentMap) const {
   }
 }
 
-Rect RectTransform::rect() const {
-  Vector2 size;
-  if (IsScreenRoot()) {
-    size = {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-  } else {
-    Vector2 ps = ParentSize();
-    size = Mul(ps, anchorMax - anchorMin) + sizeDelta();
-  }
-  return Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
-}
-
-RectTransform::ScreenMap RectTransform::GetScreenMap() const {
+void RectTransform::Resolve(Rect& r, ScreenMap& m) const {
   if (IsScreenRoot()) {
     // The canvas is the screen; its own placement fields do not move it.
-    return ScreenMap{Vector2(pivot.x * Screen::width(), pivot.y * Screen::height()), Vector2(1, 1)};
+    Vector2 size(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    r = Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
+    m = ScreenMap{Vector2(pivot.x * Screen::width(), pivot.y * Screen::height()), Vector2(1, 1)};
+    return;
   }
+  // The parent is resolved once for both: asking it for its rectangle and its map separately
+  // doubles the work at every level.
   Rect pr;
   ScreenMap pm;
   ParentSpace(pr, pm);
   Vector2 pmin(pr.x, pr.y), psize(pr.width, pr.height);
+  Vector2 size = Mul(psize, anchorMax - anchorMin) + sizeDelta();
+  r = Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
   Vector2 lo = pmin + Mul(psize, anchorMin) + offsetMin;
   Vector2 hi = pmin + Mul(psize, anchorMax) + offsetMax;
   Vector2 pivotPoint = lo + Mul(hi - lo, pivot) + Vector2(localPosition.x, localPosition.y);
-  return ScreenMap{pm.Apply(pivotPoint), Mul(pm.scale, Vector2(localScale.x, localScale.y))};
+  m = ScreenMap{pm.Apply(pivotPoint), Mul(pm.scale, Vector2(localScale.x, localScale.y))};
+}
+
+Rect RectTransform::rect() const {
+  Rect r;
+  ScreenMap m;
+  Resolve(r, m);
+  return r;
+}
+
+RectTransform::ScreenMap RectTransform::GetScreenMap() const {
+  Rect r;
+  ScreenMap m;
+  Resolve(r, m);
+  return m;
 }
 
 Rect RectTransform::ResolvedRect() const {
-  Rect r = rect();
-  ScreenMap m = GetScreenMap();
+  Rect r;
+  ScreenMap m;
+  Resolve(r, m);
   Vector2 a = m.Apply({r.x, r.y});
   Vector2 b = m.Apply({r.x + r.width, r.y + r.height});
   float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);

@@ -67,4 +67,6 @@ class RectTransform : public Transform {
  private:
   /// The parent's rectangle in the parent's own pixels and the parent's screen map.
   void ParentSpace(Rect& parentRect, ScreenMap& parentMap) const;
+  /// This element's rect() and screen map together.
+  void Resolve(Rect& r, ScreenMap& m) const;
 };

@@ -77,11 +77,7 @@ bool LoadNow(int index) {
     return false;
   }
   // The old scene goes (its destroy hooks run), then the new one comes to life.
-  while (!s.active.roots_.empty()) {
-    GameObject* go = s.active.roots_.back();
-    go->DestroyNow();
-    if (!s.active.roots_.empty() && s.active.roots_.back() == go) s.active.roots_.pop_back();
-  }
+  engine_detail::DestroyRoots(&s.active);
   s.active.name = NameOfPath(path);
   s.active.path = path;
   s.active.buildIndex = index;
@@ -98,6 +94,14 @@ int IndexOf(const std::string& name) {
   for (size_t i = 0; i < s.buildList.size(); ++i)
     if (NameOfPath(s.buildList[i]) == name || s.buildList[i] == name) return static_cast<int>(i);
   return -1;
+}
+
+/// IndexOf, logging why a load by this name cannot go ahead when there is none.
+int IndexToLoad(const std::string& name) {
+  int i = IndexOf(name);
+  if (i < 0)
+    Log::Error("Scene '" + name + "' couldn't be loaded because it is not in the build list");
+  return i;
 }
 
 void Request(int index, const std::string& name, int frames, std::shared_ptr<AsyncOperation> op) {
@@ -137,12 +141,8 @@ void SceneManager::ReloadActiveScene() { LoadScene(GetActiveScene()->buildIndex)
 
 bool SceneManager::LoadSceneNow(int buildIndex) { return LoadNow(buildIndex); }
 bool SceneManager::LoadSceneNow(const std::string& name) {
-  int i = IndexOf(name);
-  if (i < 0) {
-    Log::Error("Scene '" + name + "' couldn't be loaded because it is not in the build list");
-    return false;
-  }
-  return LoadNow(i);
+  int i = IndexToLoad(name);
+  return i >= 0 && LoadNow(i);
 }
 
 bool SceneManager::loadPending() { return scenes().load.pending; }
@@ -158,15 +158,9 @@ void SceneManager::ProcessPendingLoad() {
   if (l.op && !l.op->allowSceneActivation) return;
   PendingLoad req = l;
   l = PendingLoad();
-  int index = req.index;
-  if (index < 0) {
-    index = IndexOf(req.name);
-    if (index < 0) {
-      Log::Error("Scene '" + req.name + "' couldn't be loaded because it is not in the build list");
-      return;
-    }
-  }
-  LoadNow(index);
+  int index = req.index < 0 ? IndexToLoad(req.name) : req.index;
+  if (index >= 0) LoadNow(index);
+  // Done whether or not the load went ahead, so nothing waits on it for ever.
   if (req.op) {
     req.op->progress = 1;
     req.op->isDone = true;

@@ -9,25 +9,6 @@
 #include "platform/task/task.h"
 
 namespace {
-bool CallMethod(Component* c, const MethodInfo* m, const std::string& method,
-                const MessageArg& arg) {
-  Task task;
-  std::string error;
-  bool ok = false;
-  try {
-    ok = m->invoke(c, arg, &task, &error);
-  } catch (const std::exception& e) {
-    Log::Error(c->gameObject()->name + ": " + e.what() + " (in " + method + ")");
-    return true;
-  }
-  if (!ok) {
-    Log::Error(c->gameObject()->name + ": " + error);
-    return true;
-  }
-  if (task.valid()) Scheduler::Start(c, std::move(task), method);
-  return true;
-}
-
 void NoReceiver(const std::string& method, SendMessageOptions o) {
   if (o == SendMessageOptions::RequireReceiver)
     Log::Error("SendMessage " + method + " has no receiver!");
@@ -58,7 +39,8 @@ bool Messages::Deliver(GameObject* go, int id, const std::string& method, const 
     const MethodInfo* m = t->FindMethod(id);
     if (!m) continue;
     any = true;
-    CallMethod(c, m, method, arg);
+    if (std::string error; !Invoke(c, m, method, arg, &error))
+      Log::Error(c->gameObject()->name + ": " + error);
     if (!self) break;  // a receiver destroyed the object at once
   }
   return any;
@@ -100,6 +82,11 @@ bool Messages::Call(Component* c, const std::string& method, const MessageArg& a
     if (error) *error = "no method " + method + " on " + (t ? t->name : std::string("(none)"));
     return false;
   }
+  return Invoke(c, m, method, arg, error);
+}
+
+bool Messages::Invoke(Component* c, const MethodInfo* m, const std::string& method,
+                      const MessageArg& arg, std::string* error, TaskHandle* started) {
   Task task;
   bool ok = false;
   try {
@@ -108,6 +95,9 @@ bool Messages::Call(Component* c, const std::string& method, const MessageArg& a
     Log::Error(c->gameObject()->name + ": " + e.what() + " (in " + method + ")");
     return true;
   }
-  if (ok && task.valid()) Scheduler::Start(c, std::move(task), method);
-  return ok;
+  if (!ok) return false;
+  if (!task.valid()) return true;  // a plain method
+  TaskHandle h = Scheduler::Start(c, std::move(task), method);
+  if (started) *started = h;
+  return true;
 }

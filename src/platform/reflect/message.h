@@ -11,6 +11,8 @@
 #include "platform/reflect/message_arg.h"
 
 class GameObject;
+class TaskHandle;
+struct MethodInfo;
 
 struct Messages {
   /// Returns whether any component received it.
@@ -26,6 +28,10 @@ struct Messages {
   /// fit.
   static bool Call(Component* c, const std::string& method, const MessageArg& arg,
                    std::string* error);
+  /// Calls `m` on `c`, logging what it throws; a Task it returns is started on `c` (its handle
+  /// goes to `started`). False only when the call could not be made (`error` says why).
+  static bool Invoke(Component* c, const MethodInfo* m, const std::string& method,
+                     const MessageArg& arg, std::string* error, TaskHandle* started = nullptr);
   /// Delivery to one object's components by interned method id (no receiver check).
   static bool Deliver(GameObject* go, int methodId, const std::string& method,
                       const MessageArg& arg);

@@ -2,19 +2,29 @@
 #include <cctype>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/core/log.h"
+#include "platform/core/object.h"
 #include "platform/reflect/reflect.h"
 #include "platform/reflect/type_info.h"
 
 size_t TypeRegistry::version = 1;
 
 namespace {
+// Lets the name maps be searched with a string_view without building a string.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+template <class V>
+using NameMap = std::unordered_map<std::string, V, NameHash, std::equal_to<>>;
+
 struct Registry {
   std::unordered_map<std::type_index, std::unique_ptr<TypeInfo>> byType;
-  std::unordered_map<std::string, TypeInfo*> byName;
-  std::unordered_map<std::string, int> methodIds;
+  NameMap<TypeInfo*> byName;
+  NameMap<int> methodIds;
 };
 Registry& reg() {
   static Registry r;
@@ -61,10 +71,8 @@ const char* ArgKindName(ArgKind k) {
 }
 
 void FinishRegistration(TypeInfo& info, const std::string& cppName, const TypeInfo* base) {
-  std::string name = cppName;
-  for (size_t i; (i = name.find("::")) != std::string::npos;) name.replace(i, 2, ".");
   std::string old = info.name;
-  info.name = name;
+  info.name = DottedTypeName(cppName);
   info.base = base;
   info.registered = true;
   TypeRegistry::Renamed(info, old);
@@ -89,8 +97,7 @@ bool EnumInfo::ValueOf(std::string_view n, int& out) const {
 
 EnumInfo EnumInfo::Parse(const char* name, const char* list) {
   EnumInfo e;
-  e.name = name;
-  for (size_t i; (i = e.name.find("::")) != std::string::npos;) e.name.replace(i, 2, ".");
+  e.name = DottedTypeName(name);
   std::string s = list;
   int next = 0;
   size_t pos = 0;
@@ -199,13 +206,11 @@ void TypeRegistry::Renamed(TypeInfo& info, const std::string& oldName) {
     if (pos->second->registered) Log::Error("Two types are registered under the name " + info.name);
     pos->second = &info;
   }
-  // Nested types are also found by their last name part ("GameManager.UIInfo" as "UIInfo") when
-  // that is unambiguous.
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
   auto& r = reg();
-  auto it = r.byName.find(std::string(name));
+  auto it = r.byName.find(name);
   return it == r.byName.end() ? nullptr : it->second;
 }
 
@@ -224,7 +229,7 @@ std::vector<const TypeInfo*> TypeRegistry::All() {
 
 int TypeRegistry::MethodId(std::string_view name) {
   auto& ids = reg().methodIds;
-  auto it = ids.find(std::string(name));
+  auto it = ids.find(name);
   if (it != ids.end()) return it->second;
   int id = static_cast<int>(ids.size()) + 1;
   ids.emplace(std::string(name), id);

@@ -70,9 +70,7 @@ class Builder {
     GameObject* go = node.contains("template") ? PlaceTemplate(node, path) : NewObject(node, path);
     // Linked at once, so that a later error frees it with its root.
     if (parent) {
-      SceneManager::LimboScene()->RemoveRoot(go);
-      go->transform()->SetParentLink(parent);
-      parent->LinkChild(go->transform());
+      engine_detail::LinkUnder(go, parent);
     } else {
       roots_.push_back(go);
     }

@@ -11,8 +11,7 @@
 
 struct TaskRecord {
   Task::Handle h;
-  Component* owner = nullptr;
-  Ref<Component> ownerRef;
+  Ref<Component> ownerRef;  // unassigned for an engine task
   std::string name;
   uint32_t slot = 0;
   TaskWait wait;
@@ -45,7 +44,6 @@ State& st() {
 }
 
 std::string OwnerName(const TaskRecord* r) {
-  if (!r->owner) return "Task";
   Component* c = r->ownerRef.get();
   return c && c->gameObject() ? c->gameObject()->name : "Task";
 }
@@ -65,7 +63,7 @@ void Finish(TaskRecord* r) {
   if (Component* c = r->ownerRef.get()) c->runningTasks_--;
 }
 
-void ResumeWaiters(TaskRecord* ended);
+void ResumeWaiters();
 
 /// Resumes a suspended task; handles its end, a stop requested while it ran, and errors.
 void Resume(TaskRecord* r) {
@@ -88,11 +86,11 @@ void Resume(TaskRecord* r) {
   } else if (r->h.done() || r->stopRequested) {
     Finish(r);
   }
-  if (r->done) ResumeWaiters(r);
+  if (r->done) ResumeWaiters();
 }
 
-void ResumeWaiters(TaskRecord* ended) {
-  (void)ended;
+// Waiters check their own task, so whichever task ended, all of them are looked at.
+void ResumeWaiters() {
   // A waiter resumes as soon as the task it waits for has ended, in the same frame.
   auto& s = st();
   for (size_t i = 0; i < s.tasks.size(); ++i) {
@@ -156,7 +154,6 @@ TaskHandle Scheduler::Start(Component* owner, Task t, const std::string& name) {
   TaskRecord* r = rec.get();
   r->h = t.Release();
   r->h.promise().record = r;
-  r->owner = owner;
   r->ownerRef.Reset(owner);
   r->name = name;
   if (!s.freeSlots.empty()) {
@@ -187,7 +184,7 @@ void StopRecord(TaskRecord* r) {
     r->stopRequested = true;  // ends at its next wait
   else {
     Finish(r);
-    ResumeWaiters(r);
+    ResumeWaiters();
   }
 }
 }  // namespace
@@ -197,7 +194,7 @@ void Scheduler::StopAll(Component* owner) {
   auto& s = st();
   for (size_t i = 0; i < s.tasks.size(); ++i) {
     TaskRecord* r = s.tasks[i].get();
-    if (r->owner == owner && !r->done && r->ownerRef.get() == owner) StopRecord(r);
+    if (!r->done && r->ownerRef.get() == owner) StopRecord(r);
   }
   if (!s.inPass) Compact();
 }
@@ -206,7 +203,7 @@ void Scheduler::Stop(Component* owner, const std::string& name) {
   auto& s = st();
   for (size_t i = 0; i < s.tasks.size(); ++i) {
     TaskRecord* r = s.tasks[i].get();
-    if (r->owner == owner && r->name == name && !r->done) StopRecord(r);
+    if (!r->done && r->ownerRef.get() == owner && r->name == name) StopRecord(r);
   }
   if (!s.inPass) Compact();
 }
@@ -224,7 +221,7 @@ void Scheduler::RunPass() {
   for (size_t i = 0; i < n && i < s.tasks.size(); ++i) {
     TaskRecord* r = s.tasks[i].get();
     if (r->done || r->running || r->lastPass == s.pass) continue;
-    if (r->owner && !r->ownerRef) {
+    if (r->ownerRef.WasAssigned() && !r->ownerRef) {
       Finish(r);
       continue;
     }
@@ -255,7 +252,6 @@ void Scheduler::Reset() {
 namespace {
 struct Invocation {
   Ref<Behaviour> target;
-  const Behaviour* key;
   std::string method;
   double due;
   float repeat;
@@ -269,17 +265,17 @@ std::vector<Invocation>& invocations() {
 
 void Invocations::Add(Behaviour* b, const std::string& method, float delay, float repeatRate) {
   invocations().push_back(
-      {Ref<Behaviour>(b), b, method, Time::timeAsDouble + std::max(0.0f, delay), repeatRate});
+      {Ref<Behaviour>(b), method, Time::timeAsDouble + std::max(0.0f, delay), repeatRate});
 }
 
 void Invocations::Cancel(const Behaviour* b, const std::string* method) {
   for (auto& i : invocations())
-    if (i.key == b && (!method || i.method == *method)) i.cancelled = true;
+    if (i.target.get() == b && (!method || i.method == *method)) i.cancelled = true;
 }
 
 bool Invocations::IsInvoking(const Behaviour* b, const std::string* method) {
   for (auto& i : invocations())
-    if (!i.cancelled && i.key == b && i.target && (!method || i.method == *method)) return true;
+    if (!i.cancelled && i.target.get() == b && (!method || i.method == *method)) return true;
   return false;
 }
 

@@ -161,6 +161,30 @@ TEST_F(LifecycleTest, DestroyingOneComponentKeepsTheObject) {
   EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
 }
 
+TEST_F(LifecycleTest, DestroyingATransformIsRefusedAndLeavesItFindable) {
+  struct Case {
+    const char* how;
+    void (*destroy)(Object*);
+  };
+  const Case cases[] = {
+      {"Destroy", [](Object* o) { Object::Destroy(o); }},
+      {"Destroy later", [](Object* o) { Object::Destroy(o, 0.01f); }},
+      {"DestroyImmediate", [](Object* o) { Object::DestroyImmediate(o); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    log.Clear();
+    GameObject* go = GameObject::Create("T");
+    Transform* t = go->transform();
+    c.destroy(t);
+    Step(3);
+    EXPECT_TRUE(log.Contains("T: a Transform cannot be removed from its object", LogLevel::Error));
+    EXPECT_FALSE(t->IsDestroying());
+    EXPECT_EQ(go->GetComponent<Transform>(), t);
+    Object::DestroyImmediate(go);
+  }
+}
+
 TEST_F(LifecycleTest, TimedDestroyWaitsScaledSeconds) {
   GameObject* go = GameObject::Create("T");
   Ref<GameObject> ref(go);

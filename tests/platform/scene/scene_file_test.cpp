@@ -369,6 +369,18 @@ TEST_F(SceneFileLoadTest, AFailedLoadKeepsTheOldScene) {
   EXPECT_EQ(LiveObjects(), live);
 }
 
+TEST_F(SceneFileLoadTest, ABackgroundLoadOfAMissingSceneStillFinishes) {
+  ASSERT_TRUE(SceneManager::LoadSceneNow("menu"));
+  for (bool byName : {true, false}) {
+    SCOPED_TRACE(byName ? "by name" : "by index");
+    auto op = byName ? SceneManager::LoadSceneAsync("nosuch") : SceneManager::LoadSceneAsync(7);
+    ASSERT_TRUE(StepUntil([&] { return op->isDone; }, 10));
+    EXPECT_EQ(RootNames(), (std::vector<std::string>{"MenuRoot"}));
+  }
+  EXPECT_TRUE(log.Contains("Scene 'nosuch' couldn't be loaded because it is not in the build list",
+                           LogLevel::Error));
+}
+
 TEST_F(SceneFileLoadTest, BuildListFileIsRead) {
   Write("scenes/build.json", R"({"scenes": ["scenes/match.json", "scenes/menu.json"]})");
   ASSERT_TRUE(SceneManager::LoadBuildList());
