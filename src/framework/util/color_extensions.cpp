@@ -64,9 +64,12 @@ void ColorExtensions::GetHSL(Color rgb, float& h, float& s, float& l) {
 Color ColorExtensions::ColorFromHSL(float h, float s, float l) {
   float v = l <= 0.5f ? l * (1 + s) : l + s - l * s;
   if (v <= 0) return {l, l, l, 1};
+  // Refused before the sector is taken: truncation towards zero would put a hue just below 0 in
+  // sector 0 with a negative fraction, and a huge hue does not fit an int.
+  if (!(h >= 0 && h < 1)) return {l, l, l, 1};
   float m = 2 * l - v;
   float six = 6 * h;
-  int sector = static_cast<int>(six);  // towards zero
+  int sector = static_cast<int>(six);
   float f = six - static_cast<float>(sector);
   float step = v * ((v - m) / v) * f;
   float up = m + step, down = v - step;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,17 @@ TEST_F(ColorExtensionsTest, HslConversionBothWays) {
   ExpectColor(U::ColorFromHSL(0, 1, 0.5f), Color(1, 0, 0, 1), "hue 0");
   ExpectColor(U::ColorFromHSL(0.5f, 1, 0.25f), Color(0, 0.5f, 0.5f, 1), "dark cyan");
   ExpectColor(U::ColorFromHSL(1.5f, 1, 0.5f), Color(0.5f, 0.5f, 0.5f, 1), "hue past 1");
+}
+
+TEST_F(ColorExtensionsTest, HueOutsideZeroToOneGivesGrey) {
+  // Just below 0 the sector still truncates to 0; the hue must be refused before that.
+  for (float h : {-0.01f, -0.1f, -1.0f / 6 + 0.001f, -0.5f, -1.0f, -7.0f, 1.0f, 1.2f, 6.0f, 1e10f,
+                  -1e10f, std::nanf("")}) {
+    for (float l : {0.25f, 0.5f, 0.8f}) {
+      SCOPED_TRACE("h " + std::to_string(h) + " l " + std::to_string(l));
+      ExpectColor(U::ColorFromHSL(h, 0.7f, l), Color(l, l, l, 1));
+    }
+  }
 }
 
 TEST_F(ColorExtensionsTest, HighContrastTurnsHueAndLightness) {
