@@ -231,15 +231,19 @@ MethodInfo MakeStaticMethod(const char* name, R (*fn)()) {
   return m;
 }
 
-void FinishRegistration(TypeInfo& info, const std::string& name, const TypeInfo* base);
+/// `file` is the registering source file: types registered by the engine's own code are marked
+/// engine-provided.
+void FinishRegistration(TypeInfo& info, const std::string& name, const TypeInfo* base,
+                        const char* file = nullptr);
 
 }  // namespace reflect_detail
 
 template <class T>
 class TypeBuilder {
  public:
-  TypeBuilder(const char* cppName, const TypeInfo* base) : info_(TypeInfoOf<T>()) {
-    reflect_detail::FinishRegistration(info_, cppName, base);
+  TypeBuilder(const char* cppName, const TypeInfo* base, const char* file = nullptr)
+      : info_(TypeInfoOf<T>()) {
+    reflect_detail::FinishRegistration(info_, cppName, base, file);
     if constexpr (!std::is_base_of_v<Object, T>) info_.recordDesc = TypeDescOf<T>();
   }
 
@@ -295,7 +299,7 @@ const TypeInfo* BaseInfo() {
 #define VLM_REGISTER(T, Base)                                                                \
   static_assert(std::is_void_v<Base> || std::is_base_of_v<Base, T>, #Base " is not a base"); \
   [[maybe_unused]] static auto VLM_CAT(vlm_registration_, __LINE__) =                        \
-      TypeBuilder<T>(#T, reflect_detail::BaseInfo<Base>())
+      TypeBuilder<T>(#T, reflect_detail::BaseInfo<Base>(), __FILE__)
 
 #define VLM_DECLARE_ENUM(E) \
   template <>               \
