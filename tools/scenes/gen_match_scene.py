@@ -437,6 +437,14 @@ menu = ui("menu", "Menu", full, [{"type": "Image", "color": [0.02, 0.05, 0.12, 0
         team_row("fieldingRow", band(0.04, 0.32, 0.03, 0.97), "SetFieldingTeamToThis", "Choose the opponent", "opposingTeamName"),
     ], color=WHITE)])
 
+def exclusive(o):
+    """A button whose presses are its own: a press on it is not also a press for "any key"."""
+    o["components"].append({"type": "ExclusivePress"})
+    return o
+
+# Below the scoreboard's right end in the wide layout; the other layouts move it inside.
+PAUSE_WIDE = rect((1, 0), (1, 0), (-76, -76), (-8, -8))
+
 # In-innings scoreboard along the top: the figures on the upper line, names and balls below.
 TOP, LOW = (0.5, 0.95), (0.06, 0.47)
 def at(row, x0, x1):
@@ -471,8 +479,8 @@ scoreboard = panel("scoreboard", "Scoreboard", band(0.855, 1.0, 0, 1, 4), [
     text("otherBatterName", "OtherBatter", at(LOW, 0.69, 0.88), "", 24, "MiddleLeft", SOFT),
     text("otherBatterScore", "OtherBatterScore", at(LOW, 0.88, 0.95), "0", 28, "MiddleRight", SOFT, comps=[{"type": "ShadowTextMesh"}]),
     # Shown with the scoreboard, so only while an innings is under way.
-    button("pauseButton", "PauseButton", rect((1, 0), (1, 0), (-76, -76), (-8, -8)), "II",
-           [call("pauseScreen", "SetActive", "Bool", boolArgument=True)], 34),
+    exclusive(button("pauseButton", "PauseButton", PAUSE_WIDE, "II",
+                     [call("pauseScreen", "SetActive", "Bool", boolArgument=True)], 34)),
 ] + [ball_box(k) for k in range(6)], color=WHITE, corner=12)
 
 swing = ui("swingControls", "SwingControls", band(0.0, 0.3), [], [
@@ -553,13 +561,15 @@ overlays = [
 pause = [
     ui("pauseScreen", "PauseScreen", full, [{"type": "Image", "color": [0.02, 0.04, 0.1, 0.75]}, {"type": "Pauser"}], [
         text("pausedText", "Title", band(0.58, 0.75, 0.2, 0.8), "Paused", 80, color=GOLD, bold=True),
-        button("resumeButton", "ResumeButton", band(0.38, 0.52, 0.36, 0.64), "Resume",
-               [call("pauseScreen", "SetActive", "Bool", boolArgument=False)], 44)], active=False),
+        exclusive(button("resumeButton", "ResumeButton", band(0.38, 0.52, 0.36, 0.64), "Resume",
+                         [call("pauseScreen", "SetActive", "Bool", boolArgument=False)], 44))], active=False),
 ]
 
+# The scoreboard comes after the batting card, so that its pause button stays on top of the card.
 canvas = ui("canvas", "Canvas", full, [{"type": "Canvas"}],
-            [scoreboard, swing, bat_order, between_pool, between_finals] + overlays + [press] + pause + [menu])
+            [swing, bat_order, scoreboard, between_pool, between_finals] + overlays + [press] + pause + [menu])
 objs.append(canvas)
+
 
 objs.append({"id": "tournament", "name": "Tournament", "components": [{"type": "TournamentManager",
     "pools": [{"teams": [0, 1, 2, 3, 4]}, {"teams": [5, 6, 7, 8, 9]}],
