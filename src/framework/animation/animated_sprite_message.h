@@ -5,7 +5,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math/vector2.h"
-#include "platform/reflect/message_arg.h"
+#include "platform/core/message_arg.h"
 #include "platform/reflect/reflect.h"
 
 class GameObject;

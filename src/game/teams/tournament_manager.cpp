@@ -10,7 +10,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
 #include "platform/reflect/reflect.h"
-#include "platform/render/graphic.h"
+#include "platform/ui/graphic.h"
 
 Ref<TournamentManager> TournamentManager::single;
 int TournamentManager::wins = 0;

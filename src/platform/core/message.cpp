@@ -1,4 +1,4 @@
-#include "platform/reflect/message.h"
+#include "platform/core/message.h"
 
 #include <exception>
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/core/component.h"
-#include "platform/reflect/message_arg.h"
+#include "platform/core/message_arg.h"
 
 class GameObject;
 class TaskHandle;

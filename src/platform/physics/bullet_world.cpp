@@ -868,10 +868,10 @@ void EnsureHooks() {
   if (s.hooks) return;
   s.hooks = true;
   // Frame hooks outlive Engine::Reset, so these are added once per process.
-  Engine::AddFrameHook(FramePhase::FixedStep, [] {
+  Engine::AddFrameHook(FramePass::PhysicsStep, [] {
     if (Physics::autoSimulation) Physics::Simulate(Time::fixedDeltaTime);
   });
-  Engine::AddFrameHook(FramePhase::PreUpdate, [] { PointerPass(); });
+  Engine::AddFrameHook(FramePass::ColliderPointer, [] { PointerPass(); });
 }
 
 }  // namespace physics_detail

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/reflect/message_arg.h"
+#include "platform/core/message_arg.h"
 
 struct TypeInfo;
 

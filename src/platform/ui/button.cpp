@@ -1,10 +1,10 @@
-#include "platform/render/button.h"
+#include "platform/ui/button.h"
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/reflect/message.h"
+#include "platform/core/message.h"
 #include "platform/reflect/reflect.h"
-#include "platform/render/graphic.h"
+#include "platform/ui/graphic.h"
 
 bool Button::IsInteractable() const { return interactable && isActiveAndEnabled(); }
 

@@ -1,4 +1,4 @@
-#include "platform/render/canvas.h"
+#include "platform/ui/canvas.h"
 
 #include "platform/core/game_object.h"
 #include "platform/reflect/reflect.h"

@@ -1,13 +1,13 @@
-#include "platform/render/graphic.h"
+#include "platform/ui/graphic.h"
 
 #include "platform/core/game_object.h"
 #include "platform/core/math/mathf.h"
-#include "platform/core/rect_transform.h"
 #include "platform/reflect/reflect.h"
-#include "platform/render/canvas.h"
 #include "platform/render/material.h"
 #include "platform/render/sprite.h"
-#include "platform/render/ui.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui.h"
 
 RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
 

@@ -1,14 +1,25 @@
-#include "platform/core/rect_transform.h"
+#include "platform/ui/rect_transform.h"
 
 #include <algorithm>
 
 #include "platform/core/game_object.h"
 #include "platform/core/screen.h"
 #include "platform/reflect/reflect.h"
-#include "platform/render/canvas.h"
+#include "platform/scene/scene_file.h"
+#include "platform/ui/canvas.h"
 
 namespace {
 Vector2 Mul(const Vector2& a, const Vector2& b) { return {a.x * b.x, a.y * b.y}; }
+
+// Scene files give a rect's size and anchored position; they are applied through the setters.
+[[maybe_unused]] const bool kPlacerSet = [] {
+  SceneFile::SetRectPlacer([](Transform* t, const Vector2* sizeDelta, const Vector2* anchored) {
+    auto* rt = static_cast<RectTransform*>(t);
+    if (sizeDelta) rt->SetSizeDelta(*sizeDelta);
+    if (anchored) rt->SetAnchoredPosition(*anchored);
+  });
+  return true;
+}();
 }  // namespace
 
 void RectTransform::SetSizeDelta(const Vector2& s) {

@@ -1,17 +1,17 @@
-#include "platform/render/ui.h"
+#include "platform/ui/ui.h"
 
 #include <algorithm>
 #include <map>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/core/rect_transform.h"
 #include "platform/core/scene.h"
 #include "platform/core/screen.h"
 #include "platform/input/input.h"
-#include "platform/render/button.h"
-#include "platform/render/canvas.h"
-#include "platform/render/graphic.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
 
 namespace {
 
@@ -147,5 +147,5 @@ void UI::ProcessPointer() {
 
 namespace {
 [[maybe_unused]] const int kPointerHook =
-    Engine::AddFrameHook(FramePhase::PreUpdate, [] { UI::ProcessPointer(); });
+    Engine::AddFrameHook(FramePass::UiPointer, [] { UI::ProcessPointer(); });
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
+#include "platform/core/engine_fixture.h"
 #include "platform/reflect/reflect.h"
 
 /// An inspected component with the member kinds the annotations read.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
+#include "platform/core/engine_fixture.h"
 #include "platform/render/material.h"
 #include "platform/render/texture.h"
 

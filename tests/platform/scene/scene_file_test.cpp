@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/core/rect_transform.h"
 #include "platform/scene/resources.h"
+#include "platform/ui/rect_transform.h"
 #include "scene_test_util.h"
 
 VLM_ENUM(ProbeMode, Idle, Run, Fly = 5)

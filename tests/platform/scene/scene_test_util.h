@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
 #include "platform/core/component.h"
+#include "platform/core/engine_fixture.h"
 #include "platform/core/game_object.h"
 #include "platform/core/lifecycle.h"
 #include "platform/core/math/color.h"

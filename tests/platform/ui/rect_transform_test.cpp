@@ -1,9 +1,9 @@
-#include "platform/core/rect_transform.h"
+#include "platform/ui/rect_transform.h"
 
 #include <gtest/gtest.h>
 
-#include "engine_fixture.h"
-#include "platform/render/canvas.h"
+#include "platform/core/engine_fixture.h"
+#include "platform/ui/canvas.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "platform/render/ui.h"
+#include "platform/ui/ui.h"
 
 #include <gtest/gtest.h>
 
-#include "engine_fixture.h"
-#include "platform/core/rect_transform.h"
+#include "platform/core/engine_fixture.h"
 #include "platform/reflect/reflect.h"
-#include "platform/render/button.h"
-#include "platform/render/canvas.h"
-#include "platform/render/graphic.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
 
 // Records the by-name calls that buttons make.
 class UiClickRecorder : public Behaviour {

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine_fixture.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/backend/sdl/sdl_events.h"
+#include "platform/core/engine_fixture.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <string>
 
-#include "engine_fixture.h"
 #include "platform/backend/sdl/offscreen_renderer.h"
+#include "platform/backend/sdl/ui_text_helper.h"
+#include "platform/core/engine_fixture.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite.h"
 #include "platform/render/texture.h"
-#include "ui_text_helper.h"
 
 namespace {
 

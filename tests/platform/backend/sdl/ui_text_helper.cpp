@@ -1,9 +1,9 @@
-#include "ui_text_helper.h"
+#include "platform/backend/sdl/ui_text_helper.h"
 
 #include "platform/core/game_object.h"
-#include "platform/core/rect_transform.h"
-#include "platform/render/canvas.h"
-#include "platform/render/graphic.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
 
 GameObject* MakeUiCanvas() {
   GameObject* go = GameObject::Create("Canvas", true);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "math_test_util.h"
 #include "platform/core/errors.h"
+#include "platform/core/math/math_test_util.h"
 
 TEST(MathColorTest, EightBitFormDividesAndRounds) {
   struct Case {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "math_test_util.h"
 #include "platform/core/errors.h"
+#include "platform/core/math/math_test_util.h"
 
 namespace {
 ::testing::AssertionResult NearMatrix(const Matrix4x4& a, const Matrix4x4& b, float tol = 1e-4f) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "math_test_util.h"
+#include "platform/core/math/math_test_util.h"
 
 TEST(MathQuaternionTest, RotatesVectorsLikeHandComputedTurns) {
   struct Case {

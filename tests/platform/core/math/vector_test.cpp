@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "math_test_util.h"
 #include "platform/core/errors.h"
+#include "platform/core/math/math_test_util.h"
 
 TEST(MathVectorTest, EqualityIsApproximate) {
   EXPECT_TRUE((Vector3{1, 2, 3} == Vector3{1 + 1e-6f, 2, 3}));
