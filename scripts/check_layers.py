@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Fails on an #include that points up the layer table in CONVENTIONS.md, and on a table that
-differs from the layers CMakeLists.txt builds. Run from anywhere; prints one line per fault."""
+differs from the layers CMakeLists.txt builds. Run from anywhere; prints one line per fault.
+  check_layers.py [ROOT]   ROOT: the project folder (default: the one holding this script)"""
 import os
 import re
 import sys
 
-root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+root = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
 def read(name):
