@@ -6,7 +6,6 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
-#include "platform/input/input.h"
 #include "platform/services/application.h"
 
 // --- The global accessor. ---
@@ -155,10 +154,6 @@ namespace {
 // Nothing on screen to cover: no window, or no back end that draws at all (tests).
 bool NoScreen() { return Application::isHeadless || Engine::backend() == nullptr; }
 
-// Starting an empty input frame clears this frame's presses, releases and new touches, so
-// neither the game's key checks nor its buttons see them.
-void SwallowInput() { Input::ConsumeFrame(); }
-
 }  // namespace
 
 void LocalAdSdk::BeginShow(const std::shared_ptr<AdBase>& ad) {
@@ -198,7 +193,7 @@ void LocalAdSdk::Poll() {
   if (shows_.empty()) return;
   // The placeholder covers the game: what the player presses while it shows is for the advert.
   const bool covering = static_cast<bool>(overlay_);
-  bool pressed = Input::anyKeyDown();
+  bool pressed = AdPlaceholder::pressed && AdPlaceholder::pressed();
   std::vector<std::pair<std::shared_ptr<AdBase>, bool>> closing;  // ad, watched to the end
   for (auto it = shows_.begin(); it != shows_.end();) {
     auto ad = it->ad.lock();
@@ -219,7 +214,7 @@ void LocalAdSdk::Poll() {
     for (const auto& p : shows_) last = std::max(last, p.due);
     if (AdPlaceholder::countdown) AdPlaceholder::countdown(overlay_.get(), last - now);
   }
-  if (covering) SwallowInput();
+  if (covering && AdPlaceholder::swallow) AdPlaceholder::swallow();
   for (auto& [ad, watched] : closing) {
     auto* video = dynamic_cast<RewardBasedVideoAd*>(ad.get());
     if (video && watched) video->Reward({"coins", 1});

@@ -55,11 +55,16 @@ class LocalAdSdk : public IAdSdk {
   Ref<GameObject> overlay_;  // the placeholder over the game while an advert shows
 };
 
-/// The placeholder drawn over the game while a local advert shows. The ui layer, which draws
-/// it, installs both functions; without them a shown advert only logs.
+/// The placeholder over the game while a local advert shows: drawn, and taking the player's
+/// presses. The ui layer installs these; without them a shown advert draws nothing and closes
+/// only when its time is up.
 struct AdPlaceholder {
   /// Creates the placeholder (an object kept across loads) for `secondsLeft`.
   static inline GameObject* (*create)(double secondsLeft) = nullptr;
   /// Shows the time left on a placeholder made by `create`.
   static inline void (*countdown)(GameObject* placeholder, double secondsLeft) = nullptr;
+  /// Whether anything was pressed this frame (a key, a mouse button, a touch).
+  static inline bool (*pressed)() = nullptr;
+  /// Takes this frame's presses, releases and new touches away from the game.
+  static inline void (*swallow)() = nullptr;
 };

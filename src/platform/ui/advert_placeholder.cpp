@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/game_object.h"
+#include "platform/input/input.h"
 #include "platform/services/local_ad_sdk.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -57,6 +58,10 @@ GameObject* CreatePlaceholder(double secondsLeft) {
 [[maybe_unused]] const bool kPlaceholderSet = [] {
   AdPlaceholder::create = &CreatePlaceholder;
   AdPlaceholder::countdown = &UpdateCountdown;
+  AdPlaceholder::pressed = [] { return Input::anyKeyDown(); };
+  // Starting an empty input frame clears this frame's presses, releases and new touches, so
+  // neither the game's key checks nor its buttons see them.
+  AdPlaceholder::swallow = [] { Input::ConsumeFrame(); };
   return true;
 }();
 
