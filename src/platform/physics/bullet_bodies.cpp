@@ -314,12 +314,6 @@ void Rigidbody::WakeUp() {
 }
 bool Rigidbody::IsSleeping() const { return !isKinematic && !impl()->body->isActive(); }
 
-VLM_ENUM(ForceMode, Force = 0, Acceleration = 5, Impulse = 1, VelocityChange = 2)
-VLM_ENUM(RigidbodyConstraints, None = 0, FreezePositionX = 2, FreezePositionY = 4,
-         FreezePositionZ = 8, FreezeRotationX = 16, FreezeRotationY = 32, FreezeRotationZ = 64,
-         FreezePosition = 14, FreezeRotation = 112, FreezeAll = 126)
-VLM_ENUM(CollisionDetectionMode, Discrete, Continuous, ContinuousDynamic, ContinuousSpeculative)
-
 VLM_REGISTER(Rigidbody, Component)
     .Field("mass", &Rigidbody::mass)
     .Field("drag", &Rigidbody::drag)
