@@ -531,6 +531,32 @@ TEST_F(GameManagerTest, TournamentWonThroughPoolsAndKnockouts) {
   EXPECT_NE(GameManager::single.get(), gm);
 }
 
+// Each card lists its own match's batters: the pair at the crease when the match before ended
+// did not bat in the next one unless they came in again.
+TEST_F(GameManagerTest, CardListsOnlyItsOwnMatchsBatters) {
+  Step(1);
+  QuickTargets(std::vector<int>(10, 10));
+  OnlyPitch({}, true, 0.5f);  // every ball hits the stumps
+  StartBot(AutoplayBot::Kind::Perfect, true);
+  ASSERT_TRUE(StepUntil([&] { return TextOf(gm->uiInfo.numberOut) == "3"; }));
+  // Players 3 and 4 are in; from now on every ball goes for six.
+  OnlyPitch({Window(0.2f, 1.2f, ST::Either, HT::sixLeftFront)});
+  ASSERT_TRUE(StepUntil([&] { return bot->Matches().size() >= 2; }));
+  const std::string out = bot->Output();
+  size_t second = out.find("Match 2 ");
+  ASSERT_NE(second, std::string::npos) << out;
+  auto count = [](const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  std::string first = out.substr(0, second), card = out.substr(second);
+  EXPECT_EQ(count(first, "not out"), 2) << first;
+  EXPECT_EQ(count(first, "Wicket hit by"), 3) << first;
+  EXPECT_EQ(count(card, "not out"), 2) << card;
+  EXPECT_EQ(count(card, "did not bat"), 9) << card;
+}
+
 TEST_F(GameManagerTest, TournamentLostReloadsAfterThePress) {
   Step(1);
   OnlyPitch({});
