@@ -417,9 +417,10 @@ def team_row(i, r, method, heading, chosen, opponent):
         {"type": "TeamPanel", "setJerseyColor": ref(i + "Kit", "Image"), "teamName": ref(i + "Name", "Text"),
          "teamJersies": KITS, "chosenMark": ref(i + "Mark")},
         {"type": "Button", "onClick": [call(i + "Tmpl", method)], "targetGraphic": ref(i + "Tmpl", "Image")}], [
+        # A gold frame round the panel while its team is the row's choice.
+        ui(i + "Mark", "Chosen", band(0.02, 0.98, 0.06, 0.94, -4), [{"type": "Image", "color": GOLD, "raycastTarget": False}],
+           active=False),
         ui(i + "Back", "Back", band(0.02, 0.98, 0.06, 0.94), [], nine(i + "Back", PANEL, 8, [0.75, 0.8, 1.0, 1])),
-        # A gold frame behind the kit while this panel's team is the row's choice.
-        ui(i + "Mark", "Chosen", band(0.0, 1.0), [], nine(i + "Mark", PANEL, 8, GOLD), active=False),
         ui(i + "Kit", "Kit", band(0.08, 0.92, 0.12, 0.88), [{"type": "Image", "sprite": KITS[0], "preserveAspect": True, "raycastTarget": False}]),
         text(i + "Name", "Name", band(0.0, 0.2), "", 14)])
     row = ui(i, "TeamRow", rect((0, 0), (1, 0.78)), [{"type": "TeamListPanel", "teamPanelTemplate": ref(i + "Tmpl", "TeamPanel"),
