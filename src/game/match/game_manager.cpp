@@ -415,12 +415,12 @@ Task GameManager::NextBatter() {
 
 void GameManager::RandomPitch() {
   int r = Random::Range(0, static_cast<int>(pitchData->pitches.size()));
-  BatterPanel* panel = currentBatterInfo();
-  panel->SetBalls(panel->Balls() + 1);
-  ballsThrown++;
   if (r < 0 || r >= static_cast<int>(pitchData->pitches.size()))
     throw IndexError(name + ": delivery index " + std::to_string(r) + " is out of range (" +
                      std::to_string(pitchData->pitches.size()) + " deliveries)");
+  BatterPanel* panel = currentBatterInfo();
+  panel->SetBalls(panel->Balls() + 1);
+  ballsThrown++;
   currentPitchIndex = r;
   if (AnimatedSprite* p = pitcher.get()) p->PlayAnimation("Pitch", 0, 1, nullptr);
 }
