@@ -8,7 +8,6 @@
 #include "platform/ui/rect_transform.h"
 #include "scene_test_util.h"
 
-VLM_ENUM(ProbeMode, Idle, Run, Fly = 5)
 VLM_REGISTER(SceneProbe::Item, void)
     .Field("label", &SceneProbe::Item::label)
     .Field("count", &SceneProbe::Item::count)
