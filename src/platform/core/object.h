@@ -104,6 +104,8 @@ class Ref {
   T& operator*() const { return *operator->(); }
   bool operator==(const Ref& o) const { return get() == o.get(); }
   bool operator==(const T* p) const { return get() == p; }
+  // An exact match, so that it beats the built-in comparison through operator T*.
+  bool operator==(T* p) const { return get() == p; }
   bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
   /// True when the handle was set to an object (destroyed or not).

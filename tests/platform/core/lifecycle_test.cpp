@@ -4,8 +4,25 @@
 
 #include "engine_fixture.h"
 #include "platform/core/recorder.h"
+#include "platform/reflect/type_info.h"
 
 namespace {
+
+// The engine lists a behaviour for a hook only when it overrides it, protected overrides too.
+struct ProtectedUpdate : Behaviour {
+ protected:
+  void Update() override {}
+};
+struct PublicLateUpdate : Behaviour {
+  void LateUpdate() override {}
+};
+struct InheritsProtectedUpdate : ProtectedUpdate {};
+static_assert(reflect_detail::OverridesUpdate<ProtectedUpdate>::value);
+static_assert(reflect_detail::OverridesUpdate<InheritsProtectedUpdate>::value);
+static_assert(!reflect_detail::OverridesLateUpdate<ProtectedUpdate>::value);
+static_assert(reflect_detail::OverridesLateUpdate<PublicLateUpdate>::value);
+static_assert(!reflect_detail::OverridesUpdate<PublicLateUpdate>::value);
+static_assert(!reflect_detail::OverridesFixedUpdate<InheritsProtectedUpdate>::value);
 
 class LifecycleTest : public EngineTest {
  protected:
