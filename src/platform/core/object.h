@@ -92,7 +92,6 @@ class Ref {
     return s.generation == generation_ ? ptr_ : nullptr;
   }
   explicit operator bool() const { return get() != nullptr; }
-  operator T*() const { return get(); }
   /// Throws NullReferenceError on a null or destroyed target, as the engine does.
   T* operator->() const {
     T* p = get();
@@ -104,8 +103,6 @@ class Ref {
   T& operator*() const { return *operator->(); }
   bool operator==(const Ref& o) const { return get() == o.get(); }
   bool operator==(const T* p) const { return get() == p; }
-  // An exact match, so that it beats the built-in comparison through operator T*.
-  bool operator==(T* p) const { return get() == p; }
   bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
   /// True when the handle was set to an object (destroyed or not).
