@@ -14,6 +14,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/errors.h"
 #include "platform/core/game_object.h"
+#include "platform/core/lifecycle.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
@@ -854,8 +855,8 @@ std::vector<RaycastHit> CastAll(const Vector3& origin, const Vector3& direction,
 namespace physics_detail {
 
 bool CanReceive(const Behaviour* b) {
-  return b && b->awoken_ && !b->IsDestroying() && b->gameObject() &&
-         b->gameObject()->activeInHierarchy();
+  return b && engine_detail::ComponentLifecycle::Of(b).awoken && !b->IsDestroying() &&
+         b->gameObject() && b->gameObject()->activeInHierarchy();
 }
 
 void AddBehaviours(GameObject* go, std::vector<Ref<Behaviour>>& out) {
