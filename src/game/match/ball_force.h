@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/devtools/persistent_debug_line.h"
 #include "platform/core/component.h"
 #include "platform/core/math/vector3.h"
 #include "platform/reflect/reflect.h"
@@ -12,11 +13,19 @@ class Ball;
 class GameObject;
 
 struct BallForce {
+  /// One entry of `lineSegments`: the records keep their map as key-ordered pairs.
+  struct SegmentEntry {
+    float key = 0;
+    PersistentDebugLine::Segment value;
+  };
+
   std::string name;
   bool simulate = false;  ///< kept for scene data; no effect on play
   Vector3 ballOrigin;     ///< world position a delivery starts from
   Vector3 ballVelocity;   ///< world units per second
   Vector3 ballForce;      ///< constant force during the flight
+  /// Map from float to segment, kept for scene data; no effect on play.
+  std::vector<SegmentEntry> lineSegments;
 
   virtual ~BallForce() = default;
 

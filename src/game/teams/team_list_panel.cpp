@@ -1,5 +1,6 @@
 #include "game/teams/team_list_panel.h"
 
+#include "game/match/game_manager.h"
 #include "game/teams/team_data.h"
 #include "game/teams/team_panel.h"
 #include "platform/core/errors.h"
@@ -9,7 +10,8 @@
 #include "platform/reflect/reflect.h"
 
 VLM_REGISTER(TeamListPanel, VLMBehaviour)
-    .Field("teamPanelTemplate", &TeamListPanel::teamPanelTemplate);
+    .Field("teamPanelTemplate", &TeamListPanel::teamPanelTemplate)
+    .Field("opponentRow", &TeamListPanel::opponentRow);
 
 void TeamListPanel::Start() {
   TeamPanel* tmpl = teamPanelTemplate.operator->();
@@ -28,4 +30,13 @@ void TeamListPanel::Start() {
     panels[i] = copy;
   }
   Object::Destroy(tmpl->gameObject());
+}
+
+void TeamListPanel::LateUpdate() {
+  GameManager* gm = GameManager::single.get();
+  if (!gm) return;
+  // Before any choice the match bats with the default team; the opponent stays open.
+  int chosen = opponentRow ? gm->FieldTeamIndex() : gm->PlayerTeamIndex();
+  for (size_t i = 0; i < panels.size(); ++i)
+    if (TeamPanel* p = panels[i].get()) p->SetChosen(static_cast<int>(i) == chosen);
 }
