@@ -38,8 +38,6 @@ void Button::Invoke(const Call& call) {
   Messages::Send(target, call.method, arg, SendMessageOptions::RequireReceiver);
 }
 
-VLM_ENUM(Button::ArgumentKind, None, Int, Float, Bool, String)
-
 VLM_REGISTER(Button::Call, void)
     .Field("target", &Button::Call::target)
     .Field("method", &Button::Call::method)

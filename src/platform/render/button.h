@@ -16,7 +16,7 @@ class Graphic;
 
 class Button : public Behaviour {
  public:
-  enum class ArgumentKind { None, Int, Float, Bool, String };
+  VLM_ENUM(ArgumentKind, None, Int, Float, Bool, String);
 
   /// One by-name call of the click.
   struct Call {
@@ -46,5 +46,3 @@ class Button : public Behaviour {
   /// is a by-name message to its components.
   static void Invoke(const Call& call);
 };
-
-VLM_DECLARE_ENUM(Button::ArgumentKind)

@@ -8,8 +8,6 @@ bool Canvas::isRootCanvas() const {
   return !p || !p->gameObject()->GetComponentInParent<Canvas>();
 }
 
-VLM_ENUM(RenderMode, ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace)
-
 VLM_REGISTER(Canvas, Behaviour)
     .Field("renderMode", &Canvas::renderMode)
     .Field("sortingOrder", &Canvas::sortingOrder)

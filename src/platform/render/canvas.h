@@ -4,7 +4,7 @@
 #include "platform/core/component.h"
 #include "platform/reflect/reflect.h"
 
-enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+VLM_ENUM(RenderMode, ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace);
 
 class Canvas : public Behaviour {
  public:
@@ -17,5 +17,3 @@ class Canvas : public Behaviour {
   /// No Canvas above it in the hierarchy.
   bool isRootCanvas() const;
 };
-
-VLM_DECLARE_ENUM(RenderMode)

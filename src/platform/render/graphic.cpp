@@ -59,9 +59,6 @@ Rect Image::DrawRect(Rect* uvRect) const {
   return r;
 }
 
-VLM_ENUM(Image::Type, Simple, Sliced, Tiled, Filled)
-VLM_ENUM(Image::FillMethod, Horizontal, Vertical, Radial90, Radial180, Radial360)
-
 VLM_REGISTER(Graphic, Behaviour)
     .Field("color", &Graphic::color)
     .Field("raycastTarget", &Graphic::raycastTarget)

@@ -32,8 +32,8 @@ class Graphic : public Behaviour {
 
 class Image : public Graphic {
  public:
-  enum class Type { Simple, Sliced, Tiled, Filled };
-  enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+  VLM_ENUM(Type, Simple, Sliced, Tiled, Filled);
+  VLM_ENUM(FillMethod, Horizontal, Vertical, Radial90, Radial180, Radial360);
 
   Ref<Sprite> sprite;
   /// Drawn as Simple unless Filled (slicing and tiling need sprite borders, which are not kept).
@@ -64,6 +64,3 @@ class Text : public Graphic {
   int resizeTextMinSize = 10;
   int resizeTextMaxSize = 40;
 };
-
-VLM_DECLARE_ENUM(Image::Type)
-VLM_DECLARE_ENUM(Image::FillMethod)

@@ -11,7 +11,7 @@
 /// An inspected component with the member kinds the annotations read.
 class AnnotationsProbe : public Behaviour {
  public:
-  enum class Mode { Keys, Mouse, Touch };
+  VLM_ENUM(Mode, Keys, Mouse, Touch);
   bool flag = false;
   Mode mode = Mode::Keys;
   int number = 0;
@@ -26,8 +26,6 @@ class AnnotationsProbe : public Behaviour {
   void Take(int v) { calls += v; }
   static void SharedPress() { ++sharedCalls; }
 };
-VLM_DECLARE_ENUM(AnnotationsProbe::Mode)
-VLM_ENUM(AnnotationsProbe::Mode, Keys, Mouse, Touch)
 VLM_REGISTER(AnnotationsProbe, Behaviour)
     .Field("flag", &AnnotationsProbe::flag)
     .Field("mode", &AnnotationsProbe::mode)

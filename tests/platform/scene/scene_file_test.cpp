@@ -9,7 +9,6 @@
 #include "platform/scene/resources.h"
 #include "scene_test_util.h"
 
-VLM_ENUM(ProbeMode, Idle, Run, Fly = 5)
 VLM_REGISTER(SceneProbe::Item, void)
     .Field("label", &SceneProbe::Item::label)
     .Field("count", &SceneProbe::Item::count)

@@ -16,8 +16,7 @@
 #include "platform/services/file_io.h"
 #include "platform/services/image_codec.h"
 
-enum class ProbeMode { Idle, Run, Fly = 5 };
-VLM_DECLARE_ENUM(ProbeMode)
+VLM_ENUM(ProbeMode, Idle, Run, Fly = 5);
 
 class ScenePeer;
 

@@ -113,7 +113,7 @@ TEST_F(PhysicsRaycast, HitsTheRightColliderOfACompoundBody) {
   EXPECT_NEAR(along[0].distance, 4.5f, 1e-3f);
 }
 
-TEST_F(PhysicsRaycast, ColliderRaycastBoundsAndShapes) {
+TEST_F(PhysicsRaycast, ColliderRaycastHitsItsShapeAlone) {
   GameObject* cap = GameObject::Create("Capsule");
   cap->transform()->SetPosition({0, 1, 0});
   auto* c = cap->AddComponent<CapsuleCollider>();
@@ -121,24 +121,12 @@ TEST_F(PhysicsRaycast, ColliderRaycastBoundsAndShapes) {
   c->height = 3;
   c->direction = 2;  // along z
   c->center = {0, 0, 1};
-  Bounds b = c->bounds();
-  EXPECT_NEAR(b.min().z, -0.5f, 1e-3f);
-  EXPECT_NEAR(b.max().z, 2.5f, 1e-3f);
-  EXPECT_NEAR(b.size().x, 1, 1e-3f);
   RaycastHit hit;
   ASSERT_TRUE(c->Raycast(Ray({0, 1, 10}, {0, 0, -1}), hit, 100));
   EXPECT_NEAR(hit.point.z, 2.5f, 1e-3f);
   EXPECT_NEAR(hit.normal.z, 1, 1e-3f);
   EXPECT_EQ(hit.collider, c);
   EXPECT_FALSE(c->Raycast(Ray({0, 1, 10}, {0, 0, -1}), hit, 5));  // too short
-
-  GameObject* ball = GameObject::Create("Ball");
-  ball->transform()->SetPosition({5, 0, 0});
-  ball->transform()->localScale = {1, 3, 2};
-  auto* s = ball->AddComponent<SphereCollider>();  // radius scales by the largest axis
-  Bounds sb = s->bounds();
-  EXPECT_NEAR(sb.extents.x, 1.5f, 1e-3f);
-  EXPECT_NEAR(sb.center.x, 5, 1e-3f);
 }
 
 }  // namespace

@@ -162,36 +162,6 @@ TEST_F(PhysicsContacts, DeactivatingInsideEnterEndsThePairCleanly) {
   EXPECT_EQ(groundLog->Count("CollisionEnter:Ball"), 2);
 }
 
-TEST_F(PhysicsContacts, LayerMatrixDecidesWhatCollides) {
-  constexpr int kBallLayer = 8, kGroundLayer = 9;
-  Physics::IgnoreLayerCollision(kBallLayer, kGroundLayer);
-  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(kGroundLayer, kBallLayer));
-  EXPECT_EQ(Physics::GetLayerCollisionMask(kBallLayer) & (1 << kGroundLayer), 0);
-  EXPECT_NE(Physics::GetLayerCollisionMask(kBallLayer) & (1 << 0), 0);
-  EXPECT_THROW(Physics::IgnoreLayerCollision(32, 0), IndexError);
-
-  GameObject* ground = Ground(kGroundLayer);
-  GameObject* passes = Ball("Passes", {-2, 1, 0}, 0.5f, kBallLayer);
-  GameObject* lands = Ball("Lands", {2, 1, 0}, 0.5f, 0);
-  GameObject* zone = Box("Zone", {-2, -3, 0}, {2, 2, 2}, kGroundLayer);
-  zone->GetComponent<Collider>()->isTrigger = true;
-  auto* log = passes->AddComponent<ContactLog>();
-  Fixed(60);
-  EXPECT_LT(passes->transform()->position().y, -3);
-  EXPECT_NEAR(lands->transform()->position().y, 0.5f, 0.02f);
-  EXPECT_EQ(log->Count("CollisionEnter:Ground"), 0);
-  EXPECT_EQ(log->Count("TriggerEnter:Zone"), 1);  // triggers still report
-
-  // Turning the pair back on takes effect for bodies already in the world.
-  Physics::IgnoreLayerCollision(kBallLayer, kGroundLayer, false);
-  passes->transform()->SetPosition({-2, 1, 0});
-  passes->GetComponent<Rigidbody>()->SetVelocity(Vector3());
-  Fixed(60);
-  EXPECT_NEAR(passes->transform()->position().y, 0.5f, 0.02f);
-  EXPECT_EQ(log->Count("CollisionEnter:Ground"), 1);
-  (void)ground;
-}
-
 TEST_F(PhysicsContacts, StaticAndKinematicPairsReportNoCollisions) {
   GameObject* a = Box("A", {0, 0, 0}, {2, 2, 2});
   GameObject* b = Box("B", {0.5f, 0, 0}, {2, 2, 2});

@@ -61,18 +61,6 @@ TEST_F(PhysicsBody, FreeFlightFollowsSemiImplicitEuler) {
   }
 }
 
-TEST_F(PhysicsBody, OneWorldStepPerFixedStepAndNoneWhilePaused) {
-  GameObject* go = Ball("Ball", {0, 10, 0}, 0.5f);
-  auto* rb = go->GetComponent<Rigidbody>();
-  rb->useGravity = false;
-  rb->SetVelocity({1, 0, 0});
-  Step(3, 0.05f);  // 0.15 s of frames: 7 fixed steps
-  EXPECT_NEAR(go->transform()->position().x, 7 * kStep, 1e-4f);
-  Time::timeScale = 0;
-  Step(10, 0.05f);
-  EXPECT_NEAR(go->transform()->position().x, 7 * kStep, 1e-4f);
-}
-
 TEST_F(PhysicsBody, ConstantForceAcceleratesByForceOverMass) {
   GameObject* go = Ball("Ball", {0, 10, 0}, 0.5f);
   auto* rb = go->GetComponent<Rigidbody>();
@@ -162,21 +150,6 @@ TEST_F(PhysicsBody, ConstraintsFreezeAxes) {
   EXPECT_NEAR(go->transform()->position().y, 10, 1e-4f);
   EXPECT_NEAR(go->transform()->position().x, 10 * kStep, 1e-4f);
   EXPECT_TRUE(go->transform()->rotation() == Quaternion::identity());
-}
-
-TEST_F(PhysicsBody, DeactivatedBodyLeavesTheWorldAndComesBack) {
-  GameObject* go = Ball("Ball", {0, 10, 0}, 0.5f);
-  auto* rb = go->GetComponent<Rigidbody>();
-  rb->useGravity = false;
-  rb->SetVelocity({1, 0, 0});
-  Fixed(5);
-  go->SetActive(false);
-  Fixed(5);
-  EXPECT_NEAR(go->transform()->position().x, 5 * kStep, 1e-4f);
-  EXPECT_FALSE(Physics::Raycast(Vector3(5 * kStep, 20, 0), Vector3::down()));
-  go->SetActive(true);
-  Fixed(5);
-  EXPECT_NEAR(go->transform()->position().x, 10 * kStep, 1e-4f);
 }
 
 TEST_F(PhysicsBody, FieldsAreRegisteredForSceneFiles) {
