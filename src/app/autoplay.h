@@ -1,6 +1,10 @@
 #pragma once
-// --autoplay: plays the match scene headless with a bot and prints what happened.
+// --autoplay: the bot plays the match scene on the chosen back end and the batting cards are
+// printed.
+class AppBackend;
+struct FrameLoop;
 struct Options;
 
-/// Returns the process exit code.
-int RunAutoplay(const Options& o);
+/// Plays with `loop` (its frame count and picture settings already chosen); returns the
+/// process exit code of the play alone: 1 when the frames ran out before the bot was done.
+int RunAutoplay(const Options& o, AppBackend& backend, FrameLoop& loop);

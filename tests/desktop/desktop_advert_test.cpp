@@ -7,6 +7,7 @@
 #include "framework/util/utility_extensions.h"
 #include "picture_checks.h"
 #include "platform/backend/sdl/offscreen_renderer.h"
+#include "platform/services/local_ad_sdk.h"
 
 namespace {
 

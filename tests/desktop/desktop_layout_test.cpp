@@ -13,10 +13,10 @@
 #include "game/teams/team_data.h"
 #include "picture_checks.h"
 #include "platform/backend/sdl/offscreen_renderer.h"
-#include "platform/render/button.h"
 #include "platform/render/frame_drawer.h"
-#include "platform/render/graphic.h"
 #include "platform/render/render_list.h"
+#include "platform/ui/button.h"
+#include "platform/ui/graphic.h"
 
 namespace {
 

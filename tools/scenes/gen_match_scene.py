@@ -235,11 +235,14 @@ def read_teams():
         for line in f:
             line = line.strip()
             if line.startswith("#"):
-                cur = {"name": line[1:].split("/")[0], "jersey": (0, 0, 0), "sleeve": None, "skin": (255, 255, 255)}
+                cur = {"name": line[1:].split("/")[0], "jersey": (0, 0, 0), "sleeve": None, "skin": (255, 255, 255), "skill": 0}
                 teams.append(cur)
             elif cur is not None:
                 for key in ("Skill", "Sleeve", "Skin", "Jersey"):
-                    if key + "-" in line and key != "Skill":
+                    if key + "-" in line and key == "Skill":
+                        digits = line.split(key + "-", 1)[1].strip()
+                        cur["skill"] = int(digits) if digits.lstrip("-").isdigit() else 0
+                    elif key + "-" in line:
                         cur[key.lower()] = tuple(int(v) for v in line.split(key + "-", 1)[1].split(",")[:3])
                     if key + "-" in line:
                         break
@@ -407,17 +410,21 @@ def label(i, r, t, size=22, align="MiddleCenter", color=SOFT):
     return text(i, i[0].upper() + i[1:], r, t, size, align, color)
 
 # Team selection: one row per choice; TeamListPanel copies the template once per team.
-def team_row(i, r, method, heading, chosen):
+def team_row(i, r, method, heading, chosen, opponent):
     n = len(TEAMS)
     tmpl = ui(i + "Tmpl", "TeamPanel", rect((-0.5 / n, 0), (0.5 / n, 1)), [
         {"type": "Image", "color": [1, 1, 1, 0.001]},
         {"type": "TeamPanel", "setJerseyColor": ref(i + "Kit", "Image"), "teamName": ref(i + "Name", "Text"),
-         "teamJersies": KITS},
+         "teamJersies": KITS, "chosenMark": ref(i + "Mark")},
         {"type": "Button", "onClick": [call(i + "Tmpl", method)], "targetGraphic": ref(i + "Tmpl", "Image")}], [
+        # A gold frame round the panel while its team is the row's choice.
+        ui(i + "Mark", "Chosen", band(0.02, 0.98, 0.06, 0.94, -4), [{"type": "Image", "color": GOLD, "raycastTarget": False}],
+           active=False),
         ui(i + "Back", "Back", band(0.02, 0.98, 0.06, 0.94), [], nine(i + "Back", PANEL, 8, [0.75, 0.8, 1.0, 1])),
         ui(i + "Kit", "Kit", band(0.08, 0.92, 0.12, 0.88), [{"type": "Image", "sprite": KITS[0], "preserveAspect": True, "raycastTarget": False}]),
         text(i + "Name", "Name", band(0.0, 0.2), "", 14)])
-    row = ui(i, "TeamRow", rect((0, 0), (1, 0.78)), [{"type": "TeamListPanel", "teamPanelTemplate": ref(i + "Tmpl", "TeamPanel")}], [tmpl])
+    row = ui(i, "TeamRow", rect((0, 0), (1, 0.78)), [{"type": "TeamListPanel", "teamPanelTemplate": ref(i + "Tmpl", "TeamPanel"),
+                                                            "opponentRow": opponent}], [tmpl])
     # The chosen team's name follows the scoreboard's text that the match controller sets.
     picked = text(i + "Chosen", "Chosen", band(0.8, 1.0, 0.51, 1.0), "", 26, "MiddleLeft", WHITE, True,
                   comps=[{"type": "ShadowTextMesh", "shadowTarget": ref(chosen, "Text")}])
@@ -433,8 +440,8 @@ menu = ui("menu", "Menu", full, [{"type": "Image", "color": [0.02, 0.05, 0.12, 0
         button("tournamentButton", "TournamentButton", band(0.67, 0.8, 0.54, 0.9), "Tournament",
                [call("match", "SetTournamentMode", "Bool", boolArgument=True), call("match", "StartGame"),
                 call("menu", "SetActive", "Bool", boolArgument=False)]),
-        team_row("battingRow", band(0.35, 0.63, 0.03, 0.97), "SetBattingTeamToThis", "Choose your team", "teamName"),
-        team_row("fieldingRow", band(0.04, 0.32, 0.03, 0.97), "SetFieldingTeamToThis", "Choose the opponent", "opposingTeamName"),
+        team_row("battingRow", band(0.35, 0.63, 0.03, 0.97), "SetBattingTeamToThis", "Choose your team", "teamName", False),
+        team_row("fieldingRow", band(0.04, 0.32, 0.03, 0.97), "SetFieldingTeamToThis", "Choose the opponent", "opposingTeamName", True),
     ], color=WHITE)])
 
 def exclusive(o):
@@ -629,7 +636,6 @@ portrait += line(P4, [("teamName", 0.02, 0.3), ("vsLabel", 0.3, 0.34), ("opposin
 def portrait_fov():
     t = math.radians(tilt)
     fwd3 = (0, -math.sin(t), -math.cos(t))
-    up3 = (0, math.cos(t), -math.sin(t))
     widest = 0
     for _, _, (x, y, z) in fielders:
         for dx in (-0.9, 0.9):
@@ -644,8 +650,15 @@ objs.append({"id": "layout", "name": "ScreenLayout", "components": [{"type": "Sc
     "rows": [ref("battingRow"), ref("fieldingRow")], "portraitColumns": 6,
     "fieldCamera": ref("camera", "Camera"), "portraitFieldOfView": portrait_fov()}]})
 
+# Every team of the list can be picked, so every team is in one of the two pools: the first half
+# and the second. Each pool needs the player plus four others; the ten default targets cover
+# pools of up to seven (pool matches, quarter-final, semi-final, final).
+POOL_SPLIT = (len(TEAMS) + 1) // 2
+POOLS = [list(range(POOL_SPLIT)), list(range(POOL_SPLIT, len(TEAMS)))]
+assert all(5 <= len(p) <= 7 for p in POOLS), "the team list does not fit two pools"
+assert all(sum(1 for t in p if TEAMS[t]["skill"] >= 1) >= 5 for p in POOLS), "too few teams with skill"
 objs.append({"id": "tournament", "name": "Tournament", "components": [{"type": "TournamentManager",
-    "pools": [{"teams": [0, 1, 2, 3, 4]}, {"teams": [5, 6, 7, 8, 9]}],
+    "pools": [{"teams": p} for p in POOLS],
     "uiStuff": {"finalBracket": fin, "semiFinalBrackets": sf, "quarterFinalBrackets": qf}}]})
 objs.append({"id": "match", "name": "Match", "components": [{"type": "GameManager",
     "batterMaterial": {"asset": "art/batter_kit.material.json"},

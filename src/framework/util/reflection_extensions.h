@@ -8,8 +8,8 @@
 
 #include "framework/util/index_checks.h"
 #include "platform/core/errors.h"
+#include "platform/core/message_arg.h"
 #include "platform/core/object.h"
-#include "platform/reflect/message_arg.h"
 #include "platform/reflect/reflect.h"
 #include "platform/reflect/type_info.h"
 #include "platform/task/task.h"

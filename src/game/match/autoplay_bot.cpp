@@ -14,8 +14,8 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
-#include "platform/render/button.h"
-#include "platform/render/graphic.h"
+#include "platform/ui/button.h"
+#include "platform/ui/graphic.h"
 
 namespace {
 
@@ -215,9 +215,13 @@ void AutoplayBot::OnEndOfFrame() {
   if (done_) return;
   GameManager* gm = GameManager::single.get();
   if (!gm || !started_ || gm->GetInstanceID() != startedGm_) return;
-  int a = gm->CurrentBatterIndex(), b = gm->OtherBatterIndex();
-  if (a >= 0 && a < static_cast<int>(batted_.size())) batted_[a] = true;
-  if (b >= 0 && b < static_cast<int>(batted_.size())) batted_[b] = true;
+  // Only while an innings runs: on the result screen the indices still name the last pair,
+  // who have not batted in the match to come.
+  if (!gm->GameIsOver()) {
+    int a = gm->CurrentBatterIndex(), b = gm->OtherBatterIndex();
+    if (a >= 0 && a < static_cast<int>(batted_.size())) batted_[a] = true;
+    if (b >= 0 && b < static_cast<int>(batted_.size())) batted_[b] = true;
+  }
   // The tournament ends with a reload: show the bracket as it stands before the scene goes.
   if (s_.tournament && SceneManager::loadPending() && !bracketWritten_) {
     bracketWritten_ = true;

@@ -16,16 +16,17 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/services/preferences.h"
 
-VLM_ENUM(HitData::HitType, sixRightBack, sixLeftBack, sixRightFront, sixLeftFront, fourRightWall,
-         fourLeftWall, threeRight, threeLeft, twoRightFielder, twoLeftFielder, outLeft, outRight,
-         outRight2, outLeft2, NONE)
+VLM_REGISTER(BallForce::SegmentEntry, void)
+    .Field("key", &BallForce::SegmentEntry::key)
+    .Field("value", &BallForce::SegmentEntry::value);
 
 VLM_REGISTER(BallForce, void)
     .Field("name", &BallForce::name)
     .Field("simulate", &BallForce::simulate)
     .Field("ballOrigin", &BallForce::ballOrigin)
     .Field("ballVelocity", &BallForce::ballVelocity)
-    .Field("ballForce", &BallForce::ballForce);
+    .Field("ballForce", &BallForce::ballForce)
+    .Field("lineSegments", &BallForce::lineSegments);
 
 VLM_REGISTER(Hit, BallForce);
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/devtools/persistent_debug_line.h"
 #include "platform/core/component.h"
 #include "platform/core/math/vector3.h"
 #include "platform/reflect/reflect.h"
@@ -12,11 +13,19 @@ class Ball;
 class GameObject;
 
 struct BallForce {
+  /// One entry of `lineSegments`: the records keep their map as key-ordered pairs.
+  struct SegmentEntry {
+    float key = 0;
+    PersistentDebugLine::Segment value;
+  };
+
   std::string name;
   bool simulate = false;  ///< kept for scene data; no effect on play
   Vector3 ballOrigin;     ///< world position a delivery starts from
   Vector3 ballVelocity;   ///< world units per second
   Vector3 ballForce;      ///< constant force during the flight
+  /// Map from float to segment, kept for scene data; no effect on play.
+  std::vector<SegmentEntry> lineSegments;
 
   virtual ~BallForce() = default;
 
@@ -40,23 +49,10 @@ struct Hit : BallForce {
 
 class HitData : public Behaviour {
  public:
-  enum class HitType {
-    sixRightBack = 0,
-    sixLeftBack = 1,
-    sixRightFront = 2,
-    sixLeftFront = 3,
-    fourRightWall = 4,
-    fourLeftWall = 5,
-    threeRight = 6,
-    threeLeft = 7,
-    twoRightFielder = 8,
-    twoLeftFielder = 9,
-    outLeft = 10,
-    outRight = 11,
-    outRight2 = 12,
-    outLeft2 = 13,
-    NONE = 14,
-  };
+  VLM_ENUM(HitType, sixRightBack = 0, sixLeftBack = 1, sixRightFront = 2, sixLeftFront = 3,
+           fourRightWall = 4, fourLeftWall = 5, threeRight = 6, threeLeft = 7, twoRightFielder = 8,
+           twoLeftFielder = 9, outLeft = 10, outRight = 11, outRight2 = 12, outLeft2 = 13,
+           NONE = 14);
   /// What a hit type scores, from the first of "six", "four", "three", "two", "out" in its name.
   enum class Outcome { Six, Four, Three, Two, Out, None };
   static Outcome OutcomeOf(HitType t);
@@ -73,5 +69,3 @@ class HitData : public Behaviour {
 
   void Awake() override;
 };
-
-VLM_DECLARE_ENUM(HitData::HitType)

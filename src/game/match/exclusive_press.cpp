@@ -3,8 +3,8 @@
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
 #include "platform/reflect/reflect.h"
-#include "platform/render/button.h"
-#include "platform/render/ui.h"
+#include "platform/ui/button.h"
+#include "platform/ui/ui.h"
 
 VLM_REGISTER(ExclusivePress, Behaviour);
 

@@ -12,19 +12,20 @@
 #include "game/teams/tournament_manager.h"
 #include "online/admob_manager.h"
 #include "platform/core/engine.h"
+#include "platform/core/errors.h"
 #include "platform/core/game_object.h"
 #include "platform/core/instantiate.h"
 #include "platform/core/log.h"
 #include "platform/core/number_format.h"
 #include "platform/core/random.h"
-#include "platform/core/rect_transform.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
 #include "platform/reflect/reflect.h"
-#include "platform/render/graphic.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
 
 VLM_REGISTER(GameManager::UIInfo, void)
     .Field("teamName", &GameManager::UIInfo::teamName)
@@ -108,6 +109,24 @@ void SetActive(const Ref<GameObject>& go, bool on) {
   if (GameObject* p = go.get()) p->SetActive(on);
 }
 
+// Team `index` of the team list; a bad index names itself.
+Team& TeamAt(int index) {
+  std::vector<Team>& teams = TeamData::single->teams;
+  if (index < 0 || index >= static_cast<int>(teams.size()))
+    throw IndexError("Team index " + std::to_string(index) + " is out of range (" +
+                     std::to_string(teams.size()) + " teams)");
+  return teams[static_cast<size_t>(index)];
+}
+
+// Player `index` of `team`, for the role that asks (batter, bowler).
+Player& PlayerAt(Team& team, int index, const char* role) {
+  if (index < 0 || index >= static_cast<int>(team.players.size()))
+    throw IndexError(std::string(role) + " index " + std::to_string(index) +
+                     " is out of range for team '" + team.name + "' (" +
+                     std::to_string(team.players.size()) + " players)");
+  return team.players[static_cast<size_t>(index)];
+}
+
 void RequestInterstitial() {
   if (AdmobManager* ads = AdmobManager::instance.get()) ads->ShowAdmobInterstitialDelay();
 }
@@ -175,9 +194,55 @@ void GameManager::SetCurrentRuns(int v) {
             NumberFormat::Format(static_cast<float>(v) / static_cast<float>(ballsThrown), "N1"));
 }
 
-Player& GameManager::currentBatter() const { return playerTeam->players.at(currentBatterIndex); }
-Player& GameManager::otherBatter() const { return playerTeam->players.at(otherBatterIndex); }
-Player& GameManager::currentBowler() const { return fieldTeam->players.at(currentBowlerIndex); }
+Team* GameManager::PlayerTeam() const {
+  if (!playerTeamChosen || !TeamData::single) return nullptr;
+  auto& teams = TeamData::single->teams;
+  return playerTeamIndex >= 0 && playerTeamIndex < static_cast<int>(teams.size())
+             ? &teams[static_cast<size_t>(playerTeamIndex)]
+             : nullptr;
+}
+
+Team* GameManager::FieldTeam() const {
+  if (fieldTeamIndex < 0 || !TeamData::single) return nullptr;
+  auto& teams = TeamData::single->teams;
+  return fieldTeamIndex < static_cast<int>(teams.size())
+             ? &teams[static_cast<size_t>(fieldTeamIndex)]
+             : nullptr;
+}
+
+Pitch* GameManager::currentPitch() const {
+  if (currentPitchIndex < 0 || !pitchData) return nullptr;
+  auto& pitches = pitchData->pitches;
+  return currentPitchIndex < static_cast<int>(pitches.size())
+             ? &pitches[static_cast<size_t>(currentPitchIndex)]
+             : nullptr;
+}
+
+Team& GameManager::playerTeam() const {
+  if (!playerTeamChosen) throw NullReferenceError(name + ": no batting team has been chosen");
+  return TeamAt(playerTeamIndex);
+}
+
+Team& GameManager::fieldTeam() const {
+  if (fieldTeamIndex < 0) throw NullReferenceError(name + ": no fielding team has been chosen");
+  return TeamAt(fieldTeamIndex);
+}
+
+Player& GameManager::currentBatter() const {
+  return PlayerAt(playerTeam(), currentBatterIndex, "Batter");
+}
+Player& GameManager::otherBatter() const {
+  return PlayerAt(playerTeam(), otherBatterIndex, "Other batter");
+}
+Player& GameManager::currentBowler() const {
+  return PlayerAt(fieldTeam(), currentBowlerIndex, "Bowler");
+}
+
+void GameManager::RefreshWickets() {
+  int out = 0;
+  for (const Player& p : playerTeam().players) out += p.isOut ? 1 : 0;
+  SetText(uiInfo.numberOut, std::to_string(out));
+}
 
 BatterPanel* GameManager::currentBatterInfo() const {
   if (currentBatterIndex < 0 || currentBatterIndex >= static_cast<int>(uiInfo.batterPanels.size()))
@@ -190,10 +255,12 @@ int GameManager::target() const {
 }
 
 void GameManager::SetBattingTeam(int teamIndex) {
+  Team& team = TeamAt(teamIndex);
   playerTeamIndex = teamIndex;
-  Team& team = TeamData::single->teams.at(teamIndex);
+  playerTeamChosen = true;
   SetText(uiInfo.teamName, team.name);
-  playerTeam = &team;
+  // A team never plays itself: the opponent chosen before is dropped.
+  if (fieldTeamIndex == teamIndex) ClearFieldingTeam();
   if (single) SetTeamMaterial(single->batterMaterial.get(), team);
   for (size_t i = 0; i < team.players.size(); ++i) {
     if (i < uiInfo.batterPanels.size()) {
@@ -208,11 +275,22 @@ void GameManager::SetBattingTeam(int teamIndex) {
 }
 
 void GameManager::SetFieldingTeam(int teamIndex) {
-  Team& team = TeamData::single->teams.at(teamIndex);
-  fieldTeam = &team;
+  Team& team = TeamAt(teamIndex);
+  // The player's own team picks no opponent: the quick match then draws one.
+  if (teamIndex == playerTeamIndex) {
+    ClearFieldingTeam();
+    return;
+  }
+  fieldTeamIndex = teamIndex;
   SetText(uiInfo.opposingTeamName, team.name);
   SetText(uiInfo.opposingTeamShorthandName, team.shortName);
   if (single) SetTeamMaterial(single->fielderMaterial.get(), team);
+}
+
+void GameManager::ClearFieldingTeam() {
+  fieldTeamIndex = -1;
+  SetText(uiInfo.opposingTeamName, "");
+  SetText(uiInfo.opposingTeamShorthandName, "");
 }
 
 void GameManager::SetTeamMaterial(Material* mat, const Team& team) {
@@ -251,7 +329,7 @@ void GameManager::EndBowl() {
     RequestInterstitial();
     if (gm->currentOver > gm->oversPerGame) gm->gameIsOver = true;
     gm->SetCurrentPitchInOver(0);
-    int bowlers = static_cast<int>(gm->fieldTeam->players.size());
+    int bowlers = static_cast<int>(gm->fieldTeam().players.size());
     gm->currentBowlerIndex = bowlers > 0 ? (gm->currentBowlerIndex + 1) % bowlers : 0;
     SetText(gm->uiInfo.bowler, gm->currentBowler().name);
     for (auto& t : gm->uiInfo.runsPerBowl) SetText(t, "-");
@@ -298,6 +376,8 @@ Task GameManager::PutCurrentBatterOut(std::string reason) {
   SetText(panel->tOutReason, reason + " by " + currentBowler().name);
   panel->SetFallOfWicket(_currentRuns);
   currentBatter().isOut = true;
+  // The loop writes the count before each delivery; a wicket on the last ball has none after it.
+  RefreshWickets();
 }
 
 void GameManager::HitWicket() {
@@ -307,7 +387,8 @@ void GameManager::HitWicket() {
 }
 
 Task GameManager::NextBatter() {
-  int n = static_cast<int>(playerTeam->players.size());
+  std::vector<Player>& players = playerTeam().players;
+  int n = static_cast<int>(players.size());
   if (otherBatterIndex < 0 || otherBatterIndex >= n) {
     currentBatterIndex = 0;
     otherBatterIndex = 1;
@@ -321,7 +402,7 @@ Task GameManager::NextBatter() {
     int start = currentBatterIndex;
     otherBatterIndex = (otherBatterIndex + 1) % n;
     // Bounded: with every player out the index would circle for ever.
-    for (int guard = 0; playerTeam->players[otherBatterIndex].isOut; ++guard) {
+    for (int guard = 0; players[static_cast<size_t>(otherBatterIndex)].isOut; ++guard) {
       otherBatterIndex = (otherBatterIndex + 1) % n;
       if ((otherBatterIndex != previous && otherBatterIndex == start) || guard > 2 * n) co_return;
     }
@@ -334,21 +415,25 @@ Task GameManager::NextBatter() {
 
 void GameManager::RandomPitch() {
   int r = Random::Range(0, static_cast<int>(pitchData->pitches.size()));
+  if (r < 0 || r >= static_cast<int>(pitchData->pitches.size()))
+    throw IndexError(name + ": delivery index " + std::to_string(r) + " is out of range (" +
+                     std::to_string(pitchData->pitches.size()) + " deliveries)");
   BatterPanel* panel = currentBatterInfo();
   panel->SetBalls(panel->Balls() + 1);
   ballsThrown++;
-  currentPitch = &pitchData->pitches.at(r);
+  currentPitchIndex = r;
   if (AnimatedSprite* p = pitcher.get()) p->PlayAnimation("Pitch", 0, 1, nullptr);
 }
 
 void GameManager::PitchNow() {
   GameManager* gm = single.get();
-  if (!gm || !gm->currentPitch) return;
+  Pitch* pitch = gm ? gm->currentPitch() : nullptr;
+  if (!pitch) return;
   gm->pitchWasHit = false;
   GameObject* ballObject = gm->ball->gameObject();
   ballObject->SetActive(true);
-  gm->currentPitch->Execute(ballObject);
-  if (gm->currentPitch->hitsWicket) gm->Invoke("HitWicket", gm->currentPitch->hitsWicketAtTime);
+  pitch->Execute(ballObject);
+  if (pitch->hitsWicket) gm->Invoke("HitWicket", pitch->hitsWicketAtTime);
 }
 
 void GameManager::Swing(Pitch::StrikeType side) {
@@ -366,8 +451,9 @@ void GameManager::HitNow() {
 }
 
 Task GameManager::AttemptHit() {
-  if (!currentPitch) co_return;
-  HitData::HitType strike = currentPitch->AttemptHit(currentStrike);
+  const Pitch* pitch = currentPitch();
+  if (!pitch) co_return;
+  HitData::HitType strike = pitch->AttemptHit(currentStrike);
   if (strike != HitData::HitType::NONE) {
     size_t i = static_cast<size_t>(strike);
     if (HitData* hd = hitdata.get(); hd && i < hd->hits.size())
@@ -405,11 +491,11 @@ Task GameManager::AttemptHit() {
 void GameManager::StartGame() {
   gameIsOver = false;
   // A scene whose menu never chose a batting team plays with the default index.
-  if (!playerTeam) SetBattingTeam(playerTeamIndex);
+  if (!playerTeamChosen) SetBattingTeam(playerTeamIndex);
   if (isTourney) {
     TournamentManager::single->Restart(playerTeamIndex);
     SetFieldingTeam(TournamentManager::single->FindFirstOpponent());
-  } else if (!fieldTeam) {
+  } else if (fieldTeamIndex < 0) {
     std::vector<int> candidates;
     for (int i = 0; i < 6; ++i)
       if (i != playerTeamIndex) candidates.push_back(i);
@@ -428,7 +514,7 @@ Task GameManager::WaitInput() {
 }
 
 Task GameManager::ShowScorePanel() {
-  BatterPanel* batterPanel = uiInfo.batterPanels.at(currentBatterIndex).get();
+  BatterPanel* batterPanel = currentBatterInfo();
   BatterPanel* otherPanel = nullptr;
   if (otherBatterIndex >= 0 && otherBatterIndex < static_cast<int>(uiInfo.batterPanels.size()))
     otherPanel = uiInfo.batterPanels[otherBatterIndex].get();
@@ -455,10 +541,10 @@ Task GameManager::RunGame() {
   SetCurrentPitchInOver(0);
   currentBatterIndex = -1;
   otherBatterIndex = -1;
-  currentBowlerIndex = Random::Range(0, static_cast<int>(fieldTeam->players.size()));
+  currentBowlerIndex = Random::Range(0, static_cast<int>(fieldTeam().players.size()));
   SetText(uiInfo.bowler, currentBowler().name);
   for (auto& t : uiInfo.runsPerBowl) SetText(t, "-");
-  for (auto& p : playerTeam->players) p.isOut = false;
+  for (auto& p : playerTeam().players) p.isOut = false;
   SetText(uiInfo.numberOut, "0");
   for (auto& ref : uiInfo.batterPanels) {
     if (BatterPanel* p = ref.get()) {
@@ -481,12 +567,12 @@ Task GameManager::RunGame() {
     SetActive(uiInfo.ingameScoreboardEnable, true);
   }
 
-  const int players = static_cast<int>(playerTeam->players.size());
+  const int players = static_cast<int>(playerTeam().players.size());
   while (!gameIsOver) {
     co_await NextBatter();
     while (!currentBatter().isOut && !gameIsOver) {
       int battersLeft = 0;
-      for (auto& p : playerTeam->players)
+      for (auto& p : playerTeam().players)
         if (!p.isOut) battersLeft++;
       SetText(uiInfo.numberOut, std::to_string(players - battersLeft));
       if (battersLeft < 2 || currentOver > oversPerGame) {

@@ -131,18 +131,28 @@ class GameManager : public Behaviour {
   bool IsTourney() const { return isTourney; }
   bool Won() const { return won; }
   bool PitchWasHit() const { return pitchWasHit; }
-  const Pitch* CurrentPitch() const { return currentPitch; }
-  Team* PlayerTeam() const { return playerTeam; }
-  Team* FieldTeam() const { return fieldTeam; }
+  /// The delivery chosen for the ball in progress; nullptr before the first.
+  const Pitch* CurrentPitch() const { return currentPitch(); }
+  /// The batting team; nullptr until one is chosen.
+  Team* PlayerTeam() const;
+  /// The fielding team; nullptr while none is chosen.
+  Team* FieldTeam() const;
+  /// -1 while no fielding team is chosen.
+  int FieldTeamIndex() const { return fieldTeamIndex; }
 
  private:
   void SetCurrentPitchInOver(int v);
   void SetCurrentRuns(int v);
+  Pitch* currentPitch() const;
+  Team& playerTeam() const;
+  Team& fieldTeam() const;
   Player& currentBatter() const;
   Player& otherBatter() const;
   BatterPanel* currentBatterInfo() const;
   Player& currentBowler() const;
+  void RefreshWickets();
 
+  void ClearFieldingTeam();
   void SetTeamMaterial(Material* mat, const Team& team);
   void SwapBatters();
   void RefreshBatterGraphics();
@@ -158,10 +168,11 @@ class GameManager : public Behaviour {
   Task NextBatter();
   Task AttemptHit();
 
-  Pitch* currentPitch = nullptr;
+  // Indices, not addresses: the lists they point into may be replaced or grow.
+  int currentPitchIndex = -1;  ///< into pitchData->pitches; -1: none yet
   Pitch::StrikeType currentStrike = Pitch::StrikeType::Either;
-  Team* playerTeam = nullptr;
-  Team* fieldTeam = nullptr;
+  bool playerTeamChosen = false;
+  int fieldTeamIndex = -1;  ///< into TeamData::single->teams; -1: none
   int playerTeamIndex = 0;
   int currentBatterIndex = 0;
   int otherBatterIndex = 1;

@@ -1,9 +1,8 @@
 #include "game/match/pitch.h"
 
+#include "framework/util/utility_extensions.h"
 #include "platform/core/time.h"
 #include "platform/reflect/reflect.h"
-
-VLM_ENUM(Pitch::StrikeType, Either, Left, Right)
 
 VLM_REGISTER(Pitch::StrikeTime, void)
     .Field("time", &Pitch::StrikeTime::time)
@@ -29,9 +28,7 @@ HitData::HitType Pitch::AttemptHit(StrikeType strike) const {
 HitData::HitType Pitch::HitTypeAt(float t, StrikeType strike) const {
   for (const StrikeTime& w : strikeTimes) {
     if (w.onInputType != strike && w.onInputType != StrikeType::Either) continue;
-    float lo = w.time.min < w.time.max ? w.time.min : w.time.max;
-    float hi = w.time.min < w.time.max ? w.time.max : w.time.min;
-    if (t >= lo && t <= hi) return w.hitType;
+    if (UtilityExtensions::BetweenInclusive(t, w.time.min, w.time.max)) return w.hitType;
   }
   return HitData::HitType::NONE;
 }

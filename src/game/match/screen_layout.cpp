@@ -4,10 +4,10 @@
 
 #include "framework/core/velmora.h"
 #include "platform/core/game_object.h"
-#include "platform/core/rect_transform.h"
 #include "platform/core/screen.h"
 #include "platform/reflect/reflect.h"
 #include "platform/render/camera.h"
+#include "platform/ui/rect_transform.h"
 
 VLM_REGISTER(ScreenLayout::Placement, void)
     .Field("target", &ScreenLayout::Placement::target)

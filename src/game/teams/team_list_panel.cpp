@@ -1,15 +1,17 @@
 #include "game/teams/team_list_panel.h"
 
+#include "game/match/game_manager.h"
 #include "game/teams/team_data.h"
 #include "game/teams/team_panel.h"
 #include "platform/core/errors.h"
 #include "platform/core/game_object.h"
 #include "platform/core/instantiate.h"
-#include "platform/core/rect_transform.h"
 #include "platform/reflect/reflect.h"
+#include "platform/ui/rect_transform.h"
 
 VLM_REGISTER(TeamListPanel, VLMBehaviour)
-    .Field("teamPanelTemplate", &TeamListPanel::teamPanelTemplate);
+    .Field("teamPanelTemplate", &TeamListPanel::teamPanelTemplate)
+    .Field("opponentRow", &TeamListPanel::opponentRow);
 
 void TeamListPanel::Start() {
   TeamPanel* tmpl = teamPanelTemplate.operator->();
@@ -28,4 +30,13 @@ void TeamListPanel::Start() {
     panels[i] = copy;
   }
   Object::Destroy(tmpl->gameObject());
+}
+
+void TeamListPanel::LateUpdate() {
+  GameManager* gm = GameManager::single.get();
+  if (!gm) return;
+  // Before any choice the match bats with the default team; the opponent stays open.
+  int chosen = opponentRow ? gm->FieldTeamIndex() : gm->PlayerTeamIndex();
+  for (size_t i = 0; i < panels.size(); ++i)
+    if (TeamPanel* p = panels[i].get()) p->SetChosen(static_cast<int>(i) == chosen);
 }

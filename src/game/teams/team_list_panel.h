@@ -11,8 +11,12 @@ class TeamListPanel : public VLMBehaviour {
  public:
   /// Copied once per team; destroyed after the row is built.
   Ref<TeamPanel> teamPanelTemplate;
+  /// The row chooses the opponent (else the player's team): which choice its marks follow.
+  bool opponentRow = false;
 
   void Start() override;
+  /// Marks the panel of the team chosen in this row, so the menu shows each row's choice.
+  void LateUpdate() override;
 
   /// The built panels, index = team index.
   const std::vector<Ref<TeamPanel>>& Panels() const { return panels; }

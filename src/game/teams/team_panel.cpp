@@ -1,17 +1,19 @@
 #include "game/teams/team_panel.h"
 
 #include <string>
-#include "game/match/game_manager.h"
 
+#include "game/match/game_manager.h"
 #include "platform/core/errors.h"
+#include "platform/core/game_object.h"
 #include "platform/reflect/reflect.h"
-#include "platform/render/graphic.h"
 #include "platform/render/sprite.h"
+#include "platform/ui/graphic.h"
 
 VLM_REGISTER(TeamPanel, VLMBehaviour)
     .Field("setJerseyColor", &TeamPanel::setJerseyColor)
     .Field("teamName", &TeamPanel::teamName)
     .Field("teamJersies", &TeamPanel::teamJersies)
+    .Field("chosenMark", &TeamPanel::chosenMark)
     .Method("SetDisplayedTeam", &TeamPanel::SetDisplayedTeam)
     .Method("SetBattingTeamToThis", &TeamPanel::SetBattingTeamToThis)
     .Method("SetFieldingTeamToThis", &TeamPanel::SetFieldingTeamToThis);
@@ -27,3 +29,8 @@ void TeamPanel::SetDisplayedTeam(int index) {
 void TeamPanel::SetBattingTeamToThis() { GameManager::single->SetBattingTeam(teamIndex); }
 
 void TeamPanel::SetFieldingTeamToThis() { GameManager::single->SetFieldingTeam(teamIndex); }
+
+void TeamPanel::SetChosen(bool chosen) {
+  if (GameObject* mark = chosenMark.get(); mark && mark->activeSelf() != chosen)
+    mark->SetActive(chosen);
+}

@@ -6,6 +6,7 @@
 #include "framework/core/vlm_behaviour.h"
 #include "platform/core/object.h"
 
+class GameObject;
 class Image;
 class Sprite;
 class Text;
@@ -18,8 +19,11 @@ class TeamPanel : public VLMBehaviour {
   Ref<Text> teamName;
   /// One kit picture per team index.
   std::vector<Ref<Sprite>> teamJersies;
+  /// Shown while the panel's team is the one chosen in its row.
+  Ref<GameObject> chosenMark;
 
   void SetDisplayedTeam(int index);
+  void SetChosen(bool chosen);
   void SetBattingTeamToThis();
   void SetFieldingTeamToThis();
 

@@ -10,7 +10,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
 #include "platform/reflect/reflect.h"
-#include "platform/render/graphic.h"
+#include "platform/ui/graphic.h"
 
 Ref<TournamentManager> TournamentManager::single;
 int TournamentManager::wins = 0;
@@ -200,12 +200,13 @@ int TournamentManager::FindNextOpponent(bool playerWon) {
 
   if (!drawnSemis_) {
     std::vector<int> l = BracketWinners(quarterFinals, playerWon);
+    auto it = std::find(l.begin(), l.end(), playerTeam);
+    // Lost the quarter-final: that round is decided and marked, the next one never drawn.
+    if (it == l.end()) return -1;
     semiFinals.clear();
     semiFinals.push_back(MakeBracket(At(uiStuff.semiFinalBrackets, 0, "Semi-final"), l[0], l[1]));
     semiFinals.push_back(MakeBracket(At(uiStuff.semiFinalBrackets, 1, "Semi-final"), l[2], l[3]));
     drawnSemis_ = true;
-    auto it = std::find(l.begin(), l.end(), playerTeam);
-    if (it == l.end()) return -1;  // lost the quarter-final: out
     size_t i = static_cast<size_t>(it - l.begin());
     return i % 2 == 0 ? l[i + 1] : l[i - 1];
   }
@@ -219,9 +220,10 @@ int TournamentManager::FindNextOpponent(bool playerWon) {
   }
 
   std::vector<int> l = BracketWinners(semiFinals, playerWon);
+  // Lost the semi-final: as after a lost quarter-final, no final is drawn.
+  if (std::find(l.begin(), l.end(), playerTeam) == l.end()) return -1;
   finals = MakeBracket(uiStuff.finalBracket, l[0], l[1]);
   drawnFinal_ = true;
-  if (std::find(l.begin(), l.end(), playerTeam) == l.end()) return -1;  // lost the semi-final
   for (int t : l)
     if (t != playerTeam) return t;
   return -1;

@@ -8,18 +8,21 @@
 #include "platform/core/game_object.h"
 #include "platform/core/lifecycle.h"
 #include "platform/core/log.h"
+#include "platform/core/message.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
-#include "platform/input/input.h"
-#include "platform/reflect/message.h"
 #include "platform/reflect/type_info.h"
 #include "platform/task/task.h"
 
 namespace {
 
+ComponentState& Life(Component* c) { return engine_detail::ComponentLifecycle::Of(c); }
+
 struct FrameHook {
   int id;
+  bool isPass;  // a module pass (`pass`) rather than a hook of `phase`
   FramePhase phase;
+  FramePass pass;
   std::function<void()> fn;
 };
 
@@ -44,6 +47,7 @@ struct World {
   int nextHookId = 0;
   Backend* backend = nullptr;
   bool inFrame = false;
+  float stepDt = 0;
   double fixedAccumulator = 0;
   int liveBehaviours = 0;
 };
@@ -69,10 +73,11 @@ inline void Safe(const Component* c, const char* hook, F&& f) {
   }
 }
 
-void RunHooks(FramePhase phase) {
+template <class Match>
+void RunMatching(Match match) {
   auto& hooks = world().hooks;
   for (size_t i = 0; i < hooks.size(); ++i)
-    if (hooks[i].phase == phase) {
+    if (match(hooks[i])) {
       auto fn = hooks[i].fn;  // the hook may remove itself
       try {
         fn();
@@ -82,9 +87,17 @@ void RunHooks(FramePhase phase) {
     }
 }
 
+void RunHooks(FramePhase phase) {
+  RunMatching([phase](const FrameHook& h) { return !h.isPass && h.phase == phase; });
+}
+
+void RunPass(FramePass pass) {
+  RunMatching([pass](const FrameHook& h) { return h.isPass && h.pass == pass; });
+}
+
 void Register(Component* c) {
-  if (c->registered_) return;
-  c->registered_ = true;
+  if (Life(c).registered) return;
+  Life(c).registered = true;
   auto* b = dynamic_cast<Behaviour*>(c);
   if (!b) return;
   auto& w = world();
@@ -93,20 +106,20 @@ void Register(Component* c) {
   bool want[3] = {!t || t->hasUpdate, !t || t->hasLateUpdate, !t || t->hasFixedUpdate};
   for (int h = 0; h < 3; ++h) {
     if (!want[h]) continue;
-    b->hookIndex_[h] = static_cast<int>(w.hooks3[h].items.size());
+    Life(b).hookIndex[h] = static_cast<int>(w.hooks3[h].items.size());
     w.hooks3[h].items.push_back(b);
   }
   w.startQueue.emplace_back(b);
 }
 
 void Unregister(Component* c) {
-  if (!c->registered_) return;
-  c->registered_ = false;
+  if (!Life(c).registered) return;
+  Life(c).registered = false;
   auto* b = dynamic_cast<Behaviour*>(c);
   if (!b) return;
   auto& w = world();
   for (int h = 0; h < 3; ++h) {
-    int& i = b->hookIndex_[h];
+    int& i = Life(b).hookIndex[h];
     if (i < 0) continue;
     w.hooks3[h].items[i] = nullptr;
     w.hooks3[h].holes++;
@@ -118,24 +131,24 @@ void Unregister(Component* c) {
 /// Awake (once) and OnEnable for a component on an object that is active in the hierarchy.
 void Awaken(Component* c) {
   GameObject* go = c->gameObject();
-  if (!c->awoken_) {
-    c->awoken_ = true;
+  if (!Life(c).awoken) {
+    Life(c).awoken = true;
     Register(c);
     Safe(c, "Awake", [c] { c->Awake(); });
   }
   if (!go->activeInHierarchy() || c->IsDestroying()) return;
-  if (auto* b = dynamic_cast<Behaviour*>(c); b && b->enabled() && !b->enabledCalled_) {
-    b->enabledCalled_ = true;
+  if (auto* b = dynamic_cast<Behaviour*>(c); b && b->enabled() && !Life(b).enabledCalled) {
+    Life(b).enabledCalled = true;
     Safe(b, "OnEnable", [b] { b->OnEnable(); });
   }
 }
 
 void Disable(Component* c) {
-  if (auto* b = dynamic_cast<Behaviour*>(c); b && b->enabledCalled_) {
-    b->enabledCalled_ = false;
+  if (auto* b = dynamic_cast<Behaviour*>(c); b && Life(b).enabledCalled) {
+    Life(b).enabledCalled = false;
     Safe(b, "OnDisable", [b] { b->OnDisable(); });
   }
-  if (c->runningTasks_ > 0) Scheduler::StopAll(c);
+  if (Life(c).runningTasks > 0) Scheduler::StopAll(c);
 }
 
 /// After Disable: stops tasks (again: another component's OnDisable may have started one on
@@ -143,7 +156,7 @@ void Disable(Component* c) {
 void TearDown(Component* c) {
   Scheduler::StopAll(c);
   if (auto* b = dynamic_cast<Behaviour*>(c)) Invocations::Cancel(b, nullptr);
-  if (c->awoken_) Safe(c, "OnDestroy", [c] { c->OnDestroy(); });
+  if (Life(c).awoken) Safe(c, "OnDestroy", [c] { c->OnDestroy(); });
 }
 
 void ComeAlive(GameObject* go) {
@@ -368,7 +381,7 @@ void RunBehaviours(Hook h, const char* name) {
   size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = list[i];
-    if (b && b->enabledCalled_ && b->started_) Safe(b, name, [b] { (b->*Fn)(); });
+    if (b && Life(b).enabledCalled && Life(b).started) Safe(b, name, [b] { (b->*Fn)(); });
   }
 }
 
@@ -381,7 +394,7 @@ void CompactBehaviours() {
     size_t out = 0;
     for (Behaviour* b : l.items)
       if (b) {
-        b->hookIndex_[h] = static_cast<int>(out);
+        Life(b).hookIndex[h] = static_cast<int>(out);
         l.items[out++] = b;
       }
     l.items.resize(out);
@@ -396,8 +409,10 @@ void Engine::Step(float dt) {
   w.inFrame = true;
   if (dt < 0) dt = 0;
 
+  w.stepDt = dt;
+
   // 1. Input and screen.
-  Input::BeginFrame(dt);
+  RunPass(FramePass::InputFrame);
   if (w.backend) w.backend->PollInput();
   RunHooks(FramePhase::Input);
 
@@ -421,6 +436,7 @@ void Engine::Step(float dt) {
     Time::inFixedTimeStep = true;
     Time::deltaTime = Time::fixedDeltaTime;
     RunBehaviours<&Behaviour::FixedUpdate>(kFixedUpdate, "FixedUpdate");
+    RunPass(FramePass::PhysicsStep);
     RunHooks(FramePhase::FixedStep);
     Time::fixedTime += Time::fixedDeltaTime;
     Time::inFixedTimeStep = false;
@@ -435,18 +451,22 @@ void Engine::Step(float dt) {
     size_t n = queue.size(), out = 0;
     for (size_t i = 0; i < n; ++i) {
       Behaviour* b = queue[i].get();
-      if (!b || b->started_) continue;
-      if (!b->enabledCalled_) {
+      if (!b || Life(b).started) continue;
+      if (!Life(b).enabledCalled) {
         queue[out++] = queue[i];
         continue;
       }
-      b->started_ = true;
+      Life(b).started = true;
       Safe(b, "Start", [b] { b->Start(); });
     }
     queue.erase(queue.begin() + out, queue.begin() + n);
   }
 
   // 4. Update.
+  RunPass(FramePass::UiPointer);
+  RunPass(FramePass::ColliderPointer);
+  RunPass(FramePass::AdvertPoll);
+  RunPass(FramePass::SocialPoll);
   RunHooks(FramePhase::PreUpdate);
   RunBehaviours<&Behaviour::Update>(kUpdate, "Update");
 
@@ -475,6 +495,7 @@ void Engine::Step(float dt) {
 
   // 8. End of frame.
   ProcessDestroys();
+  RunPass(FramePass::DebugLines);
   RunHooks(FramePhase::EndOfFrame);
   SceneManager::ProcessPendingLoad();
   ProcessDestroys();
@@ -487,9 +508,17 @@ Backend* Engine::backend() { return world().backend; }
 bool Engine::inFrame() { return world().inFrame; }
 int Engine::behaviourCount() { return world().liveBehaviours; }
 
+float Engine::stepDeltaTime() { return world().stepDt; }
+
 int Engine::AddFrameHook(FramePhase phase, std::function<void()> fn) {
   auto& w = world();
-  w.hooks.push_back({++w.nextHookId, phase, std::move(fn)});
+  w.hooks.push_back({++w.nextHookId, false, phase, FramePass{}, std::move(fn)});
+  return w.nextHookId;
+}
+
+int Engine::AddFrameHook(FramePass pass, std::function<void()> fn) {
+  auto& w = world();
+  w.hooks.push_back({++w.nextHookId, true, FramePhase{}, pass, std::move(fn)});
   return w.nextHookId;
 }
 
@@ -542,7 +571,7 @@ void Engine::Shutdown() {
     for (GameObject* root : s->GetRootGameObjects())
       for (Behaviour* b : root->GetComponentsInChildren<Behaviour>()) all.emplace_back(b);
   for (auto& r : all)
-    if (Behaviour* b = r.get(); b && b->enabledCalled_)
+    if (Behaviour* b = r.get(); b && Life(b).enabledCalled)
       Safe(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
   Reset();
 }

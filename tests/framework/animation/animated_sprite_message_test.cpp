@@ -7,10 +7,10 @@
 #include "framework/animation/animated_sprite_message.h"
 #include "platform/physics/collider.h"
 #include "platform/reflect/reflect.h"
-#include "platform/render/button.h"
 #include "platform/render/camera.h"
-#include "platform/render/canvas.h"
-#include "platform/render/graphic.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
 
 class AnimatedSpriteMessageTest : public AnimTest {
  protected:

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine_fixture.h"
 #include "framework/util/color_extensions.h"
+#include "platform/core/engine_fixture.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"

@@ -1,13 +1,15 @@
 // The ball's launches, the delivery timer and the contact reactions, on objects built in code.
 #include <gtest/gtest.h>
 
-#include "engine_fixture.h"
 #include "game/match/ball.h"
 #include "game/match/ball_force.h"
 #include "game/match/game_manager.h"
+#include "game/match/pitch.h"
+#include "platform/core/engine_fixture.h"
 #include "platform/core/transform.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/scene/scene_file.h"
 
 namespace {
 
@@ -21,6 +23,40 @@ class BallTest : public EngineTest {
     return go;
   }
 };
+
+// Launch records in scene data may carry their debug segments, keyed by time.
+TEST_F(BallTest, LaunchRecordsReadTheirLineSegments) {
+  std::vector<GameObject*> roots;
+  std::string error;
+  ASSERT_TRUE(SceneFile::BuildFromText(R"({"objects": [{"name": "Pitches", "components": [
+    {"type": "PitchData", "pitches": [
+      {"name": "Marked", "lineSegments": [
+        {"key": 0.25, "value": {"from": [0, 1, 2], "to": [3, 4, 5], "color": [1, 0, 0, 1]}},
+        {"key": 0.5, "value": {"from": [1, 1, 1], "to": [2, 2, 2]}}]},
+      {"name": "Plain"}]}]},
+    {"name": "Hits", "components": [
+      {"type": "HitData", "hits": [{"lineSegments": [{"key": 1, "value": {}}]}]}]}]})",
+                                       "segments.json", roots, &error))
+      << error;
+  ASSERT_EQ(roots.size(), 2u);
+  auto* data = roots[0]->GetComponent<PitchData>();
+  ASSERT_NE(data, nullptr);
+  ASSERT_EQ(data->pitches.size(), 2u);
+  const auto& segs = data->pitches[0].lineSegments;
+  ASSERT_EQ(segs.size(), 2u);
+  EXPECT_FLOAT_EQ(segs[0].key, 0.25f);
+  EXPECT_EQ(segs[0].value.from, Vector3(0, 1, 2));
+  EXPECT_EQ(segs[0].value.to, Vector3(3, 4, 5));
+  EXPECT_EQ(segs[0].value.color, Color(1, 0, 0, 1));
+  EXPECT_FLOAT_EQ(segs[1].key, 0.5f);
+  EXPECT_EQ(segs[1].value.color, Color(1, 1, 1, 1));
+  EXPECT_TRUE(data->pitches[1].lineSegments.empty());
+  auto* hits = roots[1]->GetComponent<HitData>();
+  ASSERT_NE(hits, nullptr);
+  ASSERT_EQ(hits->hits.size(), 1u);
+  EXPECT_EQ(hits->hits[0].lineSegments.size(), 1u);
+  for (GameObject* go : roots) Object::DestroyImmediate(go);
+}
 
 TEST_F(BallTest, TwoLaunchesInThreeUseTheFixedVelocity) {
   GameObject* ball = MakeBall();

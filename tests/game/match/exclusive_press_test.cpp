@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine_fixture.h"
-#include "platform/core/rect_transform.h"
-#include "platform/render/button.h"
-#include "platform/render/canvas.h"
-#include "platform/render/graphic.h"
+#include "platform/core/engine_fixture.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
 #include "game/match/autoplay_bot.h"
 #include "game/match/ball_force.h"
 #include "game/match/batter_panel.h"
@@ -15,10 +15,13 @@
 #include "game/match/pitch.h"
 #include "game/teams/team_data.h"
 #include "game/teams/tournament_manager.h"
-#include "platform/core/rect_transform.h"
-#include "platform/render/graphic.h"
+#include "platform/core/engine_fixture.h"
+#include "platform/core/errors.h"
+#include "platform/core/random.h"
 #include "platform/render/renderer.h"
-#include "platform/services/ads.h"
+#include "platform/services/scripted_ad_sdk.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
 
 namespace {
 
@@ -106,6 +109,9 @@ TEST(PitchWindows, FirstMatchingWindowDecidesEndsIncluded) {
       {0.5f, ST::Left, HT::sixLeftFront},
       {0.5f, ST::Right, HT::twoLeftFielder},
       {0.6f, ST::Left, HT::sixLeftFront},
+      // A contact timed as a difference of game times lands a rounding step off the bound.
+      {std::nextafter(0.6f, 1.0f), ST::Left, HT::sixLeftFront},
+      {std::nextafter(0.3f, 0.0f), ST::Right, HT::twoLeftFielder},
       {0.4f, ST::Left, HT::sixLeftFront},
       {0.35f, ST::Left, HT::twoLeftFielder},
       {0.95f, ST::Left, HT::NONE},
@@ -369,7 +375,116 @@ TEST_F(PitchTest, StumpsDeliveryWithAndWithoutContact) {
   }
 }
 
+// A wicket on the innings' last ball is counted: no delivery follows to write the count.
+TEST_F(InningsTest, WicketOnTheLastBallIsCounted) {
+  Step(1);
+  gm->oversPerGame = 1;
+  QuickTargets({50});
+  OnlyPitch({}, true, 1);  // never hit: every ball hits the stumps
+  StartBot(AutoplayBot::Kind::Never);
+  ASSERT_TRUE(StepUntil([&] { return gm->uiInfo.enableToShowLoss->activeSelf(); }));
+  EXPECT_EQ(TextOf(gm->uiInfo.numberOut), "6");
+  EXPECT_EQ(TextOf(gm->uiInfo.overStatus), "1.0");
+  ASSERT_TRUE(PlayToEnd());
+  ASSERT_EQ(bot->Matches().size(), 1u);
+  EXPECT_EQ(bot->Matches()[0].wickets, 6);
+}
+
+// Bad indices name the team and the index instead of escaping as library text.
+TEST_F(GameManagerTest, BadPlayerIndicesNameTheTeam) {
+  EXPECT_THROW(
+      {
+        try {
+          gm->SetBattingTeam(99);
+        } catch (const IndexError& e) {
+          EXPECT_STREQ(e.what(), "Team index 99 is out of range (12 teams)");
+          throw;
+        }
+      },
+      IndexError);
+  struct Case {
+    int batters, fielders;
+    std::string message;
+  } cases[] = {
+      {1, 11, "Other batter index 1 is out of range for team 'Harbour Kings' (1 players)"},
+      {11, 0, "Bowler index 0 is out of range for team 'Valley Rovers' (0 players)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    ASSERT_TRUE(SceneManager::LoadSceneNow("match"));
+    gm = GameManager::single.get();
+    Step(1);
+    gm->SetBattingTeam(0);
+    gm->SetFieldingTeam(1);
+    TeamData::single->teams[0].players.resize(static_cast<size_t>(c.batters));
+    TeamData::single->teams[1].players.resize(static_cast<size_t>(c.fielders));
+    log.Clear();
+    gm->SetTournamentMode(false);
+    gm->StartGame();
+    Step(2);
+    EXPECT_EQ(LogCount(c.message), 1);
+    EXPECT_EQ(LogCount("_M_range_check"), 0);
+  }
+}
+
+// Choosing the player's own team as the opponent leaves the quick match to draw one.
+TEST_F(GameManagerTest, QuickMatchNeverDrawsThePlayersOwnTeam) {
+  for (int seed = 0; seed < 20; ++seed) {
+    SCOPED_TRACE(seed);
+    ASSERT_TRUE(SceneManager::LoadSceneNow("match"));
+    gm = GameManager::single.get();
+    Step(1);
+    Random::InitState(static_cast<unsigned>(seed));
+    gm->SetBattingTeam(2);
+    gm->SetFieldingTeam(2);
+    ASSERT_EQ(gm->FieldTeam(), nullptr);
+    gm->SetTournamentMode(false);
+    gm->StartGame();
+    int opponent = gm->FieldTeamIndex();
+    EXPECT_GE(opponent, 0);
+    EXPECT_LT(opponent, 6);
+    EXPECT_NE(opponent, 2);
+    EXPECT_EQ(TextOf(gm->uiInfo.opposingTeamName), TeamData::single->teams[opponent].name);
+  }
+}
+
 // ---- tournaments --------------------------------------------------------------------------
+
+// Every team the menu offers can start a tournament: it is in one of the two pools that the
+// draws and the quarter-finals read, and both pools leave enough teams to draw from.
+TEST_F(GameManagerTest, ShippedPoolsHoldEverySelectableTeam) {
+  Step(1);
+  TournamentManager* tm = TournamentManager::single.get();
+  ASSERT_NE(tm, nullptr);
+  ASSERT_GE(tm->pools.size(), 2u);
+  const auto& teams = TeamData::single->teams;
+  auto withSkill = [&](const std::vector<int>& v) {
+    return std::count_if(v.begin(), v.end(), [&](int t) { return teams.at(t).skill >= 1; });
+  };
+  for (int t = 0; t < static_cast<int>(teams.size()); ++t) {
+    SCOPED_TRACE(teams[t].name);
+    int mine = -1;
+    for (int p = 0; p < 2 && mine < 0; ++p) {
+      const auto& members = tm->pools[p].teams;
+      if (std::find(members.begin(), members.end(), t) != members.end()) mine = p;
+    }
+    ASSERT_GE(mine, 0) << "team " << t << " is in neither pools[0] nor pools[1]";
+    std::vector<int> others;
+    for (int u : tm->pools[mine].teams)
+      if (u != t) others.push_back(u);
+    const std::vector<int>& rival = tm->pools[1 - mine].teams;
+    EXPECT_GE(others.size(), 4u);
+    EXPECT_GE(withSkill(others), 4);
+    EXPECT_GE(rival.size(), 4u);
+    EXPECT_GE(withSkill(rival), 4);
+    // The series fits the target list: pool matches, quarter-final, semi-final, final.
+    EXPECT_LE(others.size() + 3, tm->runsRequiredProgression.size());
+    tm->Restart(t);
+    int first = tm->FindFirstOpponent();
+    EXPECT_NE(first, t);
+    EXPECT_NE(std::find(others.begin(), others.end(), first), others.end());
+  }
+}
 
 TEST_F(GameManagerTest, TournamentWonThroughPoolsAndKnockouts) {
   StartBot(AutoplayBot::Kind::Perfect, true);
@@ -391,27 +506,55 @@ TEST_F(GameManagerTest, TournamentWonThroughPoolsAndKnockouts) {
       },
       400000));
   const auto& m = bot->Matches();
-  ASSERT_EQ(m.size(), 7u);
-  const char* stages[] = {"pool", "pool", "pool", "pool", "quarter-final", "semi-final", "final"};
-  const int targets[] = {8, 9, 11, 14, 18, 23, 29};
+  // Team 0's pool holds six teams: five pool matches, then the knockouts.
+  ASSERT_EQ(m.size(), 8u);
+  const char* stages[] = {"pool", "pool",          "pool",       "pool",
+                          "pool", "quarter-final", "semi-final", "final"};
+  const int targets[] = {8, 9, 11, 14, 18, 23, 29, 36};
   for (size_t i = 0; i < m.size(); ++i) {
     EXPECT_EQ(m[i].stage, stages[i]) << i;
     EXPECT_EQ(m[i].target, targets[i]) << i;
     EXPECT_TRUE(m[i].won) << i;
   }
   EXPECT_TRUE(TournamentManager::WonTourney());
-  EXPECT_EQ(TournamentManager::wins, 7);
+  EXPECT_EQ(TournamentManager::wins, 8);
   EXPECT_EQ(wonText, 0);  // shown before the first win is recorded
   ASSERT_EQ(quarterMarks.size(), 4u);
   for (int marks : quarterMarks)
     EXPECT_TRUE(marks == 3 || marks == 12) << marks;  // win and loss on opposite sides
-  EXPECT_EQ(LogCount("nnnnnnnnn"), 6);
-  EXPECT_EQ(LogCount("Zorvik - Setting Wins"), 7);
+  EXPECT_EQ(LogCount("nnnnnnnnn"), 7);
+  EXPECT_EQ(LogCount("Zorvik - Setting Wins"), 8);
   const std::string& out = bot->Output();
   EXPECT_NE(out.find("Quarter-final 1:"), std::string::npos);
   EXPECT_NE(out.find("won)"), std::string::npos);
-  EXPECT_EQ(out.substr(out.rfind("Result:")), "Result: tournament won, 7 matches won of 7\n");
+  EXPECT_EQ(out.substr(out.rfind("Result:")), "Result: tournament won, 8 matches won of 8\n");
   EXPECT_NE(GameManager::single.get(), gm);
+}
+
+// Each card lists its own match's batters: the pair at the crease when the match before ended
+// did not bat in the next one unless they came in again.
+TEST_F(GameManagerTest, CardListsOnlyItsOwnMatchsBatters) {
+  Step(1);
+  QuickTargets(std::vector<int>(10, 10));
+  OnlyPitch({}, true, 0.5f);  // every ball hits the stumps
+  StartBot(AutoplayBot::Kind::Perfect, true);
+  ASSERT_TRUE(StepUntil([&] { return TextOf(gm->uiInfo.numberOut) == "3"; }));
+  // Players 3 and 4 are in; from now on every ball goes for six.
+  OnlyPitch({Window(0.2f, 1.2f, ST::Either, HT::sixLeftFront)});
+  ASSERT_TRUE(StepUntil([&] { return bot->Matches().size() >= 2; }));
+  const std::string out = bot->Output();
+  size_t second = out.find("Match 2 ");
+  ASSERT_NE(second, std::string::npos) << out;
+  auto count = [](const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  std::string first = out.substr(0, second), card = out.substr(second);
+  EXPECT_EQ(count(first, "not out"), 2) << first;
+  EXPECT_EQ(count(first, "Wicket hit by"), 3) << first;
+  EXPECT_EQ(count(card, "not out"), 2) << card;
+  EXPECT_EQ(count(card, "did not bat"), 9) << card;
 }
 
 TEST_F(GameManagerTest, TournamentLostReloadsAfterThePress) {

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "engine_fixture.h"
 #include "framework/core/velmora.h"
-#include "platform/core/rect_transform.h"
+#include "platform/core/engine_fixture.h"
 #include "platform/render/camera.h"
-#include "platform/render/canvas.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 
 namespace {
 

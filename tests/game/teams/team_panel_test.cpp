@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
 #include "game/match/game_manager.h"
 #include "game/teams/team_data.h"
 #include "game/teams/team_list_panel.h"
-#include "platform/core/rect_transform.h"
-#include "platform/render/graphic.h"
+#include "platform/core/engine_fixture.h"
 #include "platform/render/sprite.h"
 #include "platform/render/texture.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
 
 class TeamPanelTest : public EngineTest {
  protected:
@@ -40,6 +40,10 @@ class TeamPanelTest : public EngineTest {
     label->transform()->SetParent(tmplObject->transform(), false);
     tmpl->teamName = label->AddComponent<Text>();
     tmpl->teamName->text = "Team name";
+    GameObject* mark = GameObject::Create("Chosen", true);
+    mark->transform()->SetParent(tmplObject->transform(), false);
+    mark->SetActive(false);
+    tmpl->chosenMark = mark;
     Texture2D* tex = Texture2D::Create(4, 4);
     for (int i = 0; i < 10; ++i) {
       sprites.push_back(Sprite::Create(tex, Rect(0, 0, 4, 4), {0.5f, 0.5f}));
@@ -50,6 +54,24 @@ class TeamPanelTest : public EngineTest {
     list = row->AddComponent<TeamListPanel>();
     list->teamPanelTemplate = tmpl;
     row->SetActive(true);
+  }
+
+  GameManager* MakeMatch() {
+    GameObject* gmObject = GameObject::Create("Match");
+    gmObject->SetActive(false);
+    auto* gm = gmObject->AddComponent<GameManager>();
+    gm->uiInfo.teamName = GameObject::Create("TeamName")->AddComponent<Text>();
+    gm->uiInfo.teamShorthandName = GameObject::Create("Short")->AddComponent<Text>();
+    gm->uiInfo.opposingTeamName = GameObject::Create("Opponent")->AddComponent<Text>();
+    gmObject->SetActive(true);
+    return gm;
+  }
+  // Indices of the panels whose mark shows.
+  std::vector<int> Marked() const {
+    std::vector<int> out;
+    for (size_t i = 0; i < list->Panels().size(); ++i)
+      if (list->Panels()[i]->chosenMark->activeSelf()) out.push_back(static_cast<int>(i));
+    return out;
   }
 
   TeamPanel* tmpl = nullptr;
@@ -82,13 +104,7 @@ TEST_F(TeamPanelTest, RowHasOnePanelPerTeamSideBySide) {
 
 TEST_F(TeamPanelTest, PanelControlsChooseBattingAndFieldingTeams) {
   Step();
-  GameObject* gmObject = GameObject::Create("Match");
-  gmObject->SetActive(false);
-  auto* gm = gmObject->AddComponent<GameManager>();
-  gm->uiInfo.teamName = GameObject::Create("TeamName")->AddComponent<Text>();
-  gm->uiInfo.teamShorthandName = GameObject::Create("Short")->AddComponent<Text>();
-  gm->uiInfo.opposingTeamName = GameObject::Create("Opponent")->AddComponent<Text>();
-  gmObject->SetActive(true);
+  GameManager* gm = MakeMatch();
   ASSERT_EQ(GameManager::single.get(), gm);
 
   list->Panels()[3]->gameObject()->SendMessage("SetBattingTeamToThis");
@@ -103,4 +119,48 @@ TEST_F(TeamPanelTest, PanelControlsChooseBattingAndFieldingTeams) {
   // Choosing again replaces the earlier choice.
   list->Panels()[7]->SetBattingTeamToThis();
   EXPECT_EQ(gm->PlayerTeamIndex(), 7);
+}
+
+TEST_F(TeamPanelTest, ATeamNeverPlaysItself) {
+  Step();
+  GameManager* gm = MakeMatch();
+  gm->SetBattingTeam(3);
+  gm->SetFieldingTeam(3);
+  EXPECT_EQ(gm->FieldTeam(), nullptr);
+  EXPECT_EQ(gm->FieldTeamIndex(), -1);
+  EXPECT_EQ(gm->uiInfo.opposingTeamName->text, "");
+
+  // Choosing as the player's team the opponent already chosen drops that opponent.
+  gm->SetFieldingTeam(5);
+  EXPECT_EQ(gm->uiInfo.opposingTeamName->text, "Side 5");
+  gm->SetBattingTeam(5);
+  EXPECT_EQ(gm->FieldTeam(), nullptr);
+  EXPECT_EQ(gm->uiInfo.opposingTeamName->text, "");
+  EXPECT_EQ(gm->PlayerTeam(), &TeamData::single->teams[5]);
+}
+
+TEST_F(TeamPanelTest, EachRowMarksItsChosenTeam) {
+  Step();
+  GameManager* gm = MakeMatch();
+  Step();
+  // The player's row: the default team until another is chosen.
+  EXPECT_EQ(Marked(), std::vector<int>{0});
+  list->Panels()[4]->SetBattingTeamToThis();
+  Step();
+  EXPECT_EQ(Marked(), std::vector<int>{4});
+
+  // The opponent's row: nothing until chosen, nothing again once the choice is dropped.
+  list->opponentRow = true;
+  Step();
+  EXPECT_EQ(Marked(), std::vector<int>{});
+  list->Panels()[6]->SetFieldingTeamToThis();
+  Step();
+  EXPECT_EQ(Marked(), std::vector<int>{6});
+  list->Panels()[4]->SetFieldingTeamToThis();  // the player's own team
+  Step();
+  EXPECT_EQ(Marked(), std::vector<int>{});
+  gm->SetFieldingTeam(2);
+  gm->SetBattingTeam(2);
+  Step();
+  EXPECT_EQ(Marked(), std::vector<int>{});
 }

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
 #include "game/teams/team_data.h"
-#include "platform/render/graphic.h"
+#include "platform/core/engine_fixture.h"
+#include "platform/ui/graphic.h"
 
 namespace {
 
@@ -298,7 +298,12 @@ TEST_F(TournamentTest, LostQuarterFinalIsMarkedAndEndsTheRun) {
     std::string m = quarterViews[k].Marks();
     EXPECT_TRUE(m == "WL" || m == "LW") << k;
   }
-  EXPECT_NE(semiViews[0].name1->text, Name(0));
+  // Only the round just played is decided: no semi-final is drawn or named.
+  EXPECT_FALSE(tm->HasSemiFinals());
+  for (const BracketView& v : semiViews) {
+    EXPECT_EQ(v.name1->text, "");
+    EXPECT_EQ(v.name2->text, "");
+  }
   EXPECT_FALSE(TournamentManager::WonTourney());
   EXPECT_FALSE(TournamentManager::GotSecond());
 }
@@ -309,9 +314,11 @@ TEST_F(TournamentTest, LostSemiFinalAndLostFinal) {
   tm->FindNextOpponent(true);
   EXPECT_EQ(tm->FindNextOpponent(false), -1);
   EXPECT_EQ(semiViews[0].Marks(), "LW");
-  EXPECT_TRUE(tm->HasFinal());
-  EXPECT_NE(finalView.name1->text, Name(0));
-  EXPECT_NE(finalView.name2->text, Name(0));
+  std::string other = semiViews[1].Marks();
+  EXPECT_TRUE(other == "WL" || other == "LW") << other;
+  EXPECT_FALSE(tm->HasFinal());
+  EXPECT_EQ(finalView.name1->text, "");
+  EXPECT_EQ(finalView.name2->text, "");
 
   tm->Restart(0);
   for (int i = 0; i < 7; ++i)

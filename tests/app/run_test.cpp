@@ -1,0 +1,68 @@
+// Whole runs of the program as main() makes them.
+#include "app/run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/app_fixture.h"
+#include "app/backends.h"
+#include "app/options.h"
+#include "platform/core/engine_fixture.h"
+#include "platform/services/scripted_ad_sdk.h"
+
+namespace {
+
+// Whole runs: the bot plays and the last frame is saved, off-screen and in a window on SDL's
+// dummy video driver (no display needed).
+class AppRunTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    AdSdk::Set(&ads);
+    ASSERT_TRUE(SceneManager::LoadBuildList());
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    AdSdk::Set(nullptr);
+  }
+  ScriptedAdSdk ads;
+};
+
+TEST_F(AppRunTest, AutoplayScreenshotSavesThePicture) {
+  if (BackendTable().size() < 2) GTEST_SKIP() << "this build has no renderer";
+  struct Case {
+    const char* what;
+    bool headless;
+  } cases[] = {{"off-screen", true}, {"window", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EnvVar d("DISPLAY", nullptr), w("WAYLAND_DISPLAY", nullptr), v("SDL_VIDEODRIVER", "dummy");
+    Options o;
+    o.autoplay = true;
+    o.headless = c.headless;
+    o.frames = 40;
+    o.width = 320;
+    o.height = 180;
+    o.screenshot = (dataDir / (std::string(c.what) + ".png")).string();
+    std::vector<std::string> warnings;
+    std::string error;
+    auto chosen = ChooseBackend(o, BackendTable(), &warnings, &error);
+    ASSERT_NE(chosen, nullptr) << error;
+    EXPECT_STREQ(chosen->name(), c.what);
+    chosen.reset();
+    EXPECT_EQ(RunApp(o), 0);
+    std::ifstream f(o.screenshot, std::ios::binary);
+    ASSERT_TRUE(f) << "no picture at " << o.screenshot;
+    char sig[8] = {};
+    f.read(sig, 8);
+    EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+    EXPECT_EQ(Time::frameCount, 40);
+    Engine::Reset();
+  }
+}
+
+}  // namespace
