@@ -69,25 +69,13 @@ const char* ArgKindName(ArgKind k) {
   return "?";
 }
 
-namespace {
-// The engine is the code under src/platform; the last "src/" of the path is the project's own, so
-// a checkout that happens to sit below some other src/platform/ is not mistaken for it.
-bool IsEngineSource(const char* file) {
-  if (!file) return false;
-  std::string_view path(file);
-  size_t src = path.rfind("src/");
-  return src != std::string_view::npos && (src == 0 || path[src - 1] == '/') &&
-         path.substr(src + 4).rfind("platform/", 0) == 0;
-}
-}  // namespace
-
 void FinishRegistration(TypeInfo& info, const std::string& cppName, const TypeInfo* base,
-                        const char* file) {
+                        bool engineProvided) {
   std::string old = info.name;
   info.name = DottedTypeName(cppName);
   info.base = base;
   info.registered = true;
-  info.engineProvided = IsEngineSource(file);
+  info.engineProvided = engineProvided;
   TypeRegistry::Renamed(info, old);
   ++TypeRegistry::version;
 }
