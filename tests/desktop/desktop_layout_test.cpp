@@ -11,6 +11,7 @@
 #include "desktop_fixture.h"
 #include "framework/render/shadow_text_mesh.h"
 #include "framework/util/utility_extensions.h"
+#include "game/match/batter_panel.h"
 #include "game/teams/team_data.h"
 #include "picture_checks.h"
 #include "platform/backend/sdl/offscreen_renderer.h"
@@ -73,14 +74,27 @@ bool Paired(const char* const (&pairs)[N][2], const std::string& a, const std::s
   return false;
 }
 
+float Gap(const DrawnText& a, const DrawnText& b) {
+  return std::max(a.ink.x - b.ink.xMax(), b.ink.x - a.ink.xMax());
+}
+
+bool OnOneLine(const DrawnText& a, const DrawnText& b) {
+  const float slack = 1;
+  return a.ink.y + slack < b.ink.yMax() && b.ink.y + slack < a.ink.yMax();
+}
+
+/// Columns of one batting card row stand under their heads: a thin space keeps them apart.
+bool ColumnsTooClose(const DrawnText& a, const DrawnText& b) {
+  return OnOneLine(a, b) && Gap(a, b) < 0.15f * static_cast<float>(std::min(a.size, b.size));
+}
+
 /// Two scoreboard texts on one line that stand closer than their kind allows: about a space
 /// between unrelated ones, a thin space between a label and its value.
 bool TooClose(const DrawnText& a, const DrawnText& b) {
-  const float slack = 1;
-  if (!(a.ink.y + slack < b.ink.yMax() && b.ink.y + slack < a.ink.yMax())) return false;
+  if (!OnOneLine(a, b)) return false;
   const std::string &na = a.source->gameObject()->name, &nb = b.source->gameObject()->name;
   if (Paired(kOneFigure, na, nb)) return false;
-  float gap = std::max(a.ink.x - b.ink.xMax(), b.ink.x - a.ink.xMax());
+  float gap = Gap(a, b);
   if (Paired(kLabelled, na, nb)) return gap < 0.15f * static_cast<float>(std::min(a.size, b.size));
   return gap < 0.3f * static_cast<float>(std::max(a.size, b.size));
 }
@@ -142,6 +156,12 @@ class DesktopLayoutTest : public DesktopMatchTest {
         bool onBoard = board && UtilityExtensions::IsChildOf(a.source, board) &&
                        UtilityExtensions::IsChildOf(b.source, board);
         EXPECT_FALSE(onBoard && TooClose(a, b)) << "too close: " << pair;
+        const BatterPanel* row = a.source->GetComponentInParent<BatterPanel>();
+        const Transform* heads = a.source->transform()->parent();
+        bool oneRow = (row && row == b.source->GetComponentInParent<BatterPanel>()) ||
+                      (heads && heads->gameObject()->name == "Heads" &&
+                       heads == b.source->transform()->parent());
+        EXPECT_FALSE(oneRow && ColumnsTooClose(a, b)) << "columns too close: " << pair;
       }
     // Words drawn over the scoreboard's edge or into it from outside cover what it shows.
     if (board && board->activeInHierarchy()) {
@@ -159,8 +179,10 @@ class DesktopLayoutTest : public DesktopMatchTest {
     for (const DrawItem& item : list.ui) {
       if (!item.isText || item.source != t) continue;
       TextItem probe = item.text;
-      probe.bestFit = false, probe.wrap = false, probe.fontSize = probe.maxSize;
-      probe.rect.width = 1e5f;
+      // Unbounded, so that a box not laid out yet clips nothing.
+      probe.bestFit = false, probe.wrap = false, probe.clipVertical = false;
+      probe.fontSize = probe.maxSize;
+      probe.rect.width = probe.rect.height = 1e5f;
       std::string widest;
       int most = -1;
       for (const std::string& c : candidates) {
@@ -169,6 +191,7 @@ class DesktopLayoutTest : public DesktopMatchTest {
         int w = layout.lines.empty() ? 0 : layout.lines[0].width;
         if (w > most) most = w, widest = c;
       }
+      EXPECT_GT(most, 0) << "nothing measured: " << PathOf(t);
       return widest;
     }
     ADD_FAILURE() << "not drawn: " << PathOf(t);
@@ -259,6 +282,7 @@ TEST_F(DesktopLayoutTest, ScoreboardWithTheWidestNamesIsReadableAtEverySize) {
   GameManager::UIInfo& ui = gm->uiInfo;
   auto fill = [&](const Ref<Text>& t, const std::vector<std::string>& candidates) {
     ASSERT_TRUE(t);
+    if (t->text.empty()) t->text = candidates[0];  // an empty text is not drawn, so not measured
     t->text = Widest(t.get(), candidates);
   };
   fill(ui.teamName, teams);
@@ -283,7 +307,6 @@ TEST_F(DesktopLayoutTest, ScoreboardWithTheWidestNamesIsReadableAtEverySize) {
   }
   ASSERT_TRUE(ui.scoreThisHit);
   ui.scoreThisHit->gameObject()->SetActive(true);
-  ui.scoreThisHit->text = "0";  // an empty text is not drawn, so not measured
   fill(ui.scoreThisHit, {"0", "1", "2", "3", "4", "6"});
   for (const WindowSize& s : kSizes) {
     SCOPED_TRACE(s.name);
@@ -298,6 +321,30 @@ TEST_F(DesktopLayoutTest, ScoreboardWithTheWidestNamesIsReadableAtEverySize) {
   for (const WindowSize& s : kSizes) {
     SCOPED_TRACE(std::string("out ") + s.name);
     Resize(s);
+    ExpectReadableAndApart(s);
+  }
+  // The batting card after the wicket, its first row as wide as its words can be.
+  ui.enableToShowOut->SetActive(false);
+  ASSERT_TRUE(ui.batOrderDisplayControl);
+  ui.batOrderDisplayControl->SetActive(true);
+  if (ui.gameplayDisplayControl) ui.gameplayDisplayControl->SetActive(false);  // as between balls
+  ASSERT_FALSE(ui.batterPanels.empty());
+  BatterPanel* row = ui.batterPanels[0].get();
+  ASSERT_NE(row, nullptr);
+  fill(row->tName, players);
+  std::vector<std::string> reasons;
+  for (const std::string& p : players) reasons.push_back("Wicket hit by " + p);
+  fill(row->tOutReason, reasons);
+  fill(row->tRuns, {"144", "88"});
+  fill(row->tBalls, {"(24)", "(88)"});
+  fill(row->tSR, {"600", "588"});
+  fill(row->tFours, {"24", "88"});
+  fill(row->tSixes, {"24", "88"});
+  fill(row->tFOW, {"144", "88"});
+  for (const WindowSize& s : kSizes) {
+    SCOPED_TRACE(std::string("card ") + s.name);
+    Resize(s);
+    Dump(std::string("widest-card-") + s.name);
     ExpectReadableAndApart(s);
   }
 }

@@ -298,11 +298,14 @@ fwd = [0, -math.sin(math.radians(tilt)), -math.cos(math.radians(tilt))]
 GROUND_POS = [round(CAM_POS[k] + fwd[k] * GROUND_D, 4) for k in range(3)]
 
 # ---- batter panel template: one row of the batting card ----
-cols = [("Name", 0.01, 0.24, "MiddleLeft"), ("OutReason", 0.24, 0.56, "MiddleLeft"), ("Runs", 0.56, 0.64, "MiddleCenter"),
-        ("Balls", 0.64, 0.72, "MiddleCenter"), ("SR", 0.72, 0.82, "MiddleCenter"), ("Fours", 0.82, 0.88, "MiddleCenter"),
-        ("Sixes", 0.88, 0.94, "MiddleCenter"), ("FOW", 0.94, 1.0, "MiddleCenter")]
+# Sized for the widest of each (a long name, "Wicket hit by" a long name, three-figure runs)
+# with a thin space between neighbours in an upright window, the narrowest card.
+cols = [("Name", 0.01, 0.215, "MiddleLeft"), ("OutReason", 0.225, 0.545, "MiddleLeft"), ("Runs", 0.545, 0.63, "MiddleCenter"),
+        ("Balls", 0.63, 0.715, "MiddleCenter"), ("SR", 0.715, 0.8, "MiddleCenter"), ("Fours", 0.8, 0.86, "MiddleCenter"),
+        ("Sixes", 0.86, 0.92, "MiddleCenter"), ("FOW", 0.92, 1.0, "MiddleCenter")]
 panel_children = [ui("highlight", "Highlight", full, [{"type": "Image", "color": [1, 0.83, 0.3, 0.45], "raycastTarget": False}], active=False)]
-panel_children += [text("t" + c, c, rect((a, 0.1), (b, 0.9)), "", 26, align, color=[0.05, 0.08, 0.2, 1]) for c, a, b, align in cols]
+panel_children += [text("t" + c, c, rect((a, 0.1), (b, 0.9)), "", 26 if c in ("Name", "OutReason") else 24, align,
+                        color=[0.05, 0.08, 0.2, 1]) for c, a, b, align in cols]
 dump("templates/batter_panel.prefab", {"objects": [ui("panel", "BatterPanel", rect((0, 0), (1, 1), (4, 1), (-4, -1)), [
     {"type": "Image", "color": [1, 1, 1, 1], "raycastTarget": False},
     {"type": "BatterPanel", "tName": ref("tName", "Text"), "tOutReason": ref("tOutReason", "Text"),
