@@ -321,6 +321,7 @@ TEST_F(DesktopLayoutTest, ScoreboardWithTheWidestNamesIsReadableAtEverySize) {
   for (const WindowSize& s : kSizes) {
     SCOPED_TRACE(std::string("out ") + s.name);
     Resize(s);
+    Dump(std::string("widest-out-") + s.name);
     ExpectReadableAndApart(s);
   }
   // The batting card after the wicket, its first row as wide as its words can be.

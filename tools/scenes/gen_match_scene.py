@@ -75,12 +75,15 @@ def ground_mesh():
     verts = [[-hw, -hh, 0], [hw, -hh, 0], [-hw, hh, 0], [hw, hh, 0]]
     uv = [[0.0, 0.0], [1.0, 0.0], [0.0, 1.0], [1.0, 1.0]]
     tris = [0, 2, 3, 0, 3, 1]
-    # An upright window sees below the picture: its bottom row of grass goes on down. A second
-    # rectangle, so that both are copied as rectangles, which the renderer samples exactly.
-    low = round(-3 * hh, 4)
-    verts += [[-hw, low, 0], [hw, low, 0], [-hw, -hh, 0], [hw, -hh, 0]]
-    uv += [[0.0, 0.0], [1.0, 0.0], [0.0, 1.0 / s["height"]], [1.0, 1.0 / s["height"]]]
-    tris += [4, 6, 7, 4, 7, 5]
+    # An upright window sees past the picture's top and bottom: its top row of sky goes on up
+    # and its bottom row of grass on down. Rectangles of their own, so that each is copied as a
+    # rectangle, which the renderer samples exactly.
+    row = 1.0 / s["height"]
+    for y0, y1, v0, v1 in ((-3 * hh, -hh, 0.0, row), (hh, 3 * hh, 1.0 - row, 1.0)):
+        n = len(verts)
+        verts += [[-hw, round(y0, 4), 0], [hw, round(y0, 4), 0], [-hw, round(y1, 4), 0], [hw, round(y1, 4), 0]]
+        uv += [[0.0, v0], [1.0, v0], [0.0, v1], [1.0, v1]]
+        tris += [n, n + 2, n + 3, n, n + 3, n + 1]
     dump("art/ground.mesh.json", {"type": "Mesh", "vertices": verts, "uv": uv, "triangles": tris})
     dump("art/ground.material.json", {"type": "Material", "shaderName": "Unlit/Texture", "mainTexture": asset("art/gen/ground.png")})
 ground_mesh()
