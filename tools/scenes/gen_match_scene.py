@@ -431,6 +431,13 @@ def team_row(i, r, method, heading, chosen, opponent):
     return ui(i + "Group", heading.replace(" ", ""), r, [], [
         label(i + "Heading", band(0.8, 1.0, 0.0, 0.49), heading + ":", 26, "MiddleRight", GOLD), picked, row])
 
+# Why the team list or the pools cannot be played with, in place of the mode it refuses.
+def problem_text(i, r):
+    t = text(i, "Problem", r, "", 18, "MiddleLeft", [1.0, 0.62, 0.55, 1], active=False)
+    # A few wrapped lines at a fixed size: best fit would shrink a long reason to nothing.
+    t["components"][0].update({"horizontalOverflow": "Wrap", "resizeTextForBestFit": False})
+    return t
+
 menu = ui("menu", "Menu", full, [{"type": "Image", "color": [0.02, 0.05, 0.12, 0.55]}, {"type": "QuitOnEscape"}], [
     panel("menuPanel", "MenuPanel", band(0.05, 0.95, 0.06, 0.94), [
         text("title", "Title", band(0.83, 0.97, 0.1, 0.9), "CRICKET", 84, color=GOLD, bold=True),
@@ -440,6 +447,10 @@ menu = ui("menu", "Menu", full, [{"type": "Image", "color": [0.02, 0.05, 0.12, 0
         button("tournamentButton", "TournamentButton", band(0.67, 0.8, 0.54, 0.9), "Tournament",
                [call("match", "SetTournamentMode", "Bool", boolArgument=True), call("match", "StartGame"),
                 call("menu", "SetActive", "Bool", boolArgument=False)]),
+        # Shown by the match controller while a tournament saved after a match can go on.
+        button("continueButton", "ContinueTournamentButton", band(0.84, 0.95, 0.72, 0.97), "Continue tournament",
+               [call("match", "ContinueTournament"), call("menu", "SetActive", "Bool", boolArgument=False)], size=24),
+        problem_text("problemText", band(0.67, 0.8, 0.54, 0.97)),
         team_row("battingRow", band(0.35, 0.63, 0.03, 0.97), "SetBattingTeamToThis", "Choose your team", "teamName", False),
         team_row("fieldingRow", band(0.04, 0.32, 0.03, 0.97), "SetFieldingTeamToThis", "Choose the opponent", "opposingTeamName", True),
     ], color=WHITE)])
@@ -605,6 +616,8 @@ objs.append({"id": "match", "name": "Match", "components": [{"type": "GameManage
         "enableToShowWin": ref("winScreen"), "enableToShowLoss": ref("lossScreen"),
         "enableToShowCompleteVictory": ref("completeVictory"),
         "enableWhileMenuOpen": [ref("pressAny", "Text")],
+        "quickMatchButton": ref("quickMatchButton"), "tournamentButton": ref("tournamentButton"),
+        "continueTournamentButton": ref("continueButton"), "problemText": ref("problemText", "Text"),
         "wicketImage": ref("stumps", "SpriteRenderer"), "wicketNormal": stumpsNormal, "wicketHit": stumpsHit}}]})
 
 dump("scenes/match.json", {"objects": objs})
