@@ -4,9 +4,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,9 +61,16 @@ struct Child {
   std::string out;
 };
 
-// Runs the game with `args`, sends `sig` once its handlers are in place, and collects it.
-Child RunAndSignal(const std::vector<std::string>& args, int sig, const fs::path& errFile) {
+// Runs the game with `args`, sends `sig` once its handlers are in place (and, with
+// `afterSaveIn`, once it has written the preferences there), and collects it.
+Child RunAndSignal(const std::vector<std::string>& args, int sig, const fs::path& errFile,
+                   const fs::path& afterSaveIn = {}) {
   Child c;
+  int watch = -1;
+  if (!afterSaveIn.empty()) {
+    watch = inotify_init1(IN_CLOEXEC);
+    if (watch < 0 || inotify_add_watch(watch, afterSaveIn.c_str(), IN_MOVED_TO) < 0) return c;
+  }
   int out[2];
   if (pipe(out) != 0) return c;
   posix_spawn_file_actions_t fa;
@@ -86,6 +95,19 @@ Child RunAndSignal(const std::vector<std::string>& args, int sig, const fs::path
   // The handlers come first in main(); until then the signal would end the child outright.
   int st = 0;
   while (!Catches(pid, sig) && waitpid(pid, &st, WNOHANG) == 0) sched_yield();
+  // Saves land by renaming a finished temporary over the file.
+  for (bool saved = watch < 0; !saved && waitpid(pid, &st, WNOHANG) == 0;) {
+    pollfd p{watch, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    alignas(inotify_event) char events[4096];
+    ssize_t n = read(watch, events, sizeof events);
+    for (ssize_t at = 0; at < n;) {
+      auto* e = reinterpret_cast<inotify_event*>(events + at);
+      saved = saved || (e->len > 0 && std::string(e->name) == "prefs.json");
+      at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+    }
+  }
+  if (watch >= 0) close(watch);
   kill(pid, sig);
   char buf[4096];
   for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
@@ -125,39 +147,42 @@ TEST_F(QuitSignalsTest, StaleTemporariesOfTheSaveAreRemovedAndNothingElse) {
 TEST_F(QuitSignalsTest, SignalsEndTheGameLikeAQuit) {
   if (!fs::exists(GameBinary())) GTEST_SKIP() << "no game binary at " << GameBinary();
   const std::string prefs = "{\"entries\": {\"kept\": {\"int\": 7}}, \"format\": 1}";
-  struct Case {
-    int sig;
-    bool autoplay;
-  } cases[] = {{SIGTERM, false}, {SIGINT, false}, {SIGHUP, false}, {SIGTERM, true}};
-  bool window = BackendTable().size() > 1;
-  for (const Case& c : cases) {
-    if (c.autoplay && !window) continue;
-    SCOPED_TRACE(std::string(strsignal(c.sig)) + (c.autoplay ? ", autoplay" : ""));
-    fs::path data = dir / std::to_string(c.sig + (c.autoplay ? 100 : 0));
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(sig));
+    fs::path data = dir / std::to_string(sig);
     fs::create_directories(data);
     WriteFile(data / "prefs.json", prefs);
     WriteFile(data / ".prefs.json.tmp-Ab12Cd", "{\"entries\"");
-    // Play that lasts for hours: the menu waits for a click, the bot in a window plays at real
-    // speed, so the signal always comes first.
-    std::vector<std::string> args = {"--data-dir", data.string()};
-    if (c.autoplay) {
-      args.insert(args.end(), {"--autoplay", "--size", "320x180"});
-    } else {
-      args.insert(args.end(), {"--headless", "--frames", "2147483647"});
-    }
-    EnvVar d("DISPLAY", nullptr), w("WAYLAND_DISPLAY", nullptr),
-        v("SDL_VIDEODRIVER", c.autoplay ? "dummy" : nullptr), a("CRICKET_ASSETS", nullptr);
-    Child r = RunAndSignal(args, c.sig, data / "stderr.txt");
+    // The menu waits for a click for hours of frames: the signal always comes first.
+    EnvVar a("CRICKET_ASSETS", nullptr);
+    Child r = RunAndSignal({"--data-dir", data.string(), "--headless", "--frames", "2147483647"},
+                           sig, data / "stderr.txt");
     ASSERT_TRUE(WIFEXITED(r.status)) << "ended by signal " << WTERMSIG(r.status) << "\n"
                                      << ReadFile(data / "stderr.txt");
-    EXPECT_EQ(WEXITSTATUS(r.status), 128 + c.sig) << ReadFile(data / "stderr.txt");
-    if (c.autoplay)
-      EXPECT_NE(r.out.find("Result: unfinished"), std::string::npos) << r.out;
-    else
-      EXPECT_EQ(r.out.rfind("Ran ", 0), 0u) << r.out;
+    EXPECT_EQ(WEXITSTATUS(r.status), 128 + sig) << ReadFile(data / "stderr.txt");
+    EXPECT_EQ(r.out.rfind("Ran ", 0), 0u) << r.out;
     EXPECT_FALSE(fs::exists(data / ".prefs.json.tmp-Ab12Cd"));
     EXPECT_EQ(ReadFile(data / "prefs.json"), prefs);
   }
+}
+
+// A bot stopped in a tournament prints its card, and the tournament it had reached is in the
+// preferences for the next start.
+TEST_F(QuitSignalsTest, SignalDuringATournamentKeepsItsProgress) {
+  if (!fs::exists(GameBinary())) GTEST_SKIP() << "no game binary at " << GameBinary();
+  if (BackendTable().size() < 2) GTEST_SKIP() << "this build has no window back end";
+  // In a window the bot plays at real speed, so the signal lands long before the end.
+  EnvVar d("DISPLAY", nullptr), w("WAYLAND_DISPLAY", nullptr), v("SDL_VIDEODRIVER", "dummy"),
+      a("CRICKET_ASSETS", nullptr);
+  Child r = RunAndSignal({"--data-dir", dir.string(), "--autoplay", "--tournament", "--size",
+                          "320x180", "--seed", "3"},
+                         SIGTERM, dir / "stderr.txt", dir);
+  ASSERT_TRUE(WIFEXITED(r.status)) << "ended by signal " << WTERMSIG(r.status) << "\n"
+                                   << ReadFile(dir / "stderr.txt");
+  EXPECT_EQ(WEXITSTATUS(r.status), 128 + SIGTERM) << ReadFile(dir / "stderr.txt");
+  EXPECT_NE(r.out.find("Result: unfinished"), std::string::npos) << r.out;
+  std::string saved = ReadFile(dir / "prefs.json");
+  EXPECT_NE(saved.find("\"tournament\""), std::string::npos) << saved;
 }
 
 }  // namespace
