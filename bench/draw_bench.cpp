@@ -11,14 +11,14 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/core/rect_transform.h"
 #include "platform/core/screen.h"
 #include "platform/reflect/type_info.h"
 #include "platform/render/camera.h"
-#include "platform/render/canvas.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite.h"
 #include "platform/render/texture.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 
 namespace {
 

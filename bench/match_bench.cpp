@@ -13,7 +13,7 @@
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
-#include "platform/services/ads.h"
+#include "platform/services/scripted_ad_sdk.h"
 
 static void BM_FullQuickMatchPerfectBot(benchmark::State& state) {
   UseBenchFolders("cricket-match-bench");

@@ -7,7 +7,7 @@
 
 #include "app/app_fixture.h"
 #include "app/options.h"
-#include "engine_fixture.h"
+#include "platform/core/engine_fixture.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "app/app_fixture.h"
 #include "app/backends.h"
 #include "app/options.h"
-#include "engine_fixture.h"
-#include "platform/services/ads.h"
+#include "platform/core/engine_fixture.h"
+#include "platform/services/scripted_ad_sdk.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "desktop_fixture.h"
 #include "picture_checks.h"
 #include "platform/backend/sdl/offscreen_renderer.h"
+#include "platform/services/local_ad_sdk.h"
 
 namespace {
 

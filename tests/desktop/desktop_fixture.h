@@ -6,11 +6,11 @@
 #include <string>
 
 #include "desktop_scene.h"
-#include "engine_fixture.h"
 #include "framework/animation/animated_sprite.h"
 #include "game/match/ball.h"
 #include "game/match/game_manager.h"
 #include "game/match/match_scene_fixture.h"
+#include "platform/core/engine_fixture.h"
 
 class DesktopMatchTest : public MatchSceneTest {
  protected:

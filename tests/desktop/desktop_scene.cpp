@@ -8,12 +8,12 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
-#include "platform/render/button.h"
 #include "platform/render/camera.h"
-#include "platform/render/canvas.h"
-#include "platform/render/graphic.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
 
 namespace {
 

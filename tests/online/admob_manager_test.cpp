@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
-#include "platform/services/ads.h"
+#include "platform/core/engine_fixture.h"
+#include "platform/services/local_ad_sdk.h"
+#include "platform/services/scripted_ad_sdk.h"
 
 class AdmobTest : public EngineTest {
  protected:

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine_fixture.h"
+#include "platform/core/engine_fixture.h"
 #include "platform/services/social.h"
 
 class FacebookTest : public EngineTest {

@@ -10,9 +10,9 @@
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
-#include "platform/render/graphic.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite.h"
+#include "platform/ui/graphic.h"
 
 float AnimatedSprite::globalFramerate = 18;
 float AnimatedSprite::timePerFrame = 1.0f / 18;

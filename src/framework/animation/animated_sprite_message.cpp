@@ -7,10 +7,6 @@
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
 
-VLM_ENUM(AnimatedSpriteMessage::MType, None, Int, Float, Bool, String, Vector2)
-VLM_ENUM(AnimatedSpriteMessage::SendType, Self, Descendants, ChildrenOnly, ParentOnly, Ancestors,
-         Broadcast)
-
 VLM_REGISTER(AnimatedSpriteMessage, void)
     .Field("frame", &AnimatedSpriteMessage::frame)
     .Field("message", &AnimatedSpriteMessage::message)

@@ -5,21 +5,15 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math/vector2.h"
-#include "platform/reflect/message_arg.h"
+#include "platform/core/message_arg.h"
 #include "platform/reflect/reflect.h"
 
 class GameObject;
 
 struct AnimatedSpriteMessage {
-  enum class MType { None = 0, Int = 1, Float = 2, Bool = 3, String = 4, Vector2 = 5 };
-  enum class SendType {
-    Self = 0,
-    Descendants = 1,
-    ChildrenOnly = 2,
-    ParentOnly = 3,
-    Ancestors = 4,
-    Broadcast = 5
-  };
+  VLM_ENUM(MType, None = 0, Int = 1, Float = 2, Bool = 3, String = 4, Vector2 = 5);
+  VLM_ENUM(SendType, Self = 0, Descendants = 1, ChildrenOnly = 2, ParentOnly = 3, Ancestors = 4,
+           Broadcast = 5);
 
   /// Sheet index (Simple animation) or complex-frame index (Advanced) at which it is sent.
   int frame = 0;
@@ -37,9 +31,6 @@ struct AnimatedSpriteMessage {
   /// Sends relative to `source` (the animated sprite's object); receivers are optional.
   void SendTo(GameObject* source) const;
 };
-
-VLM_DECLARE_ENUM(AnimatedSpriteMessage::MType)
-VLM_DECLARE_ENUM(AnimatedSpriteMessage::SendType)
 
 /// Lets a frame message ("DisableBehaviour"/"EnableBehaviour" with a type name) switch another
 /// component of this object.

@@ -1,8 +1,5 @@
 #include "framework/animation/sprite_animation.h"
 
-VLM_ENUM(SpriteAnimation::RepeatStyle, Loop, PingPong, StayAtEnd, DieAtEnd, PlayAnimation)
-VLM_ENUM(SpriteAnimation::AnimationStyle, Simple, Advanced)
-
 VLM_REGISTER(SpriteAnimation::ComplexFrame, void)
     .Field("sprite", &SpriteAnimation::ComplexFrame::sprite)
     .Field("lengthInFrames", &SpriteAnimation::ComplexFrame::lengthInFrames);

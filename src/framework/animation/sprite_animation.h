@@ -7,8 +7,8 @@
 #include "platform/reflect/reflect.h"
 
 struct SpriteAnimation {
-  enum class RepeatStyle { Loop = 0, PingPong = 1, StayAtEnd = 2, DieAtEnd = 3, PlayAnimation = 4 };
-  enum class AnimationStyle { Simple = 0, Advanced = 1 };
+  VLM_ENUM(RepeatStyle, Loop = 0, PingPong = 1, StayAtEnd = 2, DieAtEnd = 3, PlayAnimation = 4);
+  VLM_ENUM(AnimationStyle, Simple = 0, Advanced = 1);
 
   /// One entry of an Advanced animation: which sheet sprite, for how many base frames.
   struct ComplexFrame {
@@ -28,6 +28,3 @@ struct SpriteAnimation {
   AnimationStyle animationStyle = AnimationStyle::Simple;
   std::vector<ComplexFrame> complexFrames;
 };
-
-VLM_DECLARE_ENUM(SpriteAnimation::RepeatStyle)
-VLM_DECLARE_ENUM(SpriteAnimation::AnimationStyle)

@@ -5,10 +5,6 @@
 #include "platform/core/scene.h"
 #include "platform/reflect/reflect.h"
 
-VLM_ENUM(SuicideOnStart::Timing, WhenCreated, FirstFrame, EachFrame, WhenEnabled)
-VLM_ENUM(SuicideOnStart::Action, Destroy, Disable)
-VLM_ENUM(LoadScene::Timestyle, EachFrame, FirstFrame, WhenCreated, AfterEachFrame)
-
 VLM_REGISTER(SuicideOnStart, Behaviour)
     .Field("timing", &SuicideOnStart::timing)
     .Field("action", &SuicideOnStart::action)

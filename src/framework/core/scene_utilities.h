@@ -12,8 +12,8 @@ class GameObject;
 /// Destroys or deactivates its own scene object at a chosen moment.
 class SuicideOnStart : public Behaviour {
  public:
-  enum class Timing { WhenCreated = 0, FirstFrame = 1, EachFrame = 2, WhenEnabled = 3 };
-  enum class Action { Destroy = 0, Disable = 1 };
+  VLM_ENUM(Timing, WhenCreated = 0, FirstFrame = 1, EachFrame = 2, WhenEnabled = 3);
+  VLM_ENUM(Action, Destroy = 0, Disable = 1);
 
   Timing timing = Timing::WhenCreated;
   Action action = Action::Destroy;
@@ -33,7 +33,7 @@ class SuicideOnStart : public Behaviour {
 /// Loads a scene at a chosen moment, once.
 class LoadScene : public Behaviour {
  public:
-  enum class Timestyle { EachFrame = 0, FirstFrame = 1, WhenCreated = 2, AfterEachFrame = 3 };
+  VLM_ENUM(Timestyle, EachFrame = 0, FirstFrame = 1, WhenCreated = 2, AfterEachFrame = 3);
 
   Timestyle when = Timestyle::EachFrame;
   /// Used when loadIndex is negative.
@@ -69,7 +69,3 @@ class KeepAcrossScenes : public Behaviour {
  public:
   void Start() override;
 };
-
-VLM_DECLARE_ENUM(SuicideOnStart::Timing)
-VLM_DECLARE_ENUM(SuicideOnStart::Action)
-VLM_DECLARE_ENUM(LoadScene::Timestyle)

@@ -2,7 +2,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/reflect/reflect.h"
-#include "platform/render/graphic.h"
+#include "platform/ui/graphic.h"
 
 VLM_REGISTER(ShadowTextMesh, Behaviour).Field("shadowTarget", &ShadowTextMesh::shadowTarget);
 

@@ -2,11 +2,11 @@
 #include "framework/render/ui_or_3d_text.h"
 #include "platform/core/errors.h"
 #include "platform/reflect/reflect.h"
-#include "platform/render/graphic.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite.h"
 #include "platform/render/text_mesh.h"
+#include "platform/ui/graphic.h"
 
 VLM_REGISTER(UIor3DText, void)
     .Field("uiText", &UIor3DText::uiText)

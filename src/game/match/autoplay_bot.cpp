@@ -14,8 +14,8 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
-#include "platform/render/button.h"
-#include "platform/render/graphic.h"
+#include "platform/ui/button.h"
+#include "platform/ui/graphic.h"
 
 namespace {
 

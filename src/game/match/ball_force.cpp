@@ -16,10 +16,6 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/services/preferences.h"
 
-VLM_ENUM(HitData::HitType, sixRightBack, sixLeftBack, sixRightFront, sixLeftFront, fourRightWall,
-         fourLeftWall, threeRight, threeLeft, twoRightFielder, twoLeftFielder, outLeft, outRight,
-         outRight2, outLeft2, NONE)
-
 VLM_REGISTER(BallForce::SegmentEntry, void)
     .Field("key", &BallForce::SegmentEntry::key)
     .Field("value", &BallForce::SegmentEntry::value);

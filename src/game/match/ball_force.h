@@ -49,23 +49,10 @@ struct Hit : BallForce {
 
 class HitData : public Behaviour {
  public:
-  enum class HitType {
-    sixRightBack = 0,
-    sixLeftBack = 1,
-    sixRightFront = 2,
-    sixLeftFront = 3,
-    fourRightWall = 4,
-    fourLeftWall = 5,
-    threeRight = 6,
-    threeLeft = 7,
-    twoRightFielder = 8,
-    twoLeftFielder = 9,
-    outLeft = 10,
-    outRight = 11,
-    outRight2 = 12,
-    outLeft2 = 13,
-    NONE = 14,
-  };
+  VLM_ENUM(HitType, sixRightBack = 0, sixLeftBack = 1, sixRightFront = 2, sixLeftFront = 3,
+           fourRightWall = 4, fourLeftWall = 5, threeRight = 6, threeLeft = 7, twoRightFielder = 8,
+           twoLeftFielder = 9, outLeft = 10, outRight = 11, outRight2 = 12, outLeft2 = 13,
+           NONE = 14);
   /// What a hit type scores, from the first of "six", "four", "three", "two", "out" in its name.
   enum class Outcome { Six, Four, Three, Two, Out, None };
   static Outcome OutcomeOf(HitType t);
@@ -82,5 +69,3 @@ class HitData : public Behaviour {
 
   void Awake() override;
 };
-
-VLM_DECLARE_ENUM(HitData::HitType)

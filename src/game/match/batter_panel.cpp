@@ -5,7 +5,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/number_format.h"
 #include "platform/reflect/reflect.h"
-#include "platform/render/graphic.h"
+#include "platform/ui/graphic.h"
 
 VLM_REGISTER(BatterPanel, VLMBehaviour)
     .Field("tName", &BatterPanel::tName)

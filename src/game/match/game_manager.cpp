@@ -18,14 +18,14 @@
 #include "platform/core/log.h"
 #include "platform/core/number_format.h"
 #include "platform/core/random.h"
-#include "platform/core/rect_transform.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
 #include "platform/reflect/reflect.h"
-#include "platform/render/graphic.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
 
 VLM_REGISTER(GameManager::UIInfo, void)
     .Field("teamName", &GameManager::UIInfo::teamName)

@@ -4,8 +4,6 @@
 #include "platform/core/time.h"
 #include "platform/reflect/reflect.h"
 
-VLM_ENUM(Pitch::StrikeType, Either, Left, Right)
-
 VLM_REGISTER(Pitch::StrikeTime, void)
     .Field("time", &Pitch::StrikeTime::time)
     .Field("onInputType", &Pitch::StrikeTime::onInputType)

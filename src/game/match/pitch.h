@@ -8,7 +8,7 @@
 
 struct Pitch : BallForce {
   /// Swing side; a window with Either accepts both.
-  enum class StrikeType { Either = 0, Left = 1, Right = 2 };
+  VLM_ENUM(StrikeType, Either = 0, Left = 1, Right = 2);
 
   /// One timing window, seconds after the release.
   struct StrikeTime {
@@ -35,5 +35,3 @@ class PitchData : public Behaviour {
  public:
   std::vector<Pitch> pitches;
 };
-
-VLM_DECLARE_ENUM(Pitch::StrikeType)

@@ -6,8 +6,8 @@
 #include "platform/core/errors.h"
 #include "platform/core/game_object.h"
 #include "platform/core/instantiate.h"
-#include "platform/core/rect_transform.h"
 #include "platform/reflect/reflect.h"
+#include "platform/ui/rect_transform.h"
 
 VLM_REGISTER(TeamListPanel, VLMBehaviour)
     .Field("teamPanelTemplate", &TeamListPanel::teamPanelTemplate)

@@ -6,8 +6,8 @@
 #include "platform/core/errors.h"
 #include "platform/core/game_object.h"
 #include "platform/reflect/reflect.h"
-#include "platform/render/graphic.h"
 #include "platform/render/sprite.h"
+#include "platform/ui/graphic.h"
 
 VLM_REGISTER(TeamPanel, VLMBehaviour)
     .Field("setJerseyColor", &TeamPanel::setJerseyColor)

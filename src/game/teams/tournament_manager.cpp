@@ -10,8 +10,8 @@
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
 #include "platform/reflect/reflect.h"
-#include "platform/render/graphic.h"
 #include "platform/services/preferences.h"
+#include "platform/ui/graphic.h"
 
 Ref<TournamentManager> TournamentManager::single;
 int TournamentManager::wins = 0;

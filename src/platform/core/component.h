@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/message_arg.h"
 #include "platform/core/object.h"
-#include "platform/reflect/message_arg.h"
 #include "platform/task/task.h"
 
 class GameObject;

@@ -8,10 +8,9 @@
 #include "platform/core/game_object.h"
 #include "platform/core/lifecycle.h"
 #include "platform/core/log.h"
+#include "platform/core/message.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
-#include "platform/input/input.h"
-#include "platform/reflect/message.h"
 #include "platform/reflect/type_info.h"
 #include "platform/task/task.h"
 
@@ -19,7 +18,9 @@ namespace {
 
 struct FrameHook {
   int id;
+  bool isPass;  // a module pass (`pass`) rather than a hook of `phase`
   FramePhase phase;
+  FramePass pass;
   std::function<void()> fn;
 };
 
@@ -44,6 +45,7 @@ struct World {
   int nextHookId = 0;
   Backend* backend = nullptr;
   bool inFrame = false;
+  float stepDt = 0;
   double fixedAccumulator = 0;
   int liveBehaviours = 0;
 };
@@ -69,10 +71,11 @@ inline void Safe(const Component* c, const char* hook, F&& f) {
   }
 }
 
-void RunHooks(FramePhase phase) {
+template <class Match>
+void RunMatching(Match match) {
   auto& hooks = world().hooks;
   for (size_t i = 0; i < hooks.size(); ++i)
-    if (hooks[i].phase == phase) {
+    if (match(hooks[i])) {
       auto fn = hooks[i].fn;  // the hook may remove itself
       try {
         fn();
@@ -80,6 +83,14 @@ void RunHooks(FramePhase phase) {
         Log::Error(std::string("Engine hook failed: ") + e.what());
       }
     }
+}
+
+void RunHooks(FramePhase phase) {
+  RunMatching([phase](const FrameHook& h) { return !h.isPass && h.phase == phase; });
+}
+
+void RunPass(FramePass pass) {
+  RunMatching([pass](const FrameHook& h) { return h.isPass && h.pass == pass; });
 }
 
 void Register(Component* c) {
@@ -396,8 +407,10 @@ void Engine::Step(float dt) {
   w.inFrame = true;
   if (dt < 0) dt = 0;
 
+  w.stepDt = dt;
+
   // 1. Input and screen.
-  Input::BeginFrame(dt);
+  RunPass(FramePass::InputFrame);
   if (w.backend) w.backend->PollInput();
   RunHooks(FramePhase::Input);
 
@@ -421,6 +434,7 @@ void Engine::Step(float dt) {
     Time::inFixedTimeStep = true;
     Time::deltaTime = Time::fixedDeltaTime;
     RunBehaviours<&Behaviour::FixedUpdate>(kFixedUpdate, "FixedUpdate");
+    RunPass(FramePass::PhysicsStep);
     RunHooks(FramePhase::FixedStep);
     Time::fixedTime += Time::fixedDeltaTime;
     Time::inFixedTimeStep = false;
@@ -447,6 +461,10 @@ void Engine::Step(float dt) {
   }
 
   // 4. Update.
+  RunPass(FramePass::UiPointer);
+  RunPass(FramePass::ColliderPointer);
+  RunPass(FramePass::AdvertPoll);
+  RunPass(FramePass::SocialPoll);
   RunHooks(FramePhase::PreUpdate);
   RunBehaviours<&Behaviour::Update>(kUpdate, "Update");
 
@@ -475,6 +493,7 @@ void Engine::Step(float dt) {
 
   // 8. End of frame.
   ProcessDestroys();
+  RunPass(FramePass::DebugLines);
   RunHooks(FramePhase::EndOfFrame);
   SceneManager::ProcessPendingLoad();
   ProcessDestroys();
@@ -487,9 +506,17 @@ Backend* Engine::backend() { return world().backend; }
 bool Engine::inFrame() { return world().inFrame; }
 int Engine::behaviourCount() { return world().liveBehaviours; }
 
+float Engine::stepDeltaTime() { return world().stepDt; }
+
 int Engine::AddFrameHook(FramePhase phase, std::function<void()> fn) {
   auto& w = world();
-  w.hooks.push_back({++w.nextHookId, phase, std::move(fn)});
+  w.hooks.push_back({++w.nextHookId, false, phase, FramePass{}, std::move(fn)});
+  return w.nextHookId;
+}
+
+int Engine::AddFrameHook(FramePass pass, std::function<void()> fn) {
+  auto& w = world();
+  w.hooks.push_back({++w.nextHookId, true, FramePhase{}, pass, std::move(fn)});
   return w.nextHookId;
 }
 

@@ -1,14 +1,17 @@
 #pragma once
-// The frame loop. One Engine::Step(dt) is one frame, in this order:
-//   1. the backend delivers input and the screen size          (FramePhase::Input)
+// The frame loop. One Engine::Step(dt) is one frame, in this order (module passes in brackets;
+// hooks added for a phase run after that phase's passes, in the order they were added):
+//   1. [InputFrame] input state turns over; the backend delivers input and the screen size;
+//      FramePhase::Input hooks
 //   2. fixed steps of Time::fixedDeltaTime scaled seconds, as many as have accrued:
-//      FixedUpdate, then the physics step and its contact callbacks (FramePhase::FixedStep)
+//      FixedUpdate, [PhysicsStep] the physics step and its contact callbacks, FixedStep hooks
 //   3. Start of every behaviour that has not started
-//   4. Update                                                   (FramePhase::PreUpdate before it)
+//   4. [UiPointer] [ColliderPointer] [AdvertPoll] [SocialPoll], PreUpdate hooks, then Update
 //   5. tasks and delayed by-name calls whose wait is over, timed destroys
 //   6. LateUpdate
-//   7. rendering and GUI passes                                 (FramePhase::Render)
-//   8. end of frame: pending destroys (OnDisable, OnDestroy), then a requested scene load
+//   7. Render hooks, then the backend draws
+//   8. end of frame: pending destroys (OnDisable, OnDestroy), [DebugLines], EndOfFrame hooks,
+//      then a requested scene load
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -18,6 +21,18 @@ class GameObject;
 class Component;
 
 enum class FramePhase { Input, FixedStep, PreUpdate, Render, EndOfFrame };
+
+/// The passes modules add to the frame. Where each runs is written once, in Engine::Step (see
+/// above), so the order does not depend on which module happened to register first.
+enum class FramePass {
+  InputFrame,       ///< input: key, button and touch states turn over
+  PhysicsStep,      ///< physics: the simulation step and contact callbacks
+  UiPointer,        ///< ui: Buttons the pointer clicks
+  ColliderPointer,  ///< physics: OnMouse* hooks of colliders under the pointer
+  AdvertPoll,       ///< services: the local advert SDK's loads and shown adverts
+  SocialPoll,       ///< services: the local social SDK's replies
+  DebugLines,       ///< render: debug lines whose time is up are dropped
+};
 
 /// What a backend (headless, desktop window, web page) supplies to the frame.
 class Backend {
@@ -35,9 +50,11 @@ struct Engine {
   static void SetBackend(Backend* b);
   static Backend* backend();
 
-  /// Adds a function run in the given phase of every frame (modules such as physics and
-  /// rendering use it). Returns an id for RemoveFrameHook.
+  /// Adds a function run in the given phase of every frame, after the phase's module passes.
+  /// Returns an id for RemoveFrameHook.
   static int AddFrameHook(FramePhase phase, std::function<void()> fn);
+  /// Adds a function to a module pass; several in one pass run in the order they were added.
+  static int AddFrameHook(FramePass pass, std::function<void()> fn);
   static void RemoveFrameHook(int id);
 
   /// Registers a function that resets a module's shared state between tests and runs.
@@ -56,6 +73,9 @@ struct Engine {
   /// down the hierarchy know when to refresh.
   static inline uint64_t hierarchyVersion = 1;
   static bool inFrame();
+  /// The dt given to the Step in progress (never negative, unscaled); passes that run before the
+  /// clock advances read it.
+  static float stepDeltaTime();
 };
 
 /// Runs a reset function registered at static-initialisation time.

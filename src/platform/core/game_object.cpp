@@ -6,8 +6,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/lifecycle.h"
 #include "platform/core/log.h"
+#include "platform/core/message.h"
 #include "platform/core/scene.h"
-#include "platform/reflect/message.h"
 #include "platform/reflect/type_info.h"
 
 GameObject::GameObject(Key, const std::string& n) { name = n; }

@@ -6,7 +6,6 @@
 #include "platform/core/lifecycle.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
-#include "platform/scene/scene_file.h"
 
 Event<Scene*> SceneManager::sceneLoaded;
 
@@ -61,6 +60,8 @@ std::string NameOfPath(const std::string& path) {
   return dot == std::string::npos ? n : n.substr(0, dot);
 }
 
+SceneManager::FileBuilder fileBuilder = nullptr;
+
 bool LoadNow(int index) {
   auto& s = scenes();
   if (index < 0 || index >= static_cast<int>(s.buildList.size())) {
@@ -72,7 +73,11 @@ bool LoadNow(int index) {
   const std::string& path = s.buildList[index];
   std::vector<GameObject*> roots;
   std::string error;
-  if (!SceneFile::BuildFromFile(path, roots, &error)) {
+  if (!fileBuilder) {
+    Log::Error("Scene " + path + " couldn't be loaded: no scene file reader is linked");
+    return false;
+  }
+  if (!fileBuilder(path, roots, &error)) {
     Log::Error("Scene " + path + " couldn't be loaded: " + error);
     return false;
   }
@@ -166,6 +171,8 @@ void SceneManager::ProcessPendingLoad() {
     req.op->isDone = true;
   }
 }
+
+void SceneManager::SetFileBuilder(FileBuilder build) { fileBuilder = build; }
 
 const std::vector<std::string>& SceneManager::buildList() { return scenes().buildList; }
 void SceneManager::SetBuildList(std::vector<std::string> paths) {

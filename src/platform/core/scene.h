@@ -64,6 +64,12 @@ struct SceneManager {
 
   static Event<Scene*> sceneLoaded;
 
+  /// Builds a scene file's objects in limbo (false with *error on failure). The scene-file
+  /// layer installs it; core holds scenes but does not read files.
+  using FileBuilder = bool (*)(const std::string& assetPath, std::vector<GameObject*>& roots,
+                               std::string* error);
+  static void SetFileBuilder(FileBuilder build);
+
   // Engine internals: called at the end of a frame.
   static void ProcessPendingLoad();
   static bool loadPending();

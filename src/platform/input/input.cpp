@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/core/engine.h"
 #include "platform/core/errors.h"
 
 namespace {
@@ -384,3 +385,9 @@ void Input::Reset() {
   mousePresent = true;
   simulateMouseWithTouches = true;
 }
+
+namespace {
+// Key, button and touch states turn over at the start of every frame, before the back end polls.
+[[maybe_unused]] const int kFrameHook =
+    Engine::AddFrameHook(FramePass::InputFrame, [] { Input::BeginFrame(Engine::stepDeltaTime()); });
+}  // namespace

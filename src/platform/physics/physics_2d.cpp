@@ -264,7 +264,6 @@ bool CircleCollider2D::OverlapPoint(Vector2 p) const {
   return d.x * d.x + d.y * d.y <= r * r;
 }
 
-VLM_ENUM(ForceMode2D, Force = 0, Impulse = 1)
 VLM_REGISTER(Rigidbody2D, Component)
     .Field("velocity", &Rigidbody2D::velocity)
     .Field("angularVelocity", &Rigidbody2D::angularVelocity)

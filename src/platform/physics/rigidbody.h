@@ -7,20 +7,11 @@
 #include "platform/core/math/vector3.h"
 #include "platform/reflect/reflect.h"
 
-enum class ForceMode { Force = 0, Acceleration = 5, Impulse = 1, VelocityChange = 2 };
+VLM_ENUM(ForceMode, Force = 0, Acceleration = 5, Impulse = 1, VelocityChange = 2);
 
-enum class RigidbodyConstraints {
-  None = 0,
-  FreezePositionX = 2,
-  FreezePositionY = 4,
-  FreezePositionZ = 8,
-  FreezeRotationX = 16,
-  FreezeRotationY = 32,
-  FreezeRotationZ = 64,
-  FreezePosition = 14,
-  FreezeRotation = 112,
-  FreezeAll = 126,
-};
+VLM_ENUM(RigidbodyConstraints, None = 0, FreezePositionX = 2, FreezePositionY = 4,
+         FreezePositionZ = 8, FreezeRotationX = 16, FreezeRotationY = 32, FreezeRotationZ = 64,
+         FreezePosition = 14, FreezeRotation = 112, FreezeAll = 126);
 inline RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
   return static_cast<RigidbodyConstraints>(static_cast<int>(a) | static_cast<int>(b));
 }
@@ -28,12 +19,7 @@ inline bool HasFlag(RigidbodyConstraints set, RigidbodyConstraints f) {
   return (static_cast<int>(set) & static_cast<int>(f)) == static_cast<int>(f);
 }
 
-enum class CollisionDetectionMode {
-  Discrete,
-  Continuous,
-  ContinuousDynamic,
-  ContinuousSpeculative
-};
+VLM_ENUM(CollisionDetectionMode, Discrete, Continuous, ContinuousDynamic, ContinuousSpeculative);
 
 struct RigidbodyImpl;
 
@@ -106,7 +92,3 @@ class ConstantForce : public Behaviour {
   void OnEnable() override;
   void OnDisable() override;
 };
-
-VLM_DECLARE_ENUM(ForceMode)
-VLM_DECLARE_ENUM(RigidbodyConstraints)
-VLM_DECLARE_ENUM(CollisionDetectionMode)

@@ -10,7 +10,7 @@ struct Physics2D {
   static inline Vector2 gravity{0, -9.81f};
 };
 
-enum class ForceMode2D { Force = 0, Impulse = 1 };
+VLM_ENUM(ForceMode2D, Force = 0, Impulse = 1);
 
 class Rigidbody2D : public Component {
  public:
@@ -87,5 +87,3 @@ struct Collision2D {
   Transform* transform = nullptr;
   Vector2 relativeVelocity;  ///< other's velocity minus ours
 };
-
-VLM_DECLARE_ENUM(ForceMode2D)

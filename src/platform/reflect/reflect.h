@@ -5,8 +5,10 @@
 //       .Field("oversPerGame", &GameManager::oversPerGame)
 //       .Method("StartGame", &GameManager::StartGame);
 //
-// Records (plain structs) use VLM_REGISTER(Record, void). Enums used in fields are declared in
-// a header with VLM_DECLARE_ENUM(E) and defined once with VLM_ENUM(E, A, B = 3, C).
+// Records (plain structs) use VLM_REGISTER(Record, void). An enum that scene data names is
+// declared once, with its names, by VLM_ENUM (at namespace scope or inside a class):
+//
+//   VLM_ENUM(Type, Simple, Sliced, Tiled = 5, Filled);
 #include <initializer_list>
 #include <string>
 #include <type_traits>
@@ -20,6 +22,7 @@
 #include "platform/core/math/vector3.h"
 #include "platform/core/math/vector4.h"
 #include "platform/core/object.h"
+#include "platform/reflect/enum_names.h"
 #include "platform/reflect/type_info.h"
 #include "platform/task/task.h"
 
@@ -60,7 +63,11 @@ namespace reflect_detail {
 template <class T>
 const TypeDesc* MakeDesc() {
   auto* d = new TypeDesc();
-  d->cppName = DemangledTypeName(typeid(T).name());
+  // An enum's own type sits inside the scope VLM_ENUM makes for its names.
+  if constexpr (std::is_enum_v<T>)
+    d->cppName = EnumInfoOf<T>().name;
+  else
+    d->cppName = DemangledTypeName(typeid(T).name());
   if constexpr (std::is_copy_assignable_v<T>) d->assign = &Assign<T>;
   if constexpr (std::is_same_v<T, bool>) {
     d->kind = FieldKind::Bool;
@@ -296,13 +303,3 @@ const TypeInfo* BaseInfo() {
   static_assert(std::is_void_v<Base> || std::is_base_of_v<Base, T>, #Base " is not a base"); \
   [[maybe_unused]] static auto VLM_CAT(vlm_registration_, __LINE__) =                        \
       TypeBuilder<T>(#T, reflect_detail::BaseInfo<Base>())
-
-#define VLM_DECLARE_ENUM(E) \
-  template <>               \
-  const EnumInfo& EnumInfoOf<E>();
-#define VLM_ENUM(E, ...)                                            \
-  template <>                                                       \
-  const EnumInfo& EnumInfoOf<E>() {                                 \
-    static const EnumInfo info = EnumInfo::Parse(#E, #__VA_ARGS__); \
-    return info;                                                    \
-  }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/reflect/message_arg.h"
+#include "platform/core/message_arg.h"
 
 struct TypeInfo;
 
@@ -37,17 +37,14 @@ enum class FieldKind {
 };
 const char* FieldKindName(FieldKind k);
 
+/// The names of an enum declared with VLM_ENUM (reflect.h), with their values.
 struct EnumInfo {
-  std::string name;
+  std::string name;  ///< dotted: "Image.Type"
   std::vector<std::pair<std::string, int>> values;
   /// Name of a value, or nullptr.
   const char* NameOf(int v) const;
   bool ValueOf(std::string_view name, int& out) const;
-  /// Parses "A, B = 3, C" (C is 4).
-  static EnumInfo Parse(const char* name, const char* list);
 };
-template <class E>
-const EnumInfo& EnumInfoOf();
 
 /// How to read and write one C++ type held in a field.
 struct TypeDesc {
@@ -135,6 +132,8 @@ struct TypeRegistry {
   static const TypeInfo* Find(std::string_view name);
   static const TypeInfo* Find(std::type_index t);
   static std::vector<const TypeInfo*> All();
+  /// Every enum declared with VLM_ENUM, by name.
+  static std::vector<const TypeDesc*> Enums();
   /// Interned id of a method name: by-name calls look methods up by id.
   static int MethodId(std::string_view name);
   /// Bumped by registrations so cached method tables rebuild.

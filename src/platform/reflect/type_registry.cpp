@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -79,45 +78,6 @@ void FinishRegistration(TypeInfo& info, const std::string& cppName, const TypeIn
   ++TypeRegistry::version;
 }
 }  // namespace reflect_detail
-
-const char* EnumInfo::NameOf(int v) const {
-  for (auto& [n, val] : values)
-    if (val == v) return n.c_str();
-  return nullptr;
-}
-
-bool EnumInfo::ValueOf(std::string_view n, int& out) const {
-  for (auto& [name, val] : values)
-    if (name == n) {
-      out = val;
-      return true;
-    }
-  return false;
-}
-
-EnumInfo EnumInfo::Parse(const char* name, const char* list) {
-  EnumInfo e;
-  e.name = DottedTypeName(name);
-  std::string s = list;
-  int next = 0;
-  size_t pos = 0;
-  while (pos <= s.size()) {
-    size_t comma = s.find(',', pos);
-    std::string item = s.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
-    auto trim = [](std::string t) {
-      while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.erase(t.begin());
-      while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.pop_back();
-      return t;
-    };
-    size_t eq = item.find('=');
-    std::string key = trim(item.substr(0, eq));
-    if (eq != std::string::npos) next = std::stoi(trim(item.substr(eq + 1)));
-    if (!key.empty()) e.values.emplace_back(key, next++);
-    if (comma == std::string::npos) break;
-    pos = comma + 1;
-  }
-  return e;
-}
 
 bool FieldInfo::HasMarker(std::string_view m) const {
   for (auto& x : markers)

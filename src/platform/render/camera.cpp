@@ -153,8 +153,6 @@ Matrix4x4 Camera::projectionMatrix() const {
   return Matrix4x4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
 }
 
-VLM_ENUM(CameraClearFlags, Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4)
-
 VLM_REGISTER(Camera, Behaviour)
     .Field("clearFlags", &Camera::clearFlags)
     .Field("backgroundColor", &Camera::backgroundColor)

@@ -14,7 +14,7 @@
 #include "platform/core/math/vector3.h"
 #include "platform/reflect/reflect.h"
 
-enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+VLM_ENUM(CameraClearFlags, Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4);
 
 class Camera : public Behaviour {
  public:
@@ -87,5 +87,3 @@ class Camera : public Behaviour {
   /// Half extents of the view at distance 1 (perspective) or absolute (orthographic).
   void HalfExtents(float& hx, float& hy) const;
 };
-
-VLM_DECLARE_ENUM(CameraClearFlags)

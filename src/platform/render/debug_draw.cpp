@@ -35,7 +35,7 @@ void Debug::LogError(const std::string& text) { ::Log::Error(text); }
 
 namespace {
 // After the frame's render pass: drop the lines whose time is up.
-[[maybe_unused]] const int kExpireHook = Engine::AddFrameHook(FramePhase::EndOfFrame, [] {
+[[maybe_unused]] const int kExpireHook = Engine::AddFrameHook(FramePass::DebugLines, [] {
   double now = Time::unscaledTimeAsDouble;
   auto& l = Lines();
   l.erase(std::remove_if(l.begin(), l.end(),

@@ -9,14 +9,12 @@
 #include "platform/core/scene.h"
 #include "platform/core/screen.h"
 #include "platform/render/debug_draw.h"
-#include "platform/render/graphic.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite.h"
 #include "platform/render/text_mesh.h"
 #include "platform/render/texture.h"
-#include "platform/render/ui.h"
 
 std::vector<std::string> RenderList::sortingLayers = {"Default"};
 
@@ -28,7 +26,7 @@ int RenderList::SortingLayerIndex(const std::string& name) {
   return 0;
 }
 
-namespace {
+namespace render_detail {
 
 Color Tint(const Material* m) { return m ? m->GetColor("_Color") : Color(1, 1, 1, 1); }
 
@@ -37,6 +35,27 @@ Color Mul(const Color& a, const Color& b) {
 }
 
 const Texture2D* MainTexture(const Material* m) { return m ? m->GetTexture("_MainTex") : nullptr; }
+
+void AddQuad(DrawBatch& b, const Vector2 pos[4], const Vector2 uv[4], Color32 color) {
+  int base = static_cast<int>(b.vertices.size());
+  for (int i = 0; i < 4; ++i) b.vertices.push_back({pos[i], uv[i], color});
+  for (int i : {0, 1, 2, 0, 2, 3}) b.indices.push_back(base + i);
+}
+
+void RectCorners(const Rect& r, Vector2 out[4]) {
+  out[0] = Vector2(r.x, r.y);
+  out[1] = Vector2(r.x, r.y + r.height);
+  out[2] = Vector2(r.x + r.width, r.y + r.height);
+  out[3] = Vector2(r.x + r.width, r.y);
+}
+
+}  // namespace render_detail
+
+namespace {
+using namespace render_detail;
+
+// Fills the screen-space UI; installed by the ui layer.
+RenderList::UiBuilder uiBuilder = nullptr;
 
 void CollectRenderers(GameObject* go, std::vector<Renderer*>& out) {
   if (!go->activeInHierarchy() || go->IsDestroying()) return;
@@ -84,20 +103,6 @@ bool Overlaps(const Vector2* p, int n, const Rect& view) {
   Box box(p[0]);
   for (int i = 1; i < n; ++i) box.Add(p[i]);
   return box.Overlaps(view);
-}
-
-void AddQuad(DrawBatch& b, const Vector2 pos[4], const Vector2 uv[4], Color32 color) {
-  int base = static_cast<int>(b.vertices.size());
-  for (int i = 0; i < 4; ++i) b.vertices.push_back({pos[i], uv[i], color});
-  for (int i : {0, 1, 2, 0, 2, 3}) b.indices.push_back(base + i);
-}
-
-// Corners in the order bottom-left, top-left, top-right, bottom-right.
-void RectCorners(const Rect& r, Vector2 out[4]) {
-  out[0] = Vector2(r.x, r.y);
-  out[1] = Vector2(r.x, r.y + r.height);
-  out[2] = Vector2(r.x + r.width, r.y + r.height);
-  out[3] = Vector2(r.x + r.width, r.y);
 }
 
 bool SpriteItem(const View& view, const SpriteRenderer* sr, DrawItem& item) {
@@ -260,49 +265,6 @@ void BuildCamera(const Camera* cam, const std::vector<Renderer*>& renderers, Cam
   }
 }
 
-void BuildUi(std::vector<DrawItem>& out) {
-  for (GameObject* go : UI::DrawOrder()) {
-    for (auto& c : go->components()) {
-      auto* g = dynamic_cast<Graphic*>(c.get());
-      if (!g || !g->enabled() || g->IsDestroying()) continue;
-      const Material* m = g->material.get();
-      DrawItem item;
-      item.source = g;
-      if (auto* img = dynamic_cast<Image*>(g)) {
-        Rect uvRect;
-        Rect r = img->DrawRect(&uvRect);
-        if (r.width <= 0 || r.height <= 0) continue;
-        const Sprite* s = img->sprite.get();
-        item.batch.texture = s ? s->texture.get() : MainTexture(m);
-        item.batch.material = m;
-        Vector2 pos[4], uv[4];
-        RectCorners(r, pos);
-        RectCorners(uvRect, uv);
-        AddQuad(item.batch, pos, uv, Color32(Mul(img->color, Tint(m))));
-      } else if (auto* txt = dynamic_cast<Text*>(g)) {
-        if (txt->text.empty()) continue;
-        item.isText = true;
-        TextItem& t = item.text;
-        t.text = txt->text;
-        t.rect = txt->ScreenRect();
-        t.fontSize = txt->fontSize;
-        t.color = Mul(txt->color, Tint(m));
-        t.alignment = txt->alignment;
-        t.fontStyle = txt->fontStyle;
-        t.lineSpacing = txt->lineSpacing;
-        t.wrap = txt->horizontalOverflow == HorizontalWrapMode::Wrap;
-        t.clipVertical = txt->verticalOverflow == VerticalWrapMode::Truncate;
-        t.bestFit = txt->resizeTextForBestFit;
-        t.minSize = txt->resizeTextMinSize;
-        t.maxSize = txt->resizeTextMaxSize;
-      } else {
-        continue;
-      }
-      out.push_back(std::move(item));
-    }
-  }
-}
-
 }  // namespace
 
 RenderList RenderList::Build() {
@@ -321,9 +283,11 @@ RenderList RenderList::Build() {
     list.cameras.emplace_back();
     BuildCamera(c, renderers, list.cameras.back());
   }
-  BuildUi(list.ui);
+  if (uiBuilder) uiBuilder(list.ui);
   return list;
 }
+
+void RenderList::SetUiBuilder(UiBuilder build) { uiBuilder = build; }
 
 namespace {
 void Merge(std::vector<DrawItem>& items) {

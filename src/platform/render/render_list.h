@@ -84,7 +84,24 @@ struct RenderList {
   /// Joins neighbouring batches with the same texture, material and blend (fewer draw calls).
   void MergeBatches();
 
+  /// Fills `ui` back to front; the ui layer installs it (without one the list has no UI).
+  using UiBuilder = void (*)(std::vector<DrawItem>& ui);
+  static void SetUiBuilder(UiBuilder build);
+
   /// Sorting layer names in drawing order; unknown names sort as the first.
   static std::vector<std::string> sortingLayers;
   static int SortingLayerIndex(const std::string& name);
 };
+
+/// Building blocks for the code that fills a list (the render list and the ui layer).
+namespace render_detail {
+/// The material's "_Color", white without a material.
+Color Tint(const Material* m);
+Color Mul(const Color& a, const Color& b);
+/// The material's "_MainTex", or nullptr.
+const Texture2D* MainTexture(const Material* m);
+/// Two triangles over corners given bottom-left, top-left, top-right, bottom-right.
+void AddQuad(DrawBatch& b, const Vector2 pos[4], const Vector2 uv[4], Color32 color);
+/// Corners in the order bottom-left, top-left, top-right, bottom-right.
+void RectCorners(const Rect& r, Vector2 out[4]);
+}  // namespace render_detail

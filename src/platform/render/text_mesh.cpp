@@ -45,13 +45,6 @@ Bounds TextMesh::bounds() const {
   return TransformBounds(transform(), local);
 }
 
-VLM_ENUM(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-         LowerLeft, LowerCenter, LowerRight)
-VLM_ENUM(TextAlignment, Left, Center, Right)
-VLM_ENUM(FontStyle, Normal, Bold, Italic, BoldAndItalic)
-VLM_ENUM(HorizontalWrapMode, Wrap, Overflow)
-VLM_ENUM(VerticalWrapMode, Truncate, Overflow)
-
 VLM_REGISTER(TextMesh, Renderer)
     .Field("text", &TextMesh::text)
     .Field("offsetZ", &TextMesh::offsetZ)

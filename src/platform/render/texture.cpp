@@ -95,9 +95,6 @@ std::vector<uint8_t> Texture2D::EncodeToPNG() const {
   return out;
 }
 
-VLM_ENUM(FilterMode, Point, Bilinear, Trilinear)
-VLM_ENUM(TextureWrapMode, Repeat, Clamp)
-
 VLM_REGISTER(Texture2D, Object)
     .Field("filterMode", &Texture2D::filterMode)
     .Field("wrapMode", &Texture2D::wrapMode);

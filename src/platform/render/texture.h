@@ -10,8 +10,8 @@
 #include "platform/core/object.h"
 #include "platform/reflect/reflect.h"
 
-enum class FilterMode { Point, Bilinear, Trilinear };
-enum class TextureWrapMode { Repeat, Clamp };
+VLM_ENUM(FilterMode, Point, Bilinear, Trilinear);
+VLM_ENUM(TextureWrapMode, Repeat, Clamp);
 
 class Texture2D : public Object {
  public:
@@ -62,6 +62,3 @@ class Texture2D : public Object {
   std::vector<Color32> pixels_;
   uint64_t version_ = 1;
 };
-
-VLM_DECLARE_ENUM(FilterMode)
-VLM_DECLARE_ENUM(TextureWrapMode)

@@ -7,8 +7,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/render/sprite.h"
-#include "platform/render/texture.h"
 #include "platform/scene/json_value.h"
 #include "platform/scene/scene_file.h"
 #include "platform/scene/text_asset.h"
@@ -72,61 +70,117 @@ std::string Stem(const std::string& path) {
   return dot == std::string::npos || dot == 0 ? n : n.substr(0, dot);
 }
 
-bool LooksLikeImage(const std::vector<uint8_t>& b) {
+std::vector<std::pair<const TypeInfo*, AssetLoader>>& loaders() {
+  static std::vector<std::pair<const TypeInfo*, AssetLoader>> l;
+  return l;
+}
+
+const AssetLoader* LoaderOf(const TypeInfo* type) {
+  for (auto& [t, l] : loaders())
+    if (t == type) return &l;
+  return nullptr;
+}
+
+// The type an image loads as when the request names no type.
+const TypeInfo* UntypedImageType() {
+  for (auto& [t, l] : loaders())
+    if (l.forUntypedImages) return t;
+  return nullptr;
+}
+
+bool ReadJson(const AssetFile& f, json& j) {
+  std::string text, e;
+  if (!FileIO::ReadAllText(f.full, text, &e)) {
+    *f.error = "cannot read the file (" + e + ")";
+    return false;
+  }
+  if (!JsonValue::Parse(text, j, &e)) {
+    *f.error = f.rel + ": " + e;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool AssetFile::LooksLikeImage(const std::vector<uint8_t>& b) {
   static const uint8_t png[] = {0x89, 'P', 'N', 'G'};
   if (b.size() >= 4 && std::equal(png, png + 4, b.begin())) return true;
   return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
 }
 
-struct Loader {
-  std::string rel;   // resolved asset path
-  std::string full;  // on disk
-  std::string* error;
+Object* AssetFile::Fail(const std::string& reason) const {
+  *error = reason;
+  return nullptr;
+}
 
-  Object* Fail(const std::string& reason) {
-    *error = reason;
-    return nullptr;
+std::string AssetFile::Stem() const { return ::Stem(rel); }
+
+bool AssetFile::ReadBytes(std::vector<uint8_t>& bytes) const {
+  std::string e;
+  if (!FileIO::ReadAllBytes(full, bytes, &e)) {
+    *error = "cannot read the file (" + e + ")";
+    return false;
   }
+  return true;
+}
 
-  bool ReadBytes(std::vector<uint8_t>& bytes) {
-    std::string e;
-    if (!FileIO::ReadAllBytes(full, bytes, &e)) {
-      *error = "cannot read the file (" + e + ")";
-      return false;
-    }
-    return true;
+Object* AssetFile::JsonAsset(const TypeInfo* requested) const {
+  json j;
+  if (!ReadJson(*this, j)) return nullptr;
+  if (!j.is_object())
+    return Fail(rel + ": expected an asset object {\"type\": ...}, got " + JsonValue::Describe(j));
+  const TypeInfo* t = requested;
+  if (auto it = j.find("type"); it != j.end()) {
+    if (!it->is_string())
+      return Fail(rel + ": type: expected type name, got " + JsonValue::Describe(*it));
+    t = TypeRegistry::Find(it->get<std::string>());
+    if (!t || !t->registered)
+      return Fail(rel + ": type: unknown type \"" + it->get<std::string>() + "\"");
+    if (!t->IsA(requested))
+      return Fail(rel + ": type: expected " + requested->name + ", got " + t->name);
   }
-
-  bool ReadJson(json& j) {
-    std::string text, e;
-    if (!FileIO::ReadAllText(full, text, &e)) {
-      *error = "cannot read the file (" + e + ")";
-      return false;
+  if (!t->isObject || t->isComponent || !t->createObject)
+    return Fail(rel + ": type: " + t->name + " cannot be loaded from an asset file");
+  Object* o = t->createObject();
+  o->SetTypeInfo(t);
+  o->name = Stem();
+  try {
+    if (auto it = j.find("name"); it != j.end()) {
+      if (!it->is_string())
+        throw JsonValueError("name", "expected string, got " + JsonValue::Describe(*it));
+      o->name = it->get<std::string>();
     }
-    if (!JsonValue::Parse(text, j, &e)) {
-      *error = rel + ": " + e;
-      return false;
-    }
-    return true;
+    JsonValue::ReadFields(j, t, static_cast<void*>(o), JsonReadContext{}, "", {"type", "name"});
+  } catch (const JsonValueError& e) {
+    Object::DestroyImmediate(o);
+    return Fail(rel + ": " + e.path + ": " + e.what());
   }
+  for (const TypeInfo* x = t; x; x = x->base)
+    if (const AssetLoader* l = LoaderOf(x); l && l->finishJson) {
+      l->finishJson(o, [&j](const char* member) { return j.contains(member); });
+      break;
+    }
+  return o;
+}
 
+void Resources::SetLoader(const TypeInfo* type, AssetLoader loader) {
+  for (auto& [t, l] : loaders())
+    if (t == type) {
+      l = std::move(loader);
+      return;
+    }
+  loaders().emplace_back(type, std::move(loader));
+}
+
+namespace {
+
+struct Loader : AssetFile {
   Object* TextAssetFile() {
     std::vector<uint8_t> bytes;
     if (!ReadBytes(bytes)) return nullptr;
     TextAsset* t = TextAsset::Create(std::move(bytes));
-    t->name = Stem(rel);
-    return t;
-  }
-
-  Object* TextureFile() {
-    std::vector<uint8_t> bytes;
-    if (!ReadBytes(bytes)) return nullptr;
-    Texture2D* t = Texture2D::Create(0, 0);
-    if (!t->LoadImage(bytes)) {
-      Object::DestroyImmediate(t);
-      return Fail("not a PNG or JPEG image, or the image is damaged");
-    }
-    t->name = Stem(rel);
+    t->name = Stem();
     return t;
   }
 
@@ -142,69 +196,16 @@ struct Loader {
     return roots[0];  // stays in limbo as the original that Instantiate copies
   }
 
-  Object* JsonAsset(const TypeInfo* requested) {
-    json j;
-    if (!ReadJson(j)) return nullptr;
-    if (!j.is_object())
-      return Fail(rel + ": expected an asset object {\"type\": ...}, got " +
-                  JsonValue::Describe(j));
-    const TypeInfo* t = requested;
-    if (auto it = j.find("type"); it != j.end()) {
-      if (!it->is_string())
-        return Fail(rel + ": type: expected type name, got " + JsonValue::Describe(*it));
-      t = TypeRegistry::Find(it->get<std::string>());
-      if (!t || !t->registered)
-        return Fail(rel + ": type: unknown type \"" + it->get<std::string>() + "\"");
-      if (!t->IsA(requested))
-        return Fail(rel + ": type: expected " + requested->name + ", got " + t->name);
-    }
-    if (!t->isObject || t->isComponent || !t->createObject)
-      return Fail(rel + ": type: " + t->name + " cannot be loaded from an asset file");
-    Object* o = t->createObject();
-    o->SetTypeInfo(t);
-    o->name = Stem(rel);
-    try {
-      if (auto it = j.find("name"); it != j.end()) {
-        if (!it->is_string())
-          throw JsonValueError("name", "expected string, got " + JsonValue::Describe(*it));
-        o->name = it->get<std::string>();
-      }
-      JsonValue::ReadFields(j, t, static_cast<void*>(o), JsonReadContext{}, "", {"type", "name"});
-    } catch (const JsonValueError& e) {
-      Object::DestroyImmediate(o);
-      return Fail(rel + ": " + e.path + ": " + e.what());
-    }
-    if (auto* s = dynamic_cast<Sprite*>(o)) {
-      // A sprite asset may leave out the rect (whole texture) and the pivot (centre).
-      if (Texture2D* tex = s->texture.get(); tex && s->rect.width == 0 && s->rect.height == 0)
-        s->rect = Rect(0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height()));
-      if (!j.contains("pivot")) s->pivot = Vector2(s->rect.width * 0.5f, s->rect.height * 0.5f);
-    }
-    return o;
-  }
-
-  Object* SpriteFile(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    if (!ReadBytes(bytes)) return nullptr;
-    if (!LooksLikeImage(bytes)) return JsonAsset(&TypeInfoOf<Sprite>());
-    auto* tex = static_cast<Texture2D*>(Resources::Load(path, &TypeInfoOf<Texture2D>(), error));
-    if (!tex) return nullptr;
-    Sprite* s = Sprite::Create(
-        tex, Rect(0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())),
-        Vector2(0.5f, 0.5f));
-    s->name = Stem(rel);
-    return s;
-  }
-
   // A load without a type: decided by the file's contents.
-  Object* AnyFile(const std::string& path) {
+  Object* AnyFile() {
     std::vector<uint8_t> bytes;
     if (!ReadBytes(bytes)) return nullptr;
-    if (LooksLikeImage(bytes)) return Resources::Load(path, &TypeInfoOf<Texture2D>(), error);
+    if (const TypeInfo* image = UntypedImageType(); image && LooksLikeImage(bytes))
+      return Resources::Load(path, image, error);
     std::string ext = Extension(rel);
     if (ext == ".json" || ext == ".prefab") {
       json j;
-      if (!ReadJson(j)) return nullptr;
+      if (!ReadJson(*this, j)) return nullptr;
       if (j.is_object() && j.contains("objects"))
         return Resources::Load(path, &TypeInfoOf<GameObject>(), error);
       if (j.is_object() && j.contains("type")) return JsonAsset(&TypeInfoOf<Object>());
@@ -212,11 +213,10 @@ struct Loader {
     return Resources::Load(path, &TypeInfoOf<TextAsset>(), error);
   }
 
-  Object* Run(const std::string& path, const TypeInfo* type) {
-    if (type == &TypeInfoOf<Object>()) return AnyFile(path);
+  Object* Run(const TypeInfo* type) {
+    if (type == &TypeInfoOf<Object>()) return AnyFile();
     if (type->IsA(&TypeInfoOf<TextAsset>())) return TextAssetFile();
-    if (type == &TypeInfoOf<Texture2D>()) return TextureFile();
-    if (type == &TypeInfoOf<Sprite>()) return SpriteFile(path);
+    if (const AssetLoader* l = LoaderOf(type); l && l->load) return l->load(*this);
     if (type == &TypeInfoOf<GameObject>()) return Template();
     if (type->isComponent) {
       // A component asset is the first such component on a template's root object.
@@ -264,10 +264,14 @@ Object* Resources::Load(const std::string& path, const TypeInfo* type, std::stri
     return nullptr;
   }
   c.loading.push_back(key);
-  Loader loader{rel, Join(Application::assetsPath(), rel), error};
+  Loader loader;
+  loader.path = path;
+  loader.rel = rel;
+  loader.full = Join(Application::assetsPath(), rel);
+  loader.error = error;
   Object* o = nullptr;
   try {
-    o = loader.Run(path, type);
+    o = loader.Run(type);
   } catch (const std::exception& e) {
     *error = e.what();
     o = nullptr;
@@ -299,11 +303,12 @@ std::vector<Object*> Resources::LoadAll(const std::string& folder, const TypeInf
     bool image = ext == ".png" || ext == ".jpg" || ext == ".jpeg";
     bool jsonFile = ext == ".json" || ext == ".prefab";
     bool candidate = true;
-    if (type == &TypeInfoOf<Texture2D>()) {
+    const AssetLoader* loader = LoaderOf(type);
+    if (loader && loader->imagesOnly) {
       candidate = image;
     } else if (type == &TypeInfoOf<GameObject>() ||
                (!type->IsA(&TypeInfoOf<TextAsset>()) && type != &TypeInfoOf<Object>())) {
-      if (type == &TypeInfoOf<Sprite>() && image) {
+      if (loader && loader->takesImages && image) {
         candidate = true;
       } else if (!jsonFile) {
         candidate = false;

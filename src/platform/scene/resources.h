@@ -6,18 +6,53 @@
 //
 // What each type loads from:
 //   TextAsset   any file
-//   Texture2D   a PNG or JPEG file
-//   Sprite      an image (the whole image, pivot at the centre) or a JSON sprite asset
 //   GameObject  a template: a scene-format file with one root object, kept in limbo (never
 //               alive itself) for Instantiate to copy
+//   a type with a registered loader: what its loader reads (the render layer registers
+//               Texture2D, a PNG or JPEG file, and Sprite, an image or a JSON sprite asset)
 //   other registered Object types: a JSON asset {"type": "TypeName", ...fields}
 // Failures log an error naming the path and the reason and return nullptr.
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/reflect/type_info.h"
 
 class Object;
+
+/// The file a loader reads.
+struct AssetFile {
+  std::string path;    ///< as requested
+  std::string rel;     ///< resolved, relative to the assets folder
+  std::string full;    ///< on disk
+  std::string* error;  ///< where a failure says why
+
+  /// False (with *error set) when the file cannot be read.
+  bool ReadBytes(std::vector<uint8_t>& bytes) const;
+  /// The file as a JSON asset {"type": ..., fields} of `type` or a type derived from it.
+  Object* JsonAsset(const TypeInfo* type) const;
+  /// Sets *error and returns nullptr.
+  Object* Fail(const std::string& reason) const;
+  /// The file name without folders and extension: an asset's default name.
+  std::string Stem() const;
+  /// A PNG or JPEG signature.
+  static bool LooksLikeImage(const std::vector<uint8_t>& bytes);
+};
+
+/// How one type's assets load; the layer that owns the type registers it.
+struct AssetLoader {
+  /// Reads the file; nullptr with *file.error set on failure.
+  Object* (*load)(const AssetFile& file) = nullptr;
+  /// Images count as assets of the type when a folder is listed; with imagesOnly nothing else.
+  bool takesImages = false;
+  bool imagesOnly = false;
+  /// A load that names no type gives this type for an image.
+  bool forUntypedImages = false;
+  /// Completes a JSON asset of the type (or one derived from it); `has` tells whether the file
+  /// gave a member.
+  void (*finishJson)(Object* asset, const std::function<bool(const char*)>& has) = nullptr;
+};
 
 struct Resources {
   template <class T>
@@ -43,4 +78,6 @@ struct Resources {
   static std::string PathOf(const Object* asset);
   /// Forgets the cache (the assets stay alive).
   static void ClearCache();
+  /// Registers (or replaces) the loader of one type.
+  static void SetLoader(const TypeInfo* type, AssetLoader loader);
 };

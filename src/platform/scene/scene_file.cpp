@@ -7,7 +7,6 @@
 #include "platform/core/instantiate.h"
 #include "platform/core/lifecycle.h"
 #include "platform/core/log.h"
-#include "platform/core/rect_transform.h"
 #include "platform/core/scene.h"
 #include "platform/reflect/reflect.h"
 #include "platform/scene/json_value.h"
@@ -18,6 +17,7 @@
 using json = nlohmann::json;
 
 namespace {
+SceneFile::RectPlacer rectPlacer = nullptr;
 
 [[noreturn]] void Fail(const std::string& path, const std::string& reason) {
   throw JsonValueError(path, reason);
@@ -168,8 +168,9 @@ class Builder {
   }
 
   void ReadRect(const json& j, GameObject* go, const std::string& path) {
-    auto* rt = dynamic_cast<RectTransform*>(go->transform());
-    if (!rt)
+    const TypeInfo* rectType = TypeRegistry::Find("RectTransform");
+    Transform* rt = go->transform();
+    if (!rectType || !rt->GetTypeInfo() || !rt->GetTypeInfo()->IsA(rectType) || !rectPlacer)
       Fail(path,
            "\"rect\" on an object without a RectTransform (its template has a plain transform)");
     if (!j.is_object()) Expected(path, "object with the fields of RectTransform", j);
@@ -180,12 +181,12 @@ class Builder {
     Vector2 v;
     if (auto it = j.find("sizeDelta"); it != j.end()) {
       JsonValue::Read(*it, TypeDescOf<Vector2>(), &v, none, JsonValue::Member(path, "sizeDelta"));
-      rt->SetSizeDelta(v);
+      rectPlacer(rt, &v, nullptr);
     }
     if (auto it = j.find("anchoredPosition"); it != j.end()) {
       JsonValue::Read(*it, TypeDescOf<Vector2>(), &v, none,
                       JsonValue::Member(path, "anchoredPosition"));
-      rt->SetAnchoredPosition(v);
+      rectPlacer(rt, nullptr, &v);
     }
     json t = json::object();
     for (const char* k : {"position", "rotation", "scale"})
@@ -323,6 +324,16 @@ bool SceneFile::BuildFromFile(const std::string& assetPath, std::vector<GameObje
   }
   return BuildFromText(text, assetPath, roots, error);
 }
+
+void SceneFile::SetRectPlacer(RectPlacer place) { rectPlacer = place; }
+
+namespace {
+// Scene loads read scene files through this layer.
+[[maybe_unused]] const bool kBuilderSet = [] {
+  SceneManager::SetFileBuilder(&SceneFile::BuildFromFile);
+  return true;
+}();
+}  // namespace
 
 bool SceneManager::LoadBuildList() {
   const std::string rel = "scenes/build.json";

@@ -6,6 +6,8 @@
 #include <vector>
 
 class GameObject;
+class Transform;
+struct Vector2;
 
 struct SceneFile {
   /// Builds the objects of the file at `assetPath` (relative to the assets folder). On failure
@@ -15,4 +17,10 @@ struct SceneFile {
                             std::string* error);
   static bool BuildFromText(const std::string& text, const std::string& fileName,
                             std::vector<GameObject*>& roots, std::string* error);
+
+  /// Sets a RectTransform's derived values from a "rect" member (the one given, the other
+  /// null). The ui layer, which owns RectTransform, installs it.
+  using RectPlacer = void (*)(Transform* rect, const Vector2* sizeDelta,
+                              const Vector2* anchoredPosition);
+  static void SetRectPlacer(RectPlacer place);
 };

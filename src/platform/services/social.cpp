@@ -26,7 +26,7 @@ VLM_ON_RESET({
 });
 
 LocalSocialSdk::LocalSocialSdk() {
-  hook_ = Engine::AddFrameHook(FramePhase::PreUpdate, [this] { Poll(); });
+  hook_ = Engine::AddFrameHook(FramePass::SocialPoll, [this] { Poll(); });
 }
 
 LocalSocialSdk::~LocalSocialSdk() { Engine::RemoveFrameHook(hook_); }

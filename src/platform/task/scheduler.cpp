@@ -4,8 +4,8 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/message.h"
 #include "platform/core/time.h"
-#include "platform/reflect/message.h"
 #include "platform/reflect/type_info.h"
 #include "platform/task/task.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
 #include "framework/animation/animated_sprite.h"
 #include "framework/animation/sprite_sheet.h"
+#include "platform/core/engine_fixture.h"
 #include "platform/core/transform.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite.h"

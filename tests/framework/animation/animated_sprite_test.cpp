@@ -5,7 +5,7 @@
 
 #include "anim_fixture.h"
 #include "platform/core/errors.h"
-#include "platform/render/graphic.h"
+#include "platform/ui/graphic.h"
 
 using RS = SpriteAnimation::RepeatStyle;
 using Runs_t = std::vector<std::pair<int, int>>;

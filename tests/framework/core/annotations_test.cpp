@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
+#include "platform/core/engine_fixture.h"
 #include "platform/reflect/reflect.h"
 
 /// An inspected component with the member kinds the annotations read.
 class AnnotationsProbe : public Behaviour {
  public:
-  enum class Mode { Keys, Mouse, Touch };
+  VLM_ENUM(Mode, Keys, Mouse, Touch);
   bool flag = false;
   Mode mode = Mode::Keys;
   int number = 0;
@@ -26,8 +26,6 @@ class AnnotationsProbe : public Behaviour {
   void Take(int v) { calls += v; }
   static void SharedPress() { ++sharedCalls; }
 };
-VLM_DECLARE_ENUM(AnnotationsProbe::Mode)
-VLM_ENUM(AnnotationsProbe::Mode, Keys, Mouse, Touch)
 VLM_REGISTER(AnnotationsProbe, Behaviour)
     .Field("flag", &AnnotationsProbe::flag)
     .Field("mode", &AnnotationsProbe::mode)

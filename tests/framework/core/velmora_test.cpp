@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
 #include "framework/core/vfx.h"
 #include "framework/core/vlm_behaviour.h"
+#include "platform/core/engine_fixture.h"
 #include "platform/physics/rigidbody.h"
 
 namespace {

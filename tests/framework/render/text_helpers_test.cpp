@@ -1,17 +1,17 @@
 // ShadowTextMesh and the UI-or-3D wrappers over texts and sprites.
 #include <gtest/gtest.h>
 
-#include "engine_fixture.h"
 #include "framework/render/shadow_text_mesh.h"
 #include "framework/render/ui_or_3d_sprite.h"
 #include "framework/render/ui_or_3d_text.h"
+#include "platform/core/engine_fixture.h"
 #include "platform/core/errors.h"
-#include "platform/render/graphic.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite.h"
 #include "platform/render/text_mesh.h"
 #include "platform/render/texture.h"
+#include "platform/ui/graphic.h"
 
 class ShadowTextMeshTest : public EngineTest {};
 

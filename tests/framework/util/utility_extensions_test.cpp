@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
 #include "framework/util/int_v3.h"
 #include "framework/util/ranges.h"
+#include "platform/core/engine_fixture.h"
 #include "platform/core/transform.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"

@@ -1,11 +1,11 @@
 // The ball's launches, the delivery timer and the contact reactions, on objects built in code.
 #include <gtest/gtest.h>
 
-#include "engine_fixture.h"
 #include "game/match/ball.h"
 #include "game/match/ball_force.h"
 #include "game/match/game_manager.h"
 #include "game/match/pitch.h"
+#include "platform/core/engine_fixture.h"
 #include "platform/core/transform.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"

@@ -2,9 +2,9 @@
 // The match scene loaded from the build list, with scripted adverts so that none covers the game.
 #include <gtest/gtest.h>
 
-#include "engine_fixture.h"
 #include "game/match/game_manager.h"
-#include "platform/services/ads.h"
+#include "platform/core/engine_fixture.h"
+#include "platform/services/scripted_ad_sdk.h"
 
 class MatchSceneTest : public EngineTest {
  protected:

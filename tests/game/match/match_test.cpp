@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
 #include "game/match/autoplay_bot.h"
 #include "game/match/ball_force.h"
 #include "game/match/batter_panel.h"
@@ -16,12 +15,13 @@
 #include "game/match/pitch.h"
 #include "game/teams/team_data.h"
 #include "game/teams/tournament_manager.h"
+#include "platform/core/engine_fixture.h"
 #include "platform/core/errors.h"
 #include "platform/core/random.h"
-#include "platform/core/rect_transform.h"
-#include "platform/render/graphic.h"
 #include "platform/render/renderer.h"
-#include "platform/services/ads.h"
+#include "platform/services/scripted_ad_sdk.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
 
 namespace {
 

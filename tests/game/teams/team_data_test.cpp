@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
+#include "platform/core/engine_fixture.h"
 #include "platform/core/errors.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/text_asset.h"

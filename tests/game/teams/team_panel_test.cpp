@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
 #include "game/match/game_manager.h"
 #include "game/teams/team_data.h"
 #include "game/teams/team_list_panel.h"
-#include "platform/core/rect_transform.h"
-#include "platform/render/graphic.h"
+#include "platform/core/engine_fixture.h"
 #include "platform/render/sprite.h"
 #include "platform/render/texture.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
 
 class TeamPanelTest : public EngineTest {
  protected:

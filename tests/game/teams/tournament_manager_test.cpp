@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
 #include "game/teams/team_data.h"
-#include "platform/render/graphic.h"
+#include "platform/core/engine_fixture.h"
+#include "platform/ui/graphic.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine_fixture.h"
+#include "platform/core/engine_fixture.h"
 #include "platform/core/recorder.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine_fixture.h"
+#include "platform/core/engine_fixture.h"
 #include "platform/core/event.h"
 #include "platform/core/recorder.h"
 

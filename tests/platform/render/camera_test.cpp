@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine_fixture.h"
+#include "platform/core/engine_fixture.h"
 #include "platform/core/math/mathf.h"
 
 namespace {

@@ -2,17 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "engine_fixture.h"
-#include "platform/core/rect_transform.h"
-#include "platform/render/canvas.h"
+#include "platform/core/engine_fixture.h"
 #include "platform/render/debug_draw.h"
-#include "platform/render/graphic.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite.h"
 #include "platform/render/text_mesh.h"
 #include "platform/render/texture.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
 
 namespace {
 

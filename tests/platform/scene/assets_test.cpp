@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "engine_fixture.h"
+#include "platform/core/engine_fixture.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/sprite.h"

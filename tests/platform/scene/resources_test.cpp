@@ -7,9 +7,54 @@
 #include "platform/scene/text_asset.h"
 #include "scene_test_util.h"
 
+// An asset type whose loader a test registers, as a layer does for its own types.
+class LoaderProbe : public Object {
+ public:
+  int size = 0;
+  bool fromImage = false;
+  bool gaveSize = false;
+};
+VLM_REGISTER(LoaderProbe, Object).Field("size", &LoaderProbe::size);
+
 namespace {
 
 class ResourcesTest : public SceneTest {};
+
+TEST_F(ResourcesTest, ARegisteredLoaderReadsItsTypeListsImagesAndFinishesJsonAssets) {
+  AssetLoader loader;
+  loader.load = [](const AssetFile& file) -> Object* {
+    std::vector<uint8_t> bytes;
+    if (!file.ReadBytes(bytes)) return nullptr;
+    if (!AssetFile::LooksLikeImage(bytes)) return file.JsonAsset(&TypeInfoOf<LoaderProbe>());
+    const TypeInfo& type = TypeInfoOf<LoaderProbe>();
+    auto* probe = static_cast<LoaderProbe*>(type.createObject());
+    probe->SetTypeInfo(&type);
+    probe->name = file.Stem();
+    probe->fromImage = true;
+    return probe;
+  };
+  loader.takesImages = true;
+  loader.finishJson = [](Object* asset, const std::function<bool(const char*)>& has) {
+    static_cast<LoaderProbe*>(asset)->gaveSize = has("size");
+  };
+  Resources::SetLoader(&TypeInfoOf<LoaderProbe>(), loader);
+
+  WritePng("probes/a.png", 2, 2);
+  Write("probes/b.json", R"({"type": "LoaderProbe", "size": 3})");
+  Write("probes/c.json", R"({"type": "LoaderProbe"})");
+  Write("probes/d.json", R"({"objects": []})");
+  Write("probes/e.txt", "not a probe");
+  std::vector<LoaderProbe*> all = Resources::LoadAll<LoaderProbe>("probes");
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0]->name, "a");
+  EXPECT_TRUE(all[0]->fromImage);
+  EXPECT_EQ(all[1]->size, 3);
+  EXPECT_TRUE(all[1]->gaveSize);
+  EXPECT_FALSE(all[2]->fromImage);
+  EXPECT_FALSE(all[2]->gaveSize);
+  // An untyped load of an image still gives a texture: that is the render layer's loader.
+  EXPECT_NE(dynamic_cast<Texture2D*>(Resources::Load("probes/a.png", nullptr)), nullptr);
+}
 
 TEST_F(ResourcesTest, TextureFromPngKeepsBottomRowFirstAndIsCachedByPath) {
   WritePng("art/flag.png", 4, 3);

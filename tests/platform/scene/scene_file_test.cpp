@@ -4,11 +4,10 @@
 
 #include <algorithm>
 
-#include "platform/core/rect_transform.h"
 #include "platform/scene/resources.h"
+#include "platform/ui/rect_transform.h"
 #include "scene_test_util.h"
 
-VLM_ENUM(ProbeMode, Idle, Run, Fly = 5)
 VLM_REGISTER(SceneProbe::Item, void)
     .Field("label", &SceneProbe::Item::label)
     .Field("count", &SceneProbe::Item::count)

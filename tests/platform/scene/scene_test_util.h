@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
 #include "platform/core/component.h"
+#include "platform/core/engine_fixture.h"
 #include "platform/core/game_object.h"
 #include "platform/core/lifecycle.h"
 #include "platform/core/math/color.h"
@@ -16,8 +16,7 @@
 #include "platform/services/file_io.h"
 #include "platform/services/image_codec.h"
 
-enum class ProbeMode { Idle, Run, Fly = 5 };
-VLM_DECLARE_ENUM(ProbeMode)
+VLM_ENUM(ProbeMode, Idle, Run, Fly = 5);
 
 class ScenePeer;
 

@@ -1,0 +1,58 @@
+// How textures and sprites load through Resources.
+#include "platform/core/object.h"
+#include "platform/render/sprite.h"
+#include "platform/render/texture.h"
+#include "platform/scene/resources.h"
+
+namespace {
+
+Object* LoadTexture(const AssetFile& file) {
+  std::vector<uint8_t> bytes;
+  if (!file.ReadBytes(bytes)) return nullptr;
+  Texture2D* t = Texture2D::Create(0, 0);
+  if (!t->LoadImage(bytes)) {
+    Object::DestroyImmediate(t);
+    return file.Fail("not a PNG or JPEG image, or the image is damaged");
+  }
+  t->name = file.Stem();
+  return t;
+}
+
+// An image gives a sprite of the whole image with the pivot at the centre.
+Object* LoadSprite(const AssetFile& file) {
+  std::vector<uint8_t> bytes;
+  if (!file.ReadBytes(bytes)) return nullptr;
+  if (!AssetFile::LooksLikeImage(bytes)) return file.JsonAsset(&TypeInfoOf<Sprite>());
+  auto* tex =
+      static_cast<Texture2D*>(Resources::Load(file.path, &TypeInfoOf<Texture2D>(), file.error));
+  if (!tex) return nullptr;
+  Sprite* s = Sprite::Create(
+      tex, Rect(0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())),
+      Vector2(0.5f, 0.5f));
+  s->name = file.Stem();
+  return s;
+}
+
+// A sprite asset may leave out the rect (whole texture) and the pivot (centre).
+void FinishSprite(Object* asset, const std::function<bool(const char*)>& has) {
+  auto* s = static_cast<Sprite*>(asset);
+  if (Texture2D* tex = s->texture.get(); tex && s->rect.width == 0 && s->rect.height == 0)
+    s->rect = Rect(0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height()));
+  if (!has("pivot")) s->pivot = Vector2(s->rect.width * 0.5f, s->rect.height * 0.5f);
+}
+
+[[maybe_unused]] const bool kLoadersSet = [] {
+  AssetLoader texture;
+  texture.load = &LoadTexture;
+  texture.imagesOnly = true;
+  texture.forUntypedImages = true;
+  Resources::SetLoader(&TypeInfoOf<Texture2D>(), texture);
+  AssetLoader sprite;
+  sprite.load = &LoadSprite;
+  sprite.takesImages = true;
+  sprite.finishJson = &FinishSprite;
+  Resources::SetLoader(&TypeInfoOf<Sprite>(), sprite);
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,132 @@
+#include <algorithm>
+
+#include "physics_fixture.h"
+
+namespace {
+
+using PhysicsRaycast = PhysicsTest;
+
+// Three boxes along +x at x = 2, 5, 8, on layers 0, 8 and 9; the middle one is a trigger.
+class RayRow : public PhysicsTest {
+ protected:
+  void SetUp() override {
+    PhysicsTest::SetUp();
+    near_ = Box("Near", {2, 0, 0}, {1, 1, 1}, 0);
+    mid_ = Box("Mid", {5, 0, 0}, {1, 1, 1}, 8);
+    mid_->GetComponent<Collider>()->isTrigger = true;
+    far_ = Box("Far", {8, 0, 0}, {1, 1, 1}, 9);
+  }
+  static std::string Names(const std::vector<RaycastHit>& hits) {
+    std::string s;
+    for (auto& h : hits) s += (s.empty() ? "" : " ") + h.collider->gameObject()->name;
+    return s;
+  }
+  GameObject *near_ = nullptr, *mid_ = nullptr, *far_ = nullptr;
+};
+
+TEST_F(RayRow, NearestHitAndAllHitsByDistance) {
+  RaycastHit hit;
+  ASSERT_TRUE(
+      Physics::Raycast(Vector3(0, 0, 0), Vector3(10, 0, 0), hit));  // direction need not be unit
+  EXPECT_EQ(hit.collider, near_->GetComponent<Collider>());
+  EXPECT_EQ(hit.transform, near_->transform());
+  EXPECT_EQ(hit.rigidbody, nullptr);
+  EXPECT_NEAR(hit.distance, 1.5f, 1e-3f);
+  EXPECT_NEAR(hit.point.x, 1.5f, 1e-3f);
+  EXPECT_NEAR(hit.normal.x, -1, 1e-3f);
+
+  // From the far side the order reverses.
+  EXPECT_EQ(Names(Physics::RaycastAll(Ray({0, 0, 0}, {1, 0, 0}))), "Near Mid Far");
+  auto back = Physics::RaycastAll(Ray({10, 0, 0}, {-1, 0, 0}));
+  EXPECT_EQ(Names(back), "Far Mid Near");
+  EXPECT_TRUE(std::is_sorted(
+      back.begin(), back.end(),
+      [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; }));
+}
+
+TEST_F(RayRow, MaskDistanceAndTriggerFilters) {
+  struct Case {
+    float maxDistance;
+    int mask;
+    bool triggers;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {Physics::kInfinity, -1, true, "Near Mid Far"},
+      {Physics::kInfinity, -1, false, "Near Far"},
+      {Physics::kInfinity, (1 << 8) | (1 << 9), true, "Mid Far"},
+      {Physics::kInfinity, 1 << 9, true, "Far"},
+      {Physics::kInfinity, 1 << 3, true, ""},
+      {4.6f, -1, true, "Near Mid"},  // Mid's face is at 4.5
+      {1.4f, -1, true, ""},
+  };
+  for (const Case& c : cases) {
+    auto hits = Physics::RaycastAll(Ray({0, 0, 0}, {1, 0, 0}), c.maxDistance, c.mask, c.triggers);
+    EXPECT_EQ(Names(hits), c.expected) << c.mask << " " << c.maxDistance;
+    RaycastHit first;
+    bool any =
+        Physics::Raycast(Vector3(), Vector3(1, 0, 0), first, c.maxDistance, c.mask, c.triggers);
+    EXPECT_EQ(any, !hits.empty());
+    if (any) {
+      EXPECT_EQ(first.collider, hits.front().collider);
+    }
+  }
+}
+
+TEST_F(RayRow, MissesAndDisabledColliders) {
+  EXPECT_FALSE(Physics::Raycast(Vector3(0, 2, 0), Vector3(1, 0, 0)));   // above the row
+  EXPECT_FALSE(Physics::Raycast(Vector3(0, 0, 0), Vector3(-1, 0, 0)));  // away from it
+  EXPECT_FALSE(Physics::Raycast(Vector3(0, 0, 0), Vector3(0, 0, 0)));   // no direction
+  near_->GetComponent<Collider>()->SetEnabled(false);
+  EXPECT_EQ(Names(Physics::RaycastAll(Ray({0, 0, 0}, {1, 0, 0}))), "Mid Far");
+  mid_->SetActive(false);
+  EXPECT_EQ(Names(Physics::RaycastAll(Ray({0, 0, 0}, {1, 0, 0}))), "Far");
+}
+
+TEST_F(PhysicsRaycast, HitsTheRightColliderOfACompoundBody) {
+  GameObject* body = GameObject::Create("Body");
+  auto* rb = body->AddComponent<Rigidbody>();
+  rb->isKinematic = true;
+  auto* core = body->AddComponent<SphereCollider>();
+  core->radius = 0.5f;
+  GameObject* arm = GameObject::Create("Arm");
+  arm->layer = 8;
+  arm->transform()->SetParent(body->transform(), false);
+  arm->transform()->localPosition = {3, 0, 0};
+  arm->transform()->localScale = {2, 2, 2};
+  auto* armBox = arm->AddComponent<BoxCollider>();  // 2 x 2 x 2 after scale: faces at x = 2 and 4
+  body->transform()->SetPosition({0, 0, 10});
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vector3(3, 5, 10), Vector3::down(), hit));
+  EXPECT_EQ(hit.collider, armBox);
+  EXPECT_EQ(hit.rigidbody, rb);
+  EXPECT_EQ(hit.transform, arm->transform());
+  EXPECT_NEAR(hit.point.y, 1, 1e-3f);
+  ASSERT_TRUE(Physics::Raycast(Vector3(0, 5, 10), Vector3::down(), hit));
+  EXPECT_EQ(hit.collider, core);
+  EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f);
+  // The mask is per collider, also inside one body.
+  auto along = Physics::RaycastAll(Ray({-5, 0, 10}, {1, 0, 0}), Physics::kInfinity, ~(1 << 8));
+  ASSERT_EQ(along.size(), 1u);
+  EXPECT_EQ(along[0].collider, core);
+  EXPECT_NEAR(along[0].distance, 4.5f, 1e-3f);
+}
+
+TEST_F(PhysicsRaycast, ColliderRaycastHitsItsShapeAlone) {
+  GameObject* cap = GameObject::Create("Capsule");
+  cap->transform()->SetPosition({0, 1, 0});
+  auto* c = cap->AddComponent<CapsuleCollider>();
+  c->radius = 0.5f;
+  c->height = 3;
+  c->direction = 2;  // along z
+  c->center = {0, 0, 1};
+  RaycastHit hit;
+  ASSERT_TRUE(c->Raycast(Ray({0, 1, 10}, {0, 0, -1}), hit, 100));
+  EXPECT_NEAR(hit.point.z, 2.5f, 1e-3f);
+  EXPECT_NEAR(hit.normal.z, 1, 1e-3f);
+  EXPECT_EQ(hit.collider, c);
+  EXPECT_FALSE(c->Raycast(Ray({0, 1, 10}, {0, 0, -1}), hit, 5));  // too short
+}
+
+}  // namespace
