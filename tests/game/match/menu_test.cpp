@@ -10,12 +10,12 @@
 #include "game/match/match_scene_fixture.h"
 #include "game/teams/team_data.h"
 #include "game/teams/tournament_manager.h"
-#include "platform/ui/button.h"
-#include "platform/ui/graphic.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/text_asset.h"
 #include "platform/services/file_io.h"
 #include "platform/services/preferences.h"
+#include "platform/ui/button.h"
+#include "platform/ui/graphic.h"
 
 namespace {
 
