@@ -4,6 +4,8 @@
 #   BUILD_DIR=dir   build folder (default build, or build-asan with SANITIZE=1)
 #   SANITIZE=1      AddressSanitizer + UndefinedBehaviorSanitizer build
 #   BUILD_TYPE=...  CMake build type (default RelWithDebInfo)
+#   CC, CXX         compilers of a new build folder (with CXX=clang++-14, clang is installed)
+#   LIBCXX=1        clang against libc++, into build-libcxx: the game and its tools, no tests
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -12,6 +14,12 @@ cd "$root"
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
   libstb-dev libcurl4-openssl-dev nlohmann-json3-dev libbullet-dev libgtest-dev libbenchmark-dev
   libcpp-httplib-dev xvfb xauth)
+if [[ "${LIBCXX:-0}" == 1 ]]; then
+  export CC="${CC:-clang-14}" CXX="${CXX:-clang++-14}"
+  packages+=(clang-14 libc++-14-dev libc++abi-14-dev)
+elif [[ "${CXX:-}" == *clang* ]]; then
+  packages+=(clang-14)
+fi
 # Extra packages a caller needs (the CI adds clang-format).
 if [[ -n "${EXTRA_PACKAGES:-}" ]]; then
   read -r -a extra <<<"$EXTRA_PACKAGES"
@@ -38,13 +46,14 @@ if [[ "${1:-}" == --packages-only ]]; then exit 0; fi
 source "$root/scripts/build_dir.sh"
 build_type="${BUILD_TYPE:-RelWithDebInfo}"
 
-# Configure only when needed (new folder, or another build type or sanitizer setting); Ninja
-# re-runs CMake by itself when a CMakeLists.txt changes.
+# Configure only when needed (new folder, or another build type, sanitizer or libc++ setting);
+# Ninja re-runs CMake by itself when a CMakeLists.txt changes.
 cache="$build_dir/CMakeCache.txt"
 if [[ ! -f "$cache" || ! -f "$build_dir/build.ninja" ]] ||
   ! grep -Eq "^CRICKET_SANITIZE:[A-Z]+=$sanitize\$" "$cache" ||
+  ! grep -Eq "^CRICKET_LIBCXX:[A-Z]+=$libcxx\$" "$cache" ||
   ! grep -Eq "^CMAKE_BUILD_TYPE:[A-Z]+=$build_type\$" "$cache"; then
   cmake -S "$root" -B "$build_dir" -G Ninja \
-    -DCMAKE_BUILD_TYPE="$build_type" -DCRICKET_SANITIZE="$sanitize"
+    -DCMAKE_BUILD_TYPE="$build_type" -DCRICKET_SANITIZE="$sanitize" -DCRICKET_LIBCXX="$libcxx"
 fi
 cmake --build "$build_dir" -j"$(nproc)"

@@ -27,6 +27,19 @@ class Collider2D;
 
 enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
 
+/// Lifecycle bookkeeping of a component, kept by the engine (engine_detail::ComponentLifecycle).
+struct ComponentState {
+  bool awoken = false;
+  bool enabledCalled = false;  // OnEnable ran and OnDisable has not
+  bool started = false;
+  bool registered = false;  // in the engine's update lists
+  int runningTasks = 0;
+  int hookIndex[3] = {-1, -1, -1};  // slots in the engine's Update, LateUpdate, FixedUpdate lists
+};
+namespace engine_detail {
+struct ComponentLifecycle;
+}
+
 class Component : public Object {
  public:
   GameObject* gameObject() const { return gameObject_; }
@@ -61,14 +74,6 @@ class Component : public Object {
   void AttachTo(GameObject* go) { gameObject_ = go; }
   void DestroyNow() override;
 
-  // Lifecycle bookkeeping, owned by the engine.
-  bool awoken_ = false;
-  bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
-  bool started_ = false;
-  bool registered_ = false;  // in the engine's update lists
-  int runningTasks_ = 0;
-  int hookIndex_[3] = {-1, -1, -1};  // slots in the engine's Update, LateUpdate, FixedUpdate lists
-
   // Hooks every component may have; Behaviour exposes them to scripts.
   virtual void Awake() {}
   virtual void OnDestroy() {}
@@ -77,7 +82,9 @@ class Component : public Object {
   Component() = default;
 
  private:
+  friend struct engine_detail::ComponentLifecycle;
   GameObject* gameObject_ = nullptr;
+  ComponentState state_;
 };
 
 class Behaviour : public Component {

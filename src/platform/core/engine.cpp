@@ -16,6 +16,8 @@
 
 namespace {
 
+ComponentState& Life(Component* c) { return engine_detail::ComponentLifecycle::Of(c); }
+
 struct FrameHook {
   int id;
   bool isPass;  // a module pass (`pass`) rather than a hook of `phase`
@@ -94,8 +96,8 @@ void RunPass(FramePass pass) {
 }
 
 void Register(Component* c) {
-  if (c->registered_) return;
-  c->registered_ = true;
+  if (Life(c).registered) return;
+  Life(c).registered = true;
   auto* b = dynamic_cast<Behaviour*>(c);
   if (!b) return;
   auto& w = world();
@@ -104,20 +106,20 @@ void Register(Component* c) {
   bool want[3] = {!t || t->hasUpdate, !t || t->hasLateUpdate, !t || t->hasFixedUpdate};
   for (int h = 0; h < 3; ++h) {
     if (!want[h]) continue;
-    b->hookIndex_[h] = static_cast<int>(w.hooks3[h].items.size());
+    Life(b).hookIndex[h] = static_cast<int>(w.hooks3[h].items.size());
     w.hooks3[h].items.push_back(b);
   }
   w.startQueue.emplace_back(b);
 }
 
 void Unregister(Component* c) {
-  if (!c->registered_) return;
-  c->registered_ = false;
+  if (!Life(c).registered) return;
+  Life(c).registered = false;
   auto* b = dynamic_cast<Behaviour*>(c);
   if (!b) return;
   auto& w = world();
   for (int h = 0; h < 3; ++h) {
-    int& i = b->hookIndex_[h];
+    int& i = Life(b).hookIndex[h];
     if (i < 0) continue;
     w.hooks3[h].items[i] = nullptr;
     w.hooks3[h].holes++;
@@ -129,24 +131,24 @@ void Unregister(Component* c) {
 /// Awake (once) and OnEnable for a component on an object that is active in the hierarchy.
 void Awaken(Component* c) {
   GameObject* go = c->gameObject();
-  if (!c->awoken_) {
-    c->awoken_ = true;
+  if (!Life(c).awoken) {
+    Life(c).awoken = true;
     Register(c);
     Safe(c, "Awake", [c] { c->Awake(); });
   }
   if (!go->activeInHierarchy() || c->IsDestroying()) return;
-  if (auto* b = dynamic_cast<Behaviour*>(c); b && b->enabled() && !b->enabledCalled_) {
-    b->enabledCalled_ = true;
+  if (auto* b = dynamic_cast<Behaviour*>(c); b && b->enabled() && !Life(b).enabledCalled) {
+    Life(b).enabledCalled = true;
     Safe(b, "OnEnable", [b] { b->OnEnable(); });
   }
 }
 
 void Disable(Component* c) {
-  if (auto* b = dynamic_cast<Behaviour*>(c); b && b->enabledCalled_) {
-    b->enabledCalled_ = false;
+  if (auto* b = dynamic_cast<Behaviour*>(c); b && Life(b).enabledCalled) {
+    Life(b).enabledCalled = false;
     Safe(b, "OnDisable", [b] { b->OnDisable(); });
   }
-  if (c->runningTasks_ > 0) Scheduler::StopAll(c);
+  if (Life(c).runningTasks > 0) Scheduler::StopAll(c);
 }
 
 /// After Disable: stops tasks (again: another component's OnDisable may have started one on
@@ -154,7 +156,7 @@ void Disable(Component* c) {
 void TearDown(Component* c) {
   Scheduler::StopAll(c);
   if (auto* b = dynamic_cast<Behaviour*>(c)) Invocations::Cancel(b, nullptr);
-  if (c->awoken_) Safe(c, "OnDestroy", [c] { c->OnDestroy(); });
+  if (Life(c).awoken) Safe(c, "OnDestroy", [c] { c->OnDestroy(); });
 }
 
 void ComeAlive(GameObject* go) {
@@ -379,7 +381,7 @@ void RunBehaviours(Hook h, const char* name) {
   size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = list[i];
-    if (b && b->enabledCalled_ && b->started_) Safe(b, name, [b] { (b->*Fn)(); });
+    if (b && Life(b).enabledCalled && Life(b).started) Safe(b, name, [b] { (b->*Fn)(); });
   }
 }
 
@@ -392,7 +394,7 @@ void CompactBehaviours() {
     size_t out = 0;
     for (Behaviour* b : l.items)
       if (b) {
-        b->hookIndex_[h] = static_cast<int>(out);
+        Life(b).hookIndex[h] = static_cast<int>(out);
         l.items[out++] = b;
       }
     l.items.resize(out);
@@ -449,12 +451,12 @@ void Engine::Step(float dt) {
     size_t n = queue.size(), out = 0;
     for (size_t i = 0; i < n; ++i) {
       Behaviour* b = queue[i].get();
-      if (!b || b->started_) continue;
-      if (!b->enabledCalled_) {
+      if (!b || Life(b).started) continue;
+      if (!Life(b).enabledCalled) {
         queue[out++] = queue[i];
         continue;
       }
-      b->started_ = true;
+      Life(b).started = true;
       Safe(b, "Start", [b] { b->Start(); });
     }
     queue.erase(queue.begin() + out, queue.begin() + n);
@@ -569,7 +571,7 @@ void Engine::Shutdown() {
     for (GameObject* root : s->GetRootGameObjects())
       for (Behaviour* b : root->GetComponentsInChildren<Behaviour>()) all.emplace_back(b);
   for (auto& r : all)
-    if (Behaviour* b = r.get(); b && b->enabledCalled_)
+    if (Behaviour* b = r.get(); b && Life(b).enabledCalled)
       Safe(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
   Reset();
 }

@@ -187,12 +187,13 @@ void Behaviour::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
   GameObject* go = gameObject();
-  if (!go || go->inLimbo_ || !go->activeInHierarchy() || !awoken_) return;
-  if (on && !enabledCalled_) {
-    enabledCalled_ = true;
+  ComponentState& life = engine_detail::ComponentLifecycle::Of(this);
+  if (!go || go->inLimbo_ || !go->activeInHierarchy() || !life.awoken) return;
+  if (on && !life.enabledCalled) {
+    life.enabledCalled = true;
     Engine::Guard(this, "OnEnable", [this] { OnEnable(); });
-  } else if (!on && enabledCalled_) {
-    enabledCalled_ = false;
+  } else if (!on && life.enabledCalled) {
+    life.enabledCalled = false;
     Engine::Guard(this, "OnDisable", [this] { OnDisable(); });
   }
 }

@@ -5,14 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/component.h"
+
 class GameObject;
 class Object;
-class Component;
 class Behaviour;
 class Scene;
 class Transform;
 
 namespace engine_detail {
+/// The engine's hold on a component's lifecycle bookkeeping.
+struct ComponentLifecycle {
+  static ComponentState& Of(Component* c) { return c->state_; }
+  static const ComponentState& Of(const Component* c) { return c->state_; }
+};
+
 /// A new object in limbo (no lifecycle until brought to life).
 GameObject* CreateInLimbo(const std::string& name, bool rectTransform);
 /// Moves limbo roots into `scene` and runs Awake/OnEnable for everything active, in order.

@@ -1,8 +1,10 @@
 #include "platform/core/number_format.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <type_traits>
 
 #include "platform/core/errors.h"
 
@@ -19,19 +21,61 @@ struct Decimal {
   int scale = 0;
 };
 
+// Digits of a "%.*e" text ("d.ddde+x"), read without assuming the C locale's decimal point.
+Decimal FromScientific(const char* text) {
+  Decimal d;
+  const char* p = text;
+  for (; *p && *p != 'e'; ++p)
+    if (*p >= '0' && *p <= '9') d.digits += *p;
+  d.scale = std::atoi(p + 1) + 1;
+  return d;
+}
+
+// The same number of digits, one unit higher in the last place.
+Decimal NextUp(Decimal d) {
+  int i = static_cast<int>(d.digits.size()) - 1;
+  while (i >= 0 && d.digits[i] == '9') d.digits[i--] = '0';
+  if (i >= 0) {
+    ++d.digits[i];
+  } else {
+    d.digits.insert(d.digits.begin(), '1');
+    d.digits.pop_back();
+    ++d.scale;
+  }
+  return d;
+}
+
+template <class T>
+bool ReadsBack(const Decimal& d, T magnitude) {
+  // An integer mantissa and an exponent: no decimal point, so no locale.
+  std::string text = d.digits + "e" + std::to_string(d.scale - static_cast<int>(d.digits.size()));
+  if constexpr (std::is_same_v<T, float>) {
+    return std::strtof(text.c_str(), nullptr) == magnitude;
+  } else {
+    return std::strtod(text.c_str(), nullptr) == magnitude;
+  }
+}
+
+// The shortest digits that read back as `magnitude`, the nearest such when there are several.
+// For each length, the nearest decimal of that length (printf's correctly rounded digits) reads
+// back if any does, except at a power of two, where the gap to the next value below is half the
+// gap above: there the next decimal up can read back when the nearest, below, does not.
 template <class T>
 Decimal Shortest(T magnitude) {
-  Decimal d;
-  if (magnitude == 0) return d;
+  if (magnitude == 0) return {};
   char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
-  std::string text(buf, res.ptr);  // e.g. "1.2345e+03"
-  size_t e = text.find('e');
-  int exponent = std::atoi(text.c_str() + e + 1);
-  for (size_t i = 0; i < e; ++i)
-    if (text[i] != '.') d.digits += text[i];
+  Decimal d;
+  for (int n = 1; n <= std::numeric_limits<T>::max_digits10; ++n) {
+    std::snprintf(buf, sizeof buf, "%.*e", n - 1, static_cast<double>(magnitude));
+    d = FromScientific(buf);
+    if (ReadsBack(d, magnitude)) break;
+    Decimal up = NextUp(d);
+    if (ReadsBack(up, magnitude)) {
+      d = up;
+      break;
+    }
+  }
   while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
-  d.scale = exponent + 1;
   return d;
 }
 

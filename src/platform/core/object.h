@@ -92,7 +92,6 @@ class Ref {
     return s.generation == generation_ ? ptr_ : nullptr;
   }
   explicit operator bool() const { return get() != nullptr; }
-  operator T*() const { return get(); }
   /// Throws NullReferenceError on a null or destroyed target, as the engine does.
   T* operator->() const {
     T* p = get();

@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/errors.h"
 #include "platform/core/game_object.h"
+#include "platform/core/lifecycle.h"
 #include "platform/core/time.h"
 #include "platform/physics/bullet_internal.h"
 #include "platform/physics/physics_internal.h"
@@ -198,8 +199,8 @@ using namespace bullet_detail;
 namespace physics_detail {
 
 bool CanReceive(const Behaviour* b) {
-  return b && b->awoken_ && !b->IsDestroying() && b->gameObject() &&
-         b->gameObject()->activeInHierarchy();
+  return b && engine_detail::ComponentLifecycle::Of(b).awoken && !b->IsDestroying() &&
+         b->gameObject() && b->gameObject()->activeInHierarchy();
 }
 
 void AddBehaviours(GameObject* go, std::vector<Ref<Behaviour>>& out) {

@@ -143,13 +143,16 @@ struct TypeRegistry {
 
 namespace reflect_detail {
 // A hook counts as overridden unless &T::Hook is visibly Behaviour's own (a protected or
-// private override is not visible and so counts as overridden).
-#define VLM_HOOK_TRAIT(Hook)                                 \
-  template <class T, class = void>                           \
-  struct Overrides##Hook : std::true_type {};                \
-  template <class T>                                         \
-  struct Overrides##Hook<T, std::void_t<decltype(&T::Hook)>> \
-      : std::bool_constant<!std::is_same_v<decltype(&T::Hook), void (Behaviour::*)()>> {};
+// private override is not visible and so counts as overridden). An overload, not a partial
+// specialisation: clang 14 reports the access failure there instead of discarding it.
+#define VLM_HOOK_TRAIT(Hook)                                                            \
+  template <class T>                                                                    \
+  auto Probe##Hook(int)                                                                 \
+      ->std::bool_constant<!std::is_same_v<decltype(&T::Hook), void (Behaviour::*)()>>; \
+  template <class T>                                                                    \
+  std::true_type Probe##Hook(...);                                                      \
+  template <class T>                                                                    \
+  using Overrides##Hook = decltype(Probe##Hook<T>(0));
 VLM_HOOK_TRAIT(Update)
 VLM_HOOK_TRAIT(LateUpdate)
 VLM_HOOK_TRAIT(FixedUpdate)

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/game_object.h"
+#include "platform/core/lifecycle.h"
 #include "platform/core/log.h"
 #include "platform/core/message.h"
 #include "platform/core/time.h"
@@ -60,7 +61,7 @@ void Finish(TaskRecord* r) {
   ++s.slots[r->slot].gen;
   s.freeSlots.push_back(r->slot);
   s.running--;
-  if (Component* c = r->ownerRef.get()) c->runningTasks_--;
+  if (Component* c = r->ownerRef.get()) engine_detail::ComponentLifecycle::Of(c).runningTasks--;
 }
 
 void ResumeWaiters();
@@ -166,7 +167,7 @@ TaskHandle Scheduler::Start(Component* owner, Task t, const std::string& name) {
   s.slots[r->slot].rec = r;
   TaskHandle handle(r->slot, s.slots[r->slot].gen);
   s.running++;
-  if (owner) owner->runningTasks_++;
+  if (owner) engine_detail::ComponentLifecycle::Of(owner).runningTasks++;
   s.tasks.push_back(std::move(rec));
   // Tasks of an inactive or destroyed owner do not run.
   if (owner && (!owner->gameObject() || !owner->gameObject()->activeInHierarchy())) {
@@ -190,7 +191,7 @@ void StopRecord(TaskRecord* r) {
 }  // namespace
 
 void Scheduler::StopAll(Component* owner) {
-  if (!owner || owner->runningTasks_ <= 0) return;
+  if (!owner || engine_detail::ComponentLifecycle::Of(owner).runningTasks <= 0) return;
   auto& s = st();
   for (size_t i = 0; i < s.tasks.size(); ++i) {
     TaskRecord* r = s.tasks[i].get();

@@ -488,7 +488,7 @@ TEST_F(AnimatedSpriteCreationTest, UsesImageAndRendererFoundOnTheObject) {
   auto* r = both->AddComponent<SpriteRenderer>();
   auto* i2 = both->AddComponent<Image>();
   AnimatedSprite* b = Make(both, 0, 0);
-  b->SetSprite(sheet->sprites[6]);
+  b->SetSprite(sheet->sprites[6].get());
   EXPECT_EQ(r->sprite, sheet->sprites[6]);
   EXPECT_EQ(i2->sprite, sheet->sprites[6]);
 }

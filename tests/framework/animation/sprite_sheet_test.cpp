@@ -93,7 +93,7 @@ TEST_F(SpriteSheetTest, TemplateFileDrivesASprite) {
   auto* as = batter->AddComponent<AnimatedSprite>();
   as->sheet = s;
   as->PlayAnimation("Swing");
-  Sprite* shown = batter->GetComponent<SpriteRenderer>()->sprite;
+  Sprite* shown = batter->GetComponent<SpriteRenderer>()->sprite.get();
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->name, "stance0");
   ASSERT_TRUE(shown->texture);

@@ -1,11 +1,29 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/engine_fixture.h"
 #include "platform/core/recorder.h"
+#include "platform/reflect/type_info.h"
 
 namespace {
+
+// The engine lists a behaviour for a hook only when it overrides it, protected overrides too.
+struct ProtectedUpdate : Behaviour {
+ protected:
+  void Update() override {}
+};
+struct PublicLateUpdate : Behaviour {
+  void LateUpdate() override {}
+};
+struct InheritsProtectedUpdate : ProtectedUpdate {};
+static_assert(reflect_detail::OverridesUpdate<ProtectedUpdate>::value);
+static_assert(reflect_detail::OverridesUpdate<InheritsProtectedUpdate>::value);
+static_assert(!reflect_detail::OverridesLateUpdate<ProtectedUpdate>::value);
+static_assert(reflect_detail::OverridesLateUpdate<PublicLateUpdate>::value);
+static_assert(!reflect_detail::OverridesUpdate<PublicLateUpdate>::value);
+static_assert(!reflect_detail::OverridesFixedUpdate<InheritsProtectedUpdate>::value);
 
 class LifecycleTest : public EngineTest {
  protected:
@@ -204,17 +222,26 @@ TEST_F(LifecycleTest, AnExceptionInAHookIsLoggedAndTheFrameGoesOn) {
   EXPECT_NE(std::find(rec().begin(), rec().end(), "B.Update"), rec().end());
 }
 
+// A handle is not an address: reading the object out is explicit (get()).
+static_assert(!std::is_convertible_v<Ref<GameObject>, GameObject*>);
+static_assert(std::is_convertible_v<GameObject*, Ref<GameObject>>);
+
 TEST_F(LifecycleTest, RefReadsNullOnlyAfterDestruction) {
   GameObject* go = GameObject::Create("R");
   Ref<GameObject> r(go);
   Ref<Transform> t(go->transform());
   EXPECT_TRUE(r);
+  EXPECT_TRUE(r == go);
+  EXPECT_TRUE(r == static_cast<const GameObject*>(go));
+  EXPECT_TRUE(r != nullptr);
   Object::Destroy(go);
   EXPECT_TRUE(r);
   EXPECT_TRUE(go->IsDestroying());
   Step();
   EXPECT_FALSE(r);
   EXPECT_FALSE(t);
+  EXPECT_TRUE(r == nullptr);
+  EXPECT_EQ(r.get(), nullptr);
   EXPECT_THROW(r->SetActive(true), NullReferenceError);
   // A new object reusing the slot is not mistaken for the old one.
   GameObject* other = GameObject::Create("Other");

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <string>
+#include <utility>
 
 #include "platform/core/errors.h"
 
@@ -18,6 +24,36 @@ struct Case {
   const char* fmt;
   const char* text;
 };
+
+// The significant digits of a number's text and the power of ten after them ("1.25E+03" and
+// "1250" both give {"125", 4}), so that texts of different layouts compare by value.
+std::pair<std::string, int> Significant(const std::string& text) {
+  std::string digits;
+  int point = -1;
+  size_t i = 0;
+  for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+    if (text[i] == '.') point = static_cast<int>(digits.size());
+    if (text[i] >= '0' && text[i] <= '9') digits += text[i];
+  }
+  int scale = (point < 0 ? static_cast<int>(digits.size()) : point) +
+              (i < text.size() ? std::atoi(text.c_str() + i + 1) : 0);
+  size_t lead = digits.find_first_not_of('0');
+  if (lead == std::string::npos) return {"", 0};
+  digits.erase(0, lead);
+  scale -= static_cast<int>(lead);
+  digits.erase(digits.find_last_not_of('0') + 1);
+  return {digits, scale};
+}
+
+#if defined(__cpp_lib_to_chars)
+template <class T>
+void ExpectShortestLikeToChars(T v) {
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+  std::string want(buf, res.ptr);
+  EXPECT_EQ(Significant(NumberFormat::General(v)), Significant(want)) << want;
+}
+#endif
 }  // namespace
 
 TEST_F(NumberFormatTest, FixedFormatsRoundTiesAwayFromZero) {
@@ -110,6 +146,37 @@ TEST_F(NumberFormatTest, GeneralIsShortestRoundTrip) {
   EXPECT_EQ(NumberFormat::General(-std::numeric_limits<double>::infinity()), "-Infinity");
   EXPECT_EQ(NumberFormat::Format(std::numeric_limits<float>::infinity(), "N"), "Infinity");
 }
+
+TEST_F(NumberFormatTest, GeneralAtPowersOfTwoTakesTheShortestFromAbove) {
+  // Below a power of two values lie twice as close: the nearest 16-digit decimal,
+  // 6.189700196426901E+26, reads back as another double; the next one up is the shortest.
+  EXPECT_EQ(NumberFormat::General(std::ldexp(1.0, 89)), "6.189700196426902E+26");
+  EXPECT_EQ(NumberFormat::General(std::ldexp(1.0f, 87)), "1.5474251E+26");
+  EXPECT_EQ(NumberFormat::General(std::ldexp(1.0f, -96)), "1.2621775E-29");
+  EXPECT_EQ(NumberFormat::General(std::numeric_limits<double>::denorm_min()), "5E-324");
+  EXPECT_EQ(NumberFormat::General(std::numeric_limits<double>::max()), "1.7976931348623157E+308");
+  EXPECT_EQ(NumberFormat::General(std::numeric_limits<float>::denorm_min()), "1E-45");
+  EXPECT_EQ(NumberFormat::Format(std::ldexp(1.0, 89), "N0"), "618,970,019,642,690,200,000,000,000");
+}
+
+#if defined(__cpp_lib_to_chars)
+// Where the standard library has floating-point to_chars, its shortest digits are the reference.
+TEST_F(NumberFormatTest, ShortestDigitsMatchTheStandardLibrary) {
+  for (int k = -1074; k <= 1023; ++k) ExpectShortestLikeToChars(std::ldexp(1.0, k));
+  for (int k = -149; k <= 127; ++k) ExpectShortestLikeToChars(std::ldexp(1.0f, k));
+  std::mt19937_64 random(10);
+  for (int i = 0; i < 10000; ++i) {
+    uint64_t bits = random();
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    if (std::isfinite(d)) ExpectShortestLikeToChars(d);
+    uint32_t fbits = static_cast<uint32_t>(bits >> 32);
+    float f;
+    std::memcpy(&f, &fbits, sizeof f);
+    if (std::isfinite(f)) ExpectShortestLikeToChars(f);
+  }
+}
+#endif
 
 TEST_F(NumberFormatTest, UnknownFormatsThrow) {
   EXPECT_THROW(NumberFormat::Format(1.0, "X2"), TypeConversionError);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/core/lifecycle.h"
 #include "platform/scene/resources.h"
 #include "platform/ui/rect_transform.h"
 #include "scene_test_util.h"
@@ -286,7 +287,7 @@ TEST_F(SceneFileTest, TemplatePlacementCopiesWithOverridesAndRemappedRefs) {
   auto* tmpl = Resources::Load<GameObject>("prefabs/runner");
   ASSERT_NE(tmpl, nullptr);
   EXPECT_TRUE(tmpl->inLimbo_);
-  EXPECT_FALSE(tmpl->GetComponent<SceneProbe>()->awoken_);
+  EXPECT_FALSE(engine_detail::ComponentLifecycle::Of(tmpl->GetComponent<SceneProbe>()).awoken);
   EXPECT_EQ(
       std::count(SceneProbe::journal.begin(), SceneProbe::journal.end(), "Awake Left peer=Shoe"),
       1);
