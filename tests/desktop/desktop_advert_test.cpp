@@ -4,6 +4,7 @@
 #include <string>
 
 #include "desktop_fixture.h"
+#include "framework/util/utility_extensions.h"
 #include "picture_checks.h"
 #include "platform/backend/sdl/offscreen_renderer.h"
 #include "platform/services/local_ad_sdk.h"
@@ -67,6 +68,30 @@ TEST_F(DesktopAdvertTest, PlaceholderCoversTheGameWithItsCountdown) {
   EXPECT_FALSE(ad->IsShowing());
   Step();
   EXPECT_EQ(GameObject::Find("Advert"), nullptr);
+}
+
+TEST_F(DesktopAdvertTest, NothingBeneathTheAdvertShowsThrough) {
+  // The same advert over the menu, the pause screen and the loss screen: if it covers what is
+  // beneath it, the three pictures are the same to the last pixel.
+  auto ad = ShowAdvert();
+  ASSERT_TRUE(ad->IsShowing());
+  Bitmap overMenu = CaptureFrame();
+  for (const char* screen : {"PauseScreen", "Loss"}) {
+    SCOPED_TRACE(screen);
+    GameObject* canvas = GameObject::Find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    Transform* found = UtilityExtensions::DescendantByName(canvas->transform(), screen);
+    ASSERT_NE(found, nullptr);
+    GameObject* beneath = found->gameObject();
+    beneath->SetActive(true);
+    Bitmap img = CaptureFrame();
+    beneath->SetActive(false);
+    ASSERT_TRUE(ad->IsShowing());
+    ASSERT_EQ(img.rgba.size(), overMenu.rgba.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < img.rgba.size(); ++i) differing += img.rgba[i] != overMenu.rgba[i];
+    EXPECT_EQ(differing, 0u) << "the screen beneath shows through the advert";
+  }
 }
 
 TEST_F(DesktopAdvertTest, PressesGoToTheAdvertNotToTheGame) {

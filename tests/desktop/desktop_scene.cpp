@@ -77,11 +77,12 @@ std::vector<TextOnScreen> ActiveCanvasTexts(const GameManager& gm) {
   return out;
 }
 
-Rect BatterScreenRect(const GameManager& gm) {
+Rect BatterScreenRect(const GameManager& gm) { return FigureScreenRect(gm.batter.get()); }
+
+Rect FigureScreenRect(const Component* figure) {
   Camera* cam = Camera::main();
-  const AnimatedSprite* batter = gm.batter.get();
-  if (!cam || !batter) return Rect();
-  auto* sr = batter->gameObject()->GetComponent<SpriteRenderer>();
+  if (!cam || !figure) return Rect();
+  auto* sr = figure->gameObject()->GetComponent<SpriteRenderer>();
   if (!sr) return Rect();
   Bounds b = sr->bounds();
   Vector3 lo = b.min(), hi = b.max();

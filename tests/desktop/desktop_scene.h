@@ -7,6 +7,7 @@
 #include "platform/core/math/color.h"
 #include "platform/core/math/rect.h"
 
+class Component;
 class GameManager;
 class GameObject;
 
@@ -27,6 +28,8 @@ std::vector<TextOnScreen> BattingCardTexts(const GameManager& gm);
 std::vector<TextOnScreen> ActiveCanvasTexts(const GameManager& gm);
 /// The batter's sprite on the screen (bounds projected by the main camera).
 Rect BatterScreenRect(const GameManager& gm);
+/// The sprite of `figure`'s object on the screen; empty when it has none or there is no camera.
+Rect FigureScreenRect(const Component* figure);
 /// Centre of the active button whose click calls `method` by name; false when none.
 bool ButtonCentre(const std::string& method, float& x, float& y);
 /// Clicks the menu's quick-match button (the one whose calls turn tournament mode off and

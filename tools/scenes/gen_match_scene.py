@@ -455,6 +455,14 @@ menu = ui("menu", "Menu", full, [{"type": "Image", "color": [0.02, 0.05, 0.12, 0
         team_row("fieldingRow", band(0.04, 0.32, 0.03, 0.97), "SetFieldingTeamToThis", "Choose the opponent", "opposingTeamName", True),
     ], color=WHITE)])
 
+def exclusive(o):
+    """A button whose presses are its own: a press on it is not also a press for "any key"."""
+    o["components"].append({"type": "ExclusivePress"})
+    return o
+
+# Below the scoreboard's right end in the wide layout; the other layouts move it inside.
+PAUSE_WIDE = rect((1, 0), (1, 0), (-76, -76), (-8, -8))
+
 # In-innings scoreboard along the top: the figures on the upper line, names and balls below.
 TOP, LOW = (0.5, 0.95), (0.06, 0.47)
 def at(row, x0, x1):
@@ -489,8 +497,8 @@ scoreboard = panel("scoreboard", "Scoreboard", band(0.855, 1.0, 0, 1, 4), [
     text("otherBatterName", "OtherBatter", at(LOW, 0.69, 0.88), "", 24, "MiddleLeft", SOFT),
     text("otherBatterScore", "OtherBatterScore", at(LOW, 0.88, 0.95), "0", 28, "MiddleRight", SOFT, comps=[{"type": "ShadowTextMesh"}]),
     # Shown with the scoreboard, so only while an innings is under way.
-    button("pauseButton", "PauseButton", rect((1, 0), (1, 0), (-76, -76), (-8, -8)), "II",
-           [call("pauseScreen", "SetActive", "Bool", boolArgument=True)], 34),
+    exclusive(button("pauseButton", "PauseButton", PAUSE_WIDE, "II",
+                     [call("pauseScreen", "SetActive", "Bool", boolArgument=True)], 34)),
 ] + [ball_box(k) for k in range(6)], color=WHITE, corner=12)
 
 swing = ui("swingControls", "SwingControls", band(0.0, 0.3), [], [
@@ -571,13 +579,87 @@ overlays = [
 pause = [
     ui("pauseScreen", "PauseScreen", full, [{"type": "Image", "color": [0.02, 0.04, 0.1, 0.75]}, {"type": "Pauser"}], [
         text("pausedText", "Title", band(0.58, 0.75, 0.2, 0.8), "Paused", 80, color=GOLD, bold=True),
-        button("resumeButton", "ResumeButton", band(0.38, 0.52, 0.36, 0.64), "Resume",
-               [call("pauseScreen", "SetActive", "Bool", boolArgument=False)], 44)], active=False),
+        exclusive(button("resumeButton", "ResumeButton", band(0.38, 0.52, 0.36, 0.64), "Resume",
+                         [call("pauseScreen", "SetActive", "Bool", boolArgument=False)], 44))], active=False),
 ]
 
+# The scoreboard comes after the batting card, so that its pause button stays on top of the card.
 canvas = ui("canvas", "Canvas", full, [{"type": "Canvas"}],
-            [scoreboard, swing, bat_order, between_pool, between_finals] + overlays + [press] + pause + [menu])
+            [swing, bat_order, scoreboard, between_pool, between_finals] + overlays + [press] + pause + [menu])
 objs.append(canvas)
+
+# ---- layouts of their own for a small landscape window and an upright one ----
+# The rectangles above are the wide layout. ScreenLayout puts these in their place whenever the
+# screen's shape changes: the scoreboard gets a line more (two more upright) so that no word has
+# to shrink below 14 px, the pause button moves inside it, and the batting card ends below it.
+def place(i, r):
+    return {"target": ref(i), "anchorMin": r["anchorMin"], "anchorMax": r["anchorMax"],
+            "offsetMin": r["offsetMin"], "offsetMax": r["offsetMax"]}
+
+def line(row, cells):
+    """Scoreboard cells (id, x0, x1) on one line (y0, y1) of the scoreboard."""
+    return [place(i, band(row[0], row[1], x0, x1)) for i, x0, x1 in cells]
+
+def ball_boxes(row, x0, step, width):
+    return line(row, [("ballBox%d" % k, x0 + step * k, x0 + step * k + width) for k in range(6)])
+
+S1, S2, S3 = (0.68, 0.96), (0.36, 0.64), (0.04, 0.32)
+small = [place("scoreboard", band(0.78, 1.0, 0, 1, 4)),
+         place("pauseButton", rect((1, 0), (1, 1), (-88, 8), (-8, -8))),
+         place("batOrder", band(0.085, 0.775, 0.06, 0.93)),
+         # Eleven rows need most of the card's height to keep their words at 14 px or more.
+         place("cardTitle", band(0.91, 0.99, 0.03, 0.97)), place("cardHeads", band(0.855, 0.91, 0.03, 0.97)),
+         place("panelContainer", band(0.02, 0.855, 0.03, 0.97)),
+         # The bracket's round names get the room up to the panel's title.
+         place("qfHead", band(1.0, 1.1, 0.0, 0.3)), place("sfHead", band(1.0, 1.1, 0.35, 0.65)),
+         place("finalHead", band(1.0, 1.1, 0.7, 1.0)),
+         place("pressAny", band(0.01, 0.08, 0.25, 0.75))]
+small += line(S1, [("teamShort", 0.015, 0.09), ("currentRuns", 0.09, 0.17), ("slash", 0.17, 0.185),
+                   ("numberOut", 0.185, 0.235), ("vsShortLabel", 0.235, 0.26), ("opposingTeamShort", 0.26, 0.33),
+                   ("oversLabel", 0.34, 0.41), ("overStatus", 0.415, 0.48), ("runRateLabel", 0.5, 0.55),
+                   ("runRate", 0.555, 0.64), ("targetLabel", 0.66, 0.75), ("requiredRuns", 0.755, 0.85)])
+small += line(S2, [("currentBatterName", 0.015, 0.22), ("currentBatterScore", 0.22, 0.28), ("strikeMark", 0.28, 0.3),
+                   ("otherBatterName", 0.33, 0.53), ("otherBatterScore", 0.53, 0.59),
+                   ("bowlingLabel", 0.62, 0.69), ("bowlerName", 0.69, 0.89)])
+small += line(S3, [("teamName", 0.015, 0.2), ("vsLabel", 0.2, 0.225), ("opposingTeamName", 0.225, 0.45)])
+small += ball_boxes(S3, 0.47, 0.07, 0.06)
+
+P1, P2, P3, P4 = (0.77, 0.97), (0.52, 0.74), (0.28, 0.5), (0.04, 0.26)
+portrait = [place("scoreboard", band(0.775, 1.0, 0, 1, 4)),
+            place("pauseButton", rect((1, 1), (1, 1), (-72, -68), (-8, -4))),
+            place("batOrder", band(0.075, 0.76, 0.04, 0.96)),
+            place("pressAny", band(0.012, 0.065, 0.1, 0.9)),
+            place("battingRowGroup", band(0.34, 0.64, 0.03, 0.97)),
+            place("fieldingRowGroup", band(0.03, 0.33, 0.03, 0.97)),
+            place("finalsPanel", band(0.12, 0.88, 0.03, 0.97))]
+portrait += line(P1, [("teamShort", 0.02, 0.14), ("currentRuns", 0.14, 0.27), ("slash", 0.27, 0.3),
+                      ("numberOut", 0.3, 0.38), ("vsShortLabel", 0.38, 0.43), ("opposingTeamShort", 0.43, 0.56),
+                      ("targetLabel", 0.58, 0.7), ("requiredRuns", 0.71, 0.86)])
+portrait += line(P2, [("oversLabel", 0.02, 0.14), ("overStatus", 0.15, 0.26), ("runRateLabel", 0.29, 0.36),
+                      ("runRate", 0.37, 0.48), ("currentBatterName", 0.5, 0.8), ("currentBatterScore", 0.8, 0.9),
+                      ("strikeMark", 0.9, 0.95)])
+portrait += ball_boxes(P3, 0.02, 0.075, 0.065)
+portrait += line(P3, [("otherBatterName", 0.5, 0.8), ("otherBatterScore", 0.8, 0.9)])
+portrait += line(P4, [("teamName", 0.02, 0.3), ("vsLabel", 0.3, 0.34), ("opposingTeamName", 0.34, 0.62),
+                      ("bowlingLabel", 0.64, 0.76), ("bowlerName", 0.76, 0.98)])
+
+# Upright, the view is as wide as the fielders need (with a margin), and as tall as that makes it.
+def portrait_fov():
+    t = math.radians(tilt)
+    fwd3 = (0, -math.sin(t), -math.cos(t))
+    widest = 0
+    for _, _, (x, y, z) in fielders:
+        for dx in (-0.9, 0.9):
+            for dy in (0.0, 2.2):
+                d = (x + dx - CAM_POS[0], y + dy - CAM_POS[1], z - CAM_POS[2])
+                depth = sum(d[k] * fwd3[k] for k in range(3))
+                widest = max(widest, abs(d[0]) / depth)
+    return round(2 * math.degrees(math.atan(widest * 1.08 * 1280 / 720)), 3)
+
+objs.append({"id": "layout", "name": "ScreenLayout", "components": [{"type": "ScreenLayout",
+    "smallPlacements": small, "portraitPlacements": portrait,
+    "rows": [ref("battingRow"), ref("fieldingRow")], "portraitColumns": 6,
+    "fieldCamera": ref("camera", "Camera"), "portraitFieldOfView": portrait_fov()}]})
 
 # Every team of the list can be picked, so every team is in one of the two pools: the first half
 # and the second. Each pool needs the player plus four others; the ten default targets cover

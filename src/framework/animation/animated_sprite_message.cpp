@@ -6,6 +6,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
+#include "platform/reflect/type_info.h"
 
 VLM_REGISTER(AnimatedSpriteMessage, void)
     .Field("frame", &AnimatedSpriteMessage::frame)
@@ -80,9 +81,10 @@ void AnimatedSpriteMessageComponent::EnableBehaviour(std::string behaviour) {
 void AnimatedSpriteMessageComponent::Switch(const std::string& behaviour, bool on) {
   Component* c = gameObject()->GetComponent(behaviour);
   if (!c) return;
-  // Only components with an enabled flag can be switched; Transform, colliders and the like
-  // cannot.
-  if (c->IsBehaviour()) {
+  // Only the program's own script components are switched: the engine's components (Transform,
+  // renderers, colliders, cameras, UI) are refused even where they have an enabled flag.
+  const TypeInfo* type = c->GetTypeInfo();
+  if (c->IsBehaviour() && type && !type->engineProvided) {
     static_cast<Behaviour*>(c)->SetEnabled(on);
   } else {
     Log::Error("Type '" + behaviour + "' can't be " + (on ? "enabled" : "disabled"));

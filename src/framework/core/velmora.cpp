@@ -10,11 +10,16 @@ VLM_REGISTER(Velmora, Behaviour).Field("lastScreenSize", &Velmora::lastScreenSiz
 // Settings assets have no source file of their own.
 VLM_REGISTER(VelmoraScriptable, Object);
 
-Ref<Velmora> Velmora::instance;
+namespace {
+// Null until first use and after an engine reset.
+Ref<Velmora> root;
+}  // namespace
+
+const Velmora::RootHandle Velmora::instance;
 Velmora::RootEvent Velmora::onScreenSizeChanged;
 
 VLM_ON_RESET({
-  Velmora::instance = nullptr;
+  root = nullptr;
   Velmora::onScreenSizeChanged.Clear();
 });
 
@@ -23,12 +28,14 @@ int Velmora::RootEvent::Subscribe(Empty handler, const void* owner) {
   return Event<>::Subscribe(std::move(handler), owner);
 }
 
+Velmora* Velmora::RootHandle::get() const { return Velmora::Instance(); }
+
 Velmora* Velmora::Instance() {
-  if (Velmora* v = instance.get(); v && !v->IsDestroying()) return v;
+  if (Velmora* v = root.get(); v && !v->IsDestroying()) return v;
   GameObject* go = GameObject::Create("Velmora");
-  instance = go->AddComponent<Velmora>();
+  root = go->AddComponent<Velmora>();
   Object::DontDestroyOnLoad(go);
-  return instance.get();
+  return root.get();
 }
 
 TaskHandle Velmora::StartFloatingTask(Task routine) {

@@ -19,8 +19,18 @@ class Velmora : public Behaviour {
     int Subscribe(Empty handler, const void* owner = nullptr);
   };
 
-  /// The root component; null until first use (and after an engine reset).
-  static Ref<Velmora> instance;
+  /// Reads as the root component and, like every shared member, creates the root first when
+  /// there is none; so it is never null.
+  class RootHandle {
+   public:
+    Velmora* get() const;
+    Velmora* operator->() const { return get(); }
+    Velmora& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+  };
+
+  /// The root component.
+  static const RootHandle instance;
   /// Raised once in each frame whose screen size differs from the previous frame's; handlers
   /// still see the old size in lastScreenSize.
   static RootEvent onScreenSizeChanged;

@@ -238,15 +238,18 @@ MethodInfo MakeStaticMethod(const char* name, R (*fn)()) {
   return m;
 }
 
-void FinishRegistration(TypeInfo& info, const std::string& name, const TypeInfo* base);
+/// `engineProvided` marks types registered by the engine's own layers (built with VLM_ENGINE_CODE).
+void FinishRegistration(TypeInfo& info, const std::string& name, const TypeInfo* base,
+                        bool engineProvided = false);
 
 }  // namespace reflect_detail
 
 template <class T>
 class TypeBuilder {
  public:
-  TypeBuilder(const char* cppName, const TypeInfo* base) : info_(TypeInfoOf<T>()) {
-    reflect_detail::FinishRegistration(info_, cppName, base);
+  TypeBuilder(const char* cppName, const TypeInfo* base, bool engineProvided = false)
+      : info_(TypeInfoOf<T>()) {
+    reflect_detail::FinishRegistration(info_, cppName, base, engineProvided);
     if constexpr (!std::is_base_of_v<Object, T>) info_.recordDesc = TypeDescOf<T>();
   }
 
@@ -297,9 +300,15 @@ const TypeInfo* BaseInfo() {
 }
 }  // namespace reflect_detail
 
+// The engine's layers are compiled with VLM_ENGINE_CODE: what they register is engine-provided.
+#ifdef VLM_ENGINE_CODE
+#define VLM_ENGINE_PROVIDED_ true
+#else
+#define VLM_ENGINE_PROVIDED_ false
+#endif
 #define VLM_CAT_(a, b) a##b
 #define VLM_CAT(a, b) VLM_CAT_(a, b)
 #define VLM_REGISTER(T, Base)                                                                \
   static_assert(std::is_void_v<Base> || std::is_base_of_v<Base, T>, #Base " is not a base"); \
   [[maybe_unused]] static auto VLM_CAT(vlm_registration_, __LINE__) =                        \
-      TypeBuilder<T>(#T, reflect_detail::BaseInfo<Base>())
+      TypeBuilder<T>(#T, reflect_detail::BaseInfo<Base>(), VLM_ENGINE_PROVIDED_)

@@ -101,6 +101,8 @@ struct TypeInfo {
   bool isObject = false;
   bool isComponent = false;
   bool isBehaviour = false;
+  // Registered by the engine's own code (src/platform): not a script component of the program.
+  bool engineProvided = false;
   // Which per-frame hooks the type overrides; the engine calls only those.
   bool hasUpdate = true, hasLateUpdate = true, hasFixedUpdate = true;
   Object* (*createObject)() = nullptr;

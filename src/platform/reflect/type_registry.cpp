@@ -69,11 +69,13 @@ const char* ArgKindName(ArgKind k) {
   return "?";
 }
 
-void FinishRegistration(TypeInfo& info, const std::string& cppName, const TypeInfo* base) {
+void FinishRegistration(TypeInfo& info, const std::string& cppName, const TypeInfo* base,
+                        bool engineProvided) {
   std::string old = info.name;
   info.name = DottedTypeName(cppName);
   info.base = base;
   info.registered = true;
+  info.engineProvided = engineProvided;
   TypeRegistry::Renamed(info, old);
   ++TypeRegistry::version;
 }

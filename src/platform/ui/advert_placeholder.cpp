@@ -48,7 +48,8 @@ GameObject* CreatePlaceholder(double secondsLeft) {
   auto* canvas = root->AddComponent<Canvas>();
   canvas->sortingOrder = 32767;
   auto* backdrop = root->AddComponent<Image>();
-  backdrop->color = Color(0.05f, 0.05f, 0.1f, 0.92f);
+  // Opaque: anything showing through would put the game's words under the advert's.
+  backdrop->color = Color(0.05f, 0.05f, 0.1f, 1);
   backdrop->raycastTarget = true;
   AddLabel(root, "Label", 0.5f, 0.8f, 48)->text = "Advertisement";
   AddLabel(root, "Countdown", 0.25f, 0.45f, 24)->text = CountdownText(secondsLeft);

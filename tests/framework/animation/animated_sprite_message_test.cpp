@@ -1,8 +1,16 @@
 // Receivers of frame messages around a source object, and the enable/disable receiver.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "anim_fixture.h"
 #include "framework/animation/animated_sprite_message.h"
+#include "platform/physics/collider.h"
+#include "platform/reflect/reflect.h"
+#include "platform/render/camera.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
 
 class AnimatedSpriteMessageTest : public AnimTest {
  protected:
@@ -103,4 +111,63 @@ TEST_F(AnimatedSpriteMessageTest, ReceiverComponentSwitchesBehavioursByTypeName)
   m.sOb = "NoSuchType";
   m.SendTo(source());
   EXPECT_EQ(log.entries().size(), 0u);
+}
+
+// A game-side component built on an engine one is the game's own: it can be switched.
+class AnimSwitchableImage : public Image {};
+VLM_REGISTER(AnimSwitchableImage, Image);
+
+TEST_F(AnimatedSpriteMessageTest, OnlyTheProgramsOwnComponentsCanBeSwitched) {
+  GameObject* go = source();
+  go->AddComponent<AnimatedSpriteMessageComponent>();
+  go->AddComponent<SpriteRenderer>();
+  go->AddComponent<BoxCollider>();
+  go->AddComponent<Camera>();
+  go->AddComponent<Canvas>();
+  go->AddComponent<Button>();
+  GameObject* label = GameObject::Create("Label");  // one Graphic per object
+  label->AddComponent<AnimatedSpriteMessageComponent>();
+  label->AddComponent<Text>();
+  GameObject* picture = GameObject::Create("Picture");
+  picture->AddComponent<AnimatedSpriteMessageComponent>();
+  picture->AddComponent<Image>();
+  GameObject* own = GameObject::Create("Own");
+  own->AddComponent<AnimatedSpriteMessageComponent>();
+  own->AddComponent<AnimSwitchableImage>();
+  own->AddComponent<AnimatedSprite>();
+
+  struct Case {
+    GameObject* on;
+    const char* type;
+    bool switchable;
+  };
+  const Case cases[] = {
+      {go, "SpriteRenderer", false}, {go, "BoxCollider", false}, {go, "Camera", false},
+      {go, "Canvas", false},         {go, "Button", false},      {label, "Text", false},
+      {picture, "Image", false},     {go, "AnimProbe", true},    {own, "AnimSwitchableImage", true},
+      {own, "AnimatedSprite", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    auto* target = static_cast<Behaviour*>(c.on->GetComponent(c.type));
+    ASSERT_NE(target, nullptr);
+    for (const char* op : {"DisableBehaviour", "EnableBehaviour"}) {
+      log.Clear();
+      bool before = target->enabled();
+      AnimatedSpriteMessage m = Msg(0, op);
+      m.type = AnimatedSpriteMessage::MType::String;
+      m.sOb = c.type;
+      m.SendTo(c.on);
+      bool enable = std::string(op) == "EnableBehaviour";
+      std::string error =
+          std::string("Type '") + c.type + "' can't be " + (enable ? "enabled" : "disabled");
+      if (c.switchable) {
+        EXPECT_EQ(target->enabled(), enable) << op;
+        EXPECT_EQ(log.Count(LogLevel::Error), 0) << op;
+      } else {
+        EXPECT_EQ(target->enabled(), before) << op;
+        EXPECT_TRUE(log.Contains(error, LogLevel::Error)) << op;
+      }
+    }
+  }
 }

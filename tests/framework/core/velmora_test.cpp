@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,11 +53,10 @@ class VelmoraTest : public EngineTest {
 };
 
 TEST_F(VelmoraTest, RootIsCreatedOnceOnFirstUseAndSurvivesSceneLoads) {
-  EXPECT_FALSE(Velmora::instance);
   EXPECT_EQ(CountNamed("Velmora"), 0);
-
   int progress = 0;
   Velmora::StartFloatingTask(CountFrames(&progress, 1));
+  EXPECT_EQ(CountNamed("Velmora"), 1);
   Velmora* root = Velmora::instance.get();
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->gameObject()->name, "Velmora");
@@ -73,10 +73,28 @@ TEST_F(VelmoraTest, RootIsCreatedOnceOnFirstUseAndSurvivesSceneLoads) {
   EXPECT_TRUE(GameObject::Find("SecondMarker"));
 }
 
-TEST_F(VelmoraTest, SubscribingToTheScreenEventCreatesTheRoot) {
-  Velmora::onScreenSizeChanged.Subscribe([] {});
-  EXPECT_TRUE(Velmora::instance);
-  EXPECT_EQ(CountNamed("Velmora"), 1);
+TEST_F(VelmoraTest, EverySharedMemberCreatesTheRootOnFirstUse) {
+  struct Case {
+    const char* use;
+    std::function<void()> firstUse;
+  };
+  const Case cases[] = {
+      {"reading instance", [] { EXPECT_TRUE(Velmora::instance); }},
+      {"reading through instance", [] { (void)Velmora::instance->lastScreenSize; }},
+      {"StartFloatingTask", [] { Velmora::StartFloatingTask(CountFrames(nullptr, 0)); }},
+      {"subscribing to onScreenSizeChanged", [] { Velmora::onScreenSizeChanged.Subscribe([] {}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.use);
+    Engine::Reset();
+    ASSERT_EQ(CountNamed("Velmora"), 0);
+    c.firstUse();
+    EXPECT_EQ(CountNamed("Velmora"), 1);
+    Velmora* root = Velmora::instance.get();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->gameObject()->name, "Velmora");
+    EXPECT_EQ(CountNamed("Velmora"), 1);  // reading again reuses it
+  }
 }
 
 TEST_F(VelmoraTest, ScreenSizeEventIsRaisedOncePerChangedFrameWithTheOldSizeVisible) {

@@ -1,0 +1,238 @@
+// The match scene's screens at the window sizes players use: a landscape window, a phone held
+// upright and a small window. Words stay readable (14 px or more after best fit), inside their
+// boxes and clear of each other; the fielders stay in view; the pause button stays on top of
+// the batting card, and a press on it only pauses.
+#ifdef CRICKET_HAVE_SDL
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "desktop_fixture.h"
+#include "framework/util/utility_extensions.h"
+#include "game/teams/team_data.h"
+#include "picture_checks.h"
+#include "platform/backend/sdl/offscreen_renderer.h"
+#include "platform/render/frame_drawer.h"
+#include "platform/render/render_list.h"
+#include "platform/ui/button.h"
+#include "platform/ui/graphic.h"
+
+namespace {
+
+struct WindowSize {
+  int w, h;
+  const char* name;
+};
+const WindowSize kSizes[] = {{1280, 720, "wide"}, {720, 1280, "portrait"}, {800, 450, "small"}};
+
+constexpr int kSmallestText = 14;
+
+/// A text as the renderer lays it out: the box its lines cover (origin bottom left).
+struct DrawnText {
+  const Component* source = nullptr;
+  std::string text;
+  Rect rect;  ///< the box it was given
+  Rect ink;   ///< the box its lines cover
+  int size = 0;
+};
+
+std::string PathOf(const Component* c) {
+  std::string path = c->gameObject()->name;
+  for (Transform* t = c->transform()->parent(); t; t = t->parent())
+    path = t->gameObject()->name + "/" + path;
+  return path;
+}
+
+bool Related(const Component* a, const Component* b) {
+  return UtilityExtensions::IsChildOf(a, b->gameObject()) ||
+         UtilityExtensions::IsChildOf(b, a->gameObject());
+}
+
+bool Overlap(const Rect& a, const Rect& b, float slack = 1) {
+  return a.x + slack < b.xMax() && b.x + slack < a.xMax() && a.y + slack < b.yMax() &&
+         b.y + slack < a.yMax();
+}
+
+std::string Describe(const Rect& r) {
+  return std::to_string(static_cast<int>(r.x)) + "," + std::to_string(static_cast<int>(r.y)) + " " +
+         std::to_string(static_cast<int>(r.width)) + "x" +
+         std::to_string(static_cast<int>(r.height));
+}
+
+class DesktopLayoutTest : public DesktopMatchTest {
+ protected:
+  void Resize(const WindowSize& s) {
+    Screen::SetSize(s.w, s.h);
+    Step(2);  // the root notices the new size in the next frame
+  }
+  // DESKTOP_DUMP=<dir> keeps the pictures for a person to look at.
+  void Dump(const std::string& name) {
+    if (const char* dir = std::getenv("DESKTOP_DUMP"))
+      ImageCodec::SavePng(std::string(dir) + "/" + name + ".png", renderer.Capture());
+  }
+  std::vector<DrawnText> LaidOutTexts() {
+    RenderList list = RenderList::Build();
+    std::vector<DrawnText> out;
+    for (const DrawItem& item : list.ui) {
+      if (!item.isText) continue;
+      TextLayout layout = FrameDrawer::LayoutText(renderer.device(), item.text, list.screenHeight);
+      if (layout.lines.empty()) continue;
+      float x0 = 1e9f, x1 = -1e9f, top = 1e9f, bottom = -1e9f;
+      for (const TextLine& l : layout.lines) {
+        x0 = std::min(x0, l.x), x1 = std::max(x1, l.x + static_cast<float>(l.width));
+        top = std::min(top, l.y), bottom = std::max(bottom, l.y + layout.lineHeight);
+      }
+      float h = static_cast<float>(list.screenHeight);
+      out.push_back({dynamic_cast<const Component*>(item.source), item.text.text, item.text.rect,
+                     Rect::MinMaxRect(x0, h - bottom, x1, h - top), layout.fontSize});
+    }
+    return out;
+  }
+  /// Every text is readable, inside its box and on the screen, and no two overlap.
+  void ExpectReadableAndApart(const WindowSize& s) {
+    std::vector<DrawnText> texts = LaidOutTexts();
+    ASSERT_FALSE(texts.empty());
+    for (const DrawnText& t : texts) {
+      SCOPED_TRACE((t.source ? PathOf(t.source) : std::string("?")) + " \"" + t.text + "\"");
+      EXPECT_GE(t.size, kSmallestText);
+      // A line wider than its box runs into its neighbours.
+      EXPECT_LE(t.ink.width, t.rect.width + 1) << "box " << Describe(t.rect);
+      EXPECT_TRUE(InsideScreen(t.ink, s.w, s.h)) << Describe(t.ink);
+    }
+    for (size_t i = 0; i < texts.size(); ++i)
+      for (size_t j = i + 1; j < texts.size(); ++j) {
+        const DrawnText &a = texts[i], &b = texts[j];
+        if (!a.source || !b.source || Related(a.source, b.source)) continue;
+        EXPECT_FALSE(Overlap(a.ink, b.ink))
+            << PathOf(a.source) << " \"" << a.text << "\" " << Describe(a.ink) << " and "
+            << PathOf(b.source) << " \"" << b.text << "\" " << Describe(b.ink);
+      }
+  }
+  /// The active button that shows (or hides) the pause screen; empty when none is active.
+  Rect PauseScreenButton(bool shows) {
+    for (Button* b : GameObject::Find("Canvas")->GetComponentsInChildren<Button>())
+      for (const Button::Call& c : b->onClick)
+        if (c.method == "SetActive" && c.boolArgument == shows && c.target &&
+            c.target->name == "PauseScreen" && b->gameObject()->activeInHierarchy())
+          return b->gameObject()->GetComponent<Graphic>()->ScreenRect();
+    return Rect();
+  }
+  Rect PauseButtonRect() { return PauseScreenButton(true); }
+  void ClickCentre(const Rect& r) { ClickAt(Vector2(r.x + r.width / 2, r.y + r.height / 2)); }
+  Rect CardRect() {
+    GameObject* card = gm->uiInfo.batOrderDisplayControl.get();
+    return card ? card->GetComponent<Graphic>()->ScreenRect() : Rect();
+  }
+
+  OffscreenRenderer renderer{1280, 720};
+};
+
+TEST_F(DesktopLayoutTest, MenuIsReadableAtEverySize) {
+  for (const WindowSize& s : kSizes) {
+    SCOPED_TRACE(s.name);
+    Resize(s);
+    Dump(std::string("menu-") + s.name);
+    ExpectReadableAndApart(s);
+  }
+}
+
+TEST_F(DesktopLayoutTest, BattingCardIsReadableAndClearOfThePauseButtonAtEverySize) {
+  ASSERT_TRUE(ClickQuickMatch());
+  ASSERT_TRUE(PlayUntil([&] { return CardShown(); }));
+  for (const WindowSize& s : kSizes) {
+    SCOPED_TRACE(s.name);
+    Resize(s);
+    ASSERT_TRUE(CardShown());
+    Dump(std::string("card-") + s.name);
+    ExpectReadableAndApart(s);
+    Rect pause = PauseButtonRect(), card = CardRect();
+    ASSERT_GT(pause.width, 0) << "no pause button with the card";
+    EXPECT_TRUE(InsideScreen(pause, s.w, s.h)) << Describe(pause);
+    EXPECT_FALSE(Overlap(pause, card, 0))
+        << "pause " << Describe(pause) << " card " << Describe(card);
+  }
+}
+
+TEST_F(DesktopLayoutTest, PlayIsReadableWithEveryFielderInViewAtEverySize) {
+  ASSERT_TRUE(ClickQuickMatch());
+  ASSERT_TRUE(PlayUntil([&] { return BallInFlight(); }));
+  for (const WindowSize& s : kSizes) {
+    SCOPED_TRACE(s.name);
+    Resize(s);
+    ASSERT_TRUE(BallInFlight());
+    Dump(std::string("play-") + s.name);
+    ExpectReadableAndApart(s);
+    for (const Ref<AnimatedSprite>* f : {&gm->fieldFarLeft, &gm->fieldLeft, &gm->fieldRight,
+                                         &gm->fieldFarRight, &gm->batter, &gm->pitcher}) {
+      Rect r = FigureScreenRect(f->get());
+      SCOPED_TRACE((*f)->gameObject()->name);
+      EXPECT_TRUE(InsideScreen(r, s.w, s.h)) << Describe(r);
+      // Nothing of the interface stands over a figure.
+      for (const DrawnText& t : LaidOutTexts())
+        EXPECT_FALSE(Overlap(t.ink, r)) << "\"" << t.text << "\" over " << Describe(r);
+    }
+  }
+}
+
+TEST_F(DesktopLayoutTest, EveryOtherScreenIsReadableAtEverySize) {
+  GameObject* canvas = GameObject::Find("Canvas");
+  ASSERT_NE(canvas, nullptr);
+  auto find = [&](const char* name) {
+    Transform* t = UtilityExtensions::DescendantByName(canvas->transform(), name);
+    return t ? t->gameObject() : nullptr;
+  };
+  find("Menu")->SetActive(false);
+  // The bracket's slots are empty until a tournament fills them: the longest name in each.
+  std::string longest;
+  for (const Team& t : TeamData::single->teams)
+    if (t.name.size() > longest.size()) longest = t.name;
+  for (Text* t : find("BetweenFinalsMatches")->GetComponentsInChildren<Text>(true))
+    if (t->text.empty()) t->text = longest;
+  for (const char* screen : {"BetweenPoolMatches", "BetweenFinalsMatches", "Win", "Loss",
+                             "CompleteVictory", "PauseScreen", "OutOverlay"}) {
+    GameObject* go = find(screen);
+    ASSERT_NE(go, nullptr) << screen;
+    go->SetActive(true);
+    for (const WindowSize& s : kSizes) {
+      SCOPED_TRACE(std::string(screen) + " " + s.name);
+      Resize(s);
+      Dump(std::string(screen) + "-" + s.name);
+      ExpectReadableAndApart(s);
+    }
+    go->SetActive(false);
+  }
+}
+
+TEST_F(DesktopLayoutTest, PauseButtonOverTheCardPausesOnly) {
+  ASSERT_TRUE(ClickQuickMatch());
+  for (const WindowSize& s : kSizes) {
+    SCOPED_TRACE(s.name);
+    ASSERT_TRUE(PlayUntil([&] { return CardShown(); }));
+    Resize(s);
+    Step(30);  // past the card's first moments, when presses do not count yet
+    ASSERT_TRUE(CardShown());
+    Rect pause = PauseButtonRect();
+    ASSERT_GT(pause.width, 0);
+    ClickCentre(pause);
+    GameObject* pauseScreen =
+        UtilityExtensions::DescendantByName(GameObject::Find("Canvas")->transform(), "PauseScreen")
+            ->gameObject();
+    EXPECT_TRUE(pauseScreen->activeInHierarchy()) << "the click did not pause";
+    EXPECT_EQ(Time::timeScale, 0);
+    EXPECT_TRUE(CardShown()) << "the click on the pause button also went past the card";
+    Rect resume = PauseScreenButton(false);
+    ASSERT_GT(resume.width, 0);
+    ClickCentre(resume);
+    EXPECT_FALSE(pauseScreen->activeInHierarchy());
+    Step(30);
+    EXPECT_TRUE(CardShown()) << "resuming went past the card";
+    // A key still goes past the card.
+    script.PressAt(Time::frameCount + 1, KeyCode::Space);
+    Step(3);
+    EXPECT_FALSE(CardShown());
+  }
+}
+
+}  // namespace
+#endif
