@@ -613,7 +613,9 @@ small = [place("scoreboard", band(0.78, 1.0, 0, 1, 4)),
          # The bracket's round names get the room up to the panel's title.
          place("qfHead", band(1.0, 1.1, 0.0, 0.3)), place("sfHead", band(1.0, 1.1, 0.35, 0.65)),
          place("finalHead", band(1.0, 1.1, 0.7, 1.0)),
-         place("pressAny", band(0.01, 0.08, 0.25, 0.75))]
+         place("pressAny", band(0.01, 0.08, 0.25, 0.75)),
+         # Wider, so that its label keeps 14 px beside the title.
+         place("continueButton", band(0.84, 0.97, 0.68, 0.99))]
 small += line(S1, [("teamShort", 0.015, 0.09), ("currentRuns", 0.09, 0.17), ("slash", 0.17, 0.185),
                    ("numberOut", 0.185, 0.235), ("vsShortLabel", 0.235, 0.26), ("opposingTeamShort", 0.26, 0.33),
                    ("oversLabel", 0.34, 0.41), ("overStatus", 0.415, 0.48), ("runRateLabel", 0.5, 0.55),
@@ -631,7 +633,9 @@ portrait = [place("scoreboard", band(0.775, 1.0, 0, 1, 4)),
             place("pressAny", band(0.012, 0.065, 0.1, 0.9)),
             place("battingRowGroup", band(0.34, 0.64, 0.03, 0.97)),
             place("fieldingRowGroup", band(0.03, 0.33, 0.03, 0.97)),
-            place("finalsPanel", band(0.12, 0.88, 0.03, 0.97))]
+            place("finalsPanel", band(0.12, 0.88, 0.03, 0.97)),
+            # Under the title, which fills the panel's width upright.
+            place("continueButton", band(0.805, 0.865, 0.2, 0.8))]
 portrait += line(P1, [("teamShort", 0.02, 0.14), ("currentRuns", 0.14, 0.27), ("slash", 0.27, 0.3),
                       ("numberOut", 0.3, 0.38), ("vsShortLabel", 0.38, 0.43), ("opposingTeamShort", 0.43, 0.56),
                       ("targetLabel", 0.58, 0.7), ("requiredRuns", 0.71, 0.86)])
