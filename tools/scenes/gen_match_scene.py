@@ -444,6 +444,13 @@ def team_row(i, r, method, heading, chosen, opponent):
     return ui(i + "Group", heading.replace(" ", ""), r, [], [
         label(i + "Heading", band(0.8, 1.0, 0.0, 0.49), heading + ":", 26, "MiddleRight", GOLD), picked, row])
 
+# Why the team list or the pools cannot be played with, in place of the mode it refuses.
+def problem_text(i, r):
+    t = text(i, "Problem", r, "", 18, "MiddleLeft", [1.0, 0.62, 0.55, 1], active=False)
+    # A few wrapped lines at a fixed size: best fit would shrink a long reason to nothing.
+    t["components"][0].update({"horizontalOverflow": "Wrap", "resizeTextForBestFit": False})
+    return t
+
 menu = ui("menu", "Menu", full, [{"type": "Image", "color": [0.02, 0.05, 0.12, 0.55]}, {"type": "QuitOnEscape"}], [
     panel("menuPanel", "MenuPanel", band(0.05, 0.95, 0.06, 0.94), [
         text("title", "Title", band(0.83, 0.97, 0.1, 0.9), "CRICKET", 84, color=GOLD, bold=True),
@@ -453,6 +460,10 @@ menu = ui("menu", "Menu", full, [{"type": "Image", "color": [0.02, 0.05, 0.12, 0
         button("tournamentButton", "TournamentButton", band(0.67, 0.8, 0.54, 0.9), "Tournament",
                [call("match", "SetTournamentMode", "Bool", boolArgument=True), call("match", "StartGame"),
                 call("menu", "SetActive", "Bool", boolArgument=False)]),
+        # Shown by the match controller while a tournament saved after a match can go on.
+        button("continueButton", "ContinueTournamentButton", band(0.84, 0.95, 0.72, 0.97), "Continue tournament",
+               [call("match", "ContinueTournament"), call("menu", "SetActive", "Bool", boolArgument=False)], size=24),
+        problem_text("problemText", band(0.67, 0.8, 0.54, 0.97)),
         team_row("battingRow", band(0.35, 0.63, 0.03, 0.97), "SetBattingTeamToThis", "Choose your team", "teamName", False),
         team_row("fieldingRow", band(0.04, 0.32, 0.03, 0.97), "SetFieldingTeamToThis", "Choose the opponent", "opposingTeamName", True),
     ], color=WHITE)])
@@ -618,7 +629,9 @@ small = [place("scoreboard", band(0.78, 1.0, 0, 1, 4)),
          place("pressAny", band(0.01, 0.08, 0.25, 0.75)),
          # Between the scoreboard and the batter there is no room for them: beside him, above
          # the fielders of that side.
-         place("scoreThisHit", band(0.62, 0.77, 0.54, 0.9)), place("outOverlay", band(0.62, 0.77, 0.1, 0.46))]
+         place("scoreThisHit", band(0.62, 0.77, 0.54, 0.9)), place("outOverlay", band(0.62, 0.77, 0.1, 0.46)),
+         # Wider, so that its label keeps 14 px beside the title.
+         place("continueButton", band(0.84, 0.97, 0.68, 0.99))]
 small += line(S1, [("teamShort", 0.015, 0.09), ("currentRuns", 0.09, 0.17), ("slash", 0.17, 0.185),
                    ("numberOut", 0.185, 0.235), ("vsShortLabel", 0.235, 0.26), ("opposingTeamShort", 0.26, 0.33),
                    ("oversLabel", 0.34, 0.41), ("overStatus", 0.415, 0.48), ("runRateLabel", 0.5, 0.55),
@@ -638,7 +651,9 @@ portrait = [place("scoreboard", band(0.775, 1.0, 0, 1, 4)),
             place("fieldingRowGroup", band(0.03, 0.33, 0.03, 0.97)),
             place("finalsPanel", band(0.12, 0.88, 0.03, 0.97)),
             # Below the taller scoreboard, clear of the batter.
-            place("scoreThisHit", band(0.58, 0.76, 0.3, 0.7)), place("outOverlay", band(0.6, 0.76, 0.2, 0.8))]
+            place("scoreThisHit", band(0.58, 0.76, 0.3, 0.7)), place("outOverlay", band(0.6, 0.76, 0.2, 0.8)),
+            # Under the title, which fills the panel's width upright.
+            place("continueButton", band(0.805, 0.865, 0.2, 0.8))]
 portrait += line(P1, [("teamShort", 0.02, 0.14), ("currentRuns", 0.155, 0.295), ("slash", 0.295, 0.32),
                       ("numberOut", 0.32, 0.405), ("vsShortLabel", 0.42, 0.445), ("opposingTeamShort", 0.45, 0.57),
                       ("targetLabel", 0.58, 0.7), ("requiredRuns", 0.71, 0.86)])
@@ -705,6 +720,8 @@ objs.append({"id": "match", "name": "Match", "components": [{"type": "GameManage
         "enableToShowWin": ref("winScreen"), "enableToShowLoss": ref("lossScreen"),
         "enableToShowCompleteVictory": ref("completeVictory"),
         "enableWhileMenuOpen": [ref("pressAny", "Text")],
+        "quickMatchButton": ref("quickMatchButton"), "tournamentButton": ref("tournamentButton"),
+        "continueTournamentButton": ref("continueButton"), "problemText": ref("problemText", "Text"),
         "wicketImage": ref("stumps", "SpriteRenderer"), "wicketNormal": stumpsNormal, "wicketHit": stumpsHit}}]})
 
 dump("scenes/match.json", {"objects": objs})
