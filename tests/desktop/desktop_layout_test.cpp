@@ -166,11 +166,12 @@ class DesktopLayoutTest : public DesktopMatchTest {
     // Words drawn over the scoreboard's edge or into it from outside cover what it shows.
     if (board && board->activeInHierarchy()) {
       Rect r = board->GetComponent<Graphic>()->ScreenRect();
-      for (const DrawnText& t : texts)
-        if (t.source && !UtilityExtensions::IsChildOf(t.source, board))
-          EXPECT_FALSE(Overlap(t.ink, r))
-              << PathOf(t.source) << " \"" << t.text << "\" " << Describe(t.ink)
-              << " over the scoreboard " << Describe(r);
+      for (const DrawnText& t : texts) {
+        if (!t.source || UtilityExtensions::IsChildOf(t.source, board)) continue;
+        EXPECT_FALSE(Overlap(t.ink, r))
+            << PathOf(t.source) << " \"" << t.text << "\" " << Describe(t.ink)
+            << " over the scoreboard " << Describe(r);
+      }
     }
   }
   /// Of `candidates`, the one `t` draws widest at its largest size.
