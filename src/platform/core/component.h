@@ -34,6 +34,7 @@ struct ComponentState {
   bool started = false;
   bool registered = false;  // in the engine's update lists
   int runningTasks = 0;
+  std::vector<TaskHandle> tasks;  // started by this component, in start order; some may have ended
   int hookIndex[3] = {-1, -1, -1};  // slots in the engine's Update, LateUpdate, FixedUpdate lists
 };
 namespace engine_detail {

@@ -302,7 +302,10 @@ void DestroyRoots(Scene* s) {
   while (!s->roots_.empty()) {
     GameObject* go = s->roots_.back();
     go->DestroyNow();
-    if (!s->roots_.empty() && s->roots_.back() == go) s->roots_.pop_back();  // defensive
+    if (!s->roots_.empty() && s->roots_.back() == go) {  // defensive
+      s->roots_.pop_back();
+      s->CloseHoles();
+    }
   }
 }
 

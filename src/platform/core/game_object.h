@@ -105,6 +105,7 @@ class GameObject final : public Object {
   void SetActiveSilently(bool on) { activeSelf_ = on; }
   void SetActiveInHierarchy(bool on) { activeInHierarchy_ = on; }
   bool dontDestroyOnLoad_ = false;
+  int rootSlot_ = -1;     // place in its scene's root list while a root
   bool inLimbo_ = false;  // built but not yet brought to life (templates, loading)
 
  private:

@@ -10,16 +10,42 @@
 Event<Scene*> SceneManager::sceneLoaded;
 
 void Scene::AddRoot(GameObject* go, int index) {
-  if (index < 0 || index > static_cast<int>(roots_.size()))
+  if (index < 0 || index >= rootCount()) {
+    go->rootSlot_ = static_cast<int>(roots_.size());
     roots_.push_back(go);
-  else
-    roots_.insert(roots_.begin() + index, go);
+    return;
+  }
+  CloseHoles();
+  roots_.insert(roots_.begin() + index, go);
+  for (size_t i = static_cast<size_t>(index); i < roots_.size(); ++i)
+    roots_[i]->rootSlot_ = static_cast<int>(i);
 }
 
 void Scene::RemoveRoot(GameObject* go) {
-  // From the back: teardown removes the newest roots first.
-  auto it = std::find(roots_.rbegin(), roots_.rend(), go);
-  if (it != roots_.rend()) roots_.erase(std::next(it).base());
+  size_t slot = static_cast<size_t>(go->rootSlot_);
+  if (go->rootSlot_ < 0 || slot >= roots_.size() || roots_[slot] != go) {
+    auto it = std::find(roots_.begin(), roots_.end(), go);
+    if (it == roots_.end()) return;
+    slot = static_cast<size_t>(it - roots_.begin());
+  }
+  go->rootSlot_ = -1;
+  roots_[slot] = nullptr;
+  ++holes_;
+  while (!roots_.empty() && !roots_.back()) {
+    roots_.pop_back();
+    --holes_;
+  }
+}
+
+void Scene::CloseHoles() const {
+  size_t n = 0;
+  for (GameObject* go : roots_)
+    if (go) {
+      go->rootSlot_ = static_cast<int>(n);
+      roots_[n++] = go;
+    }
+  roots_.resize(n);
+  holes_ = 0;
 }
 
 namespace {

@@ -17,11 +17,17 @@ class Scene {
   int buildIndex = -1;
   bool isLoaded = false;
 
-  const std::vector<GameObject*>& GetRootGameObjects() const { return roots_; }
-  int rootCount() const { return static_cast<int>(roots_.size()); }
+  const std::vector<GameObject*>& GetRootGameObjects() const {
+    if (holes_) CloseHoles();
+    return roots_;
+  }
+  int rootCount() const { return static_cast<int>(roots_.size() - holes_); }
 
-  // Engine internals.
-  std::vector<GameObject*> roots_;
+  // Engine internals. A removed root leaves a hole (null) until the list is next read, so
+  // removals cost the same wherever the root is; the last entry is never a hole.
+  mutable std::vector<GameObject*> roots_;
+  mutable size_t holes_ = 0;
+  void CloseHoles() const;
   bool isLimbo = false;       // holds templates and objects being built; no lifecycle
   bool isPersistent = false;  // the objects that survive loads
   void AddRoot(GameObject* go, int index = -1);

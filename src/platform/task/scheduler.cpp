@@ -15,6 +15,8 @@ struct TaskRecord {
   Ref<Component> ownerRef;  // unassigned for an engine task
   std::string name;
   uint32_t slot = 0;
+  uint64_t seq = 0;                 // start order
+  std::vector<TaskHandle> waiters;  // tasks suspended on this one
   TaskWait wait;
   double until = 0;
   int suspendFrame = 0;
@@ -36,7 +38,10 @@ struct State {
   std::vector<Slot> slots{Slot{}};
   std::vector<uint32_t> freeSlots;
   uint64_t pass = 0;
+  uint64_t seq = 0;
   int running = 0;
+  size_t doneCount = 0;  // ended records still in `tasks`
+  int depth = 0;         // nested resumes: records up the stack must outlive them
   bool inPass = false;
 };
 State& st() {
@@ -61,17 +66,21 @@ void Finish(TaskRecord* r) {
   ++s.slots[r->slot].gen;
   s.freeSlots.push_back(r->slot);
   s.running--;
+  s.doneCount++;
   if (Component* c = r->ownerRef.get()) engine_detail::ComponentLifecycle::Of(c).runningTasks--;
 }
 
-void ResumeWaiters();
+void ResumeWaiters(TaskRecord* ended);
 
 /// Resumes a suspended task; handles its end, a stop requested while it ran, and errors.
 void Resume(TaskRecord* r) {
   if (r->done || r->running) return;
+  auto& s = st();
   r->running = true;
-  r->lastPass = st().pass;
+  r->lastPass = s.pass;
+  ++s.depth;
   r->h.resume();
+  --s.depth;
   r->running = false;
   if (auto err = r->h.promise().error) {
     r->h.promise().error = nullptr;
@@ -87,19 +96,33 @@ void Resume(TaskRecord* r) {
   } else if (r->h.done() || r->stopRequested) {
     Finish(r);
   }
-  if (r->done) ResumeWaiters();
+  if (r->done) ResumeWaiters(r);
 }
 
-// Waiters check their own task, so whichever task ended, all of them are looked at.
-void ResumeWaiters() {
-  // A waiter resumes as soon as the task it waits for has ended, in the same frame.
-  auto& s = st();
-  for (size_t i = 0; i < s.tasks.size(); ++i) {
-    TaskRecord* w = s.tasks[i].get();
-    if (!w->done && !w->running && w->wait.kind == TaskWait::Kind::Task &&
-        !w->wait.task.IsRunning() && w->h)
-      Resume(w);
+// A waiter resumes as soon as the task it waits for has ended, in the same frame, in start
+// order. Only the ended task's own waiters are looked at.
+void ResumeWaiters(TaskRecord* ended) {
+  if (ended->waiters.empty()) return;
+  std::vector<TaskHandle> list = std::move(ended->waiters);
+  ended->waiters.clear();
+  std::vector<TaskRecord*> ready;
+  ready.reserve(list.size());
+  for (const TaskHandle& h : list) {
+    TaskRecord* w = h.record();
+    if (w && !w->running && w->wait.kind == TaskWait::Kind::Task && !w->wait.task.IsRunning() &&
+        w->h && std::find(ready.begin(), ready.end(), w) == ready.end())
+      ready.push_back(w);
   }
+  if (ready.size() > 1)
+    std::sort(ready.begin(), ready.end(),
+              [](const TaskRecord* a, const TaskRecord* b) { return a->seq < b->seq; });
+  auto& s = st();
+  ++s.depth;  // the records in `ready` stay while they are resumed
+  for (TaskRecord* w : ready)
+    if (!w->done && !w->running && w->wait.kind == TaskWait::Kind::Task &&
+        !w->wait.task.IsRunning())
+      Resume(w);
+  --s.depth;
 }
 
 bool Ready(const TaskRecord* r) {
@@ -116,8 +139,29 @@ bool Ready(const TaskRecord* r) {
 
 void Compact() {
   auto& s = st();
+  if (s.doneCount == 0 || s.depth > 0) return;
   s.tasks.erase(std::remove_if(s.tasks.begin(), s.tasks.end(), [](auto& t) { return t->done; }),
                 s.tasks.end());
+  s.doneCount = 0;
+}
+
+/// Outside the task pass: compacts once ended records are half the list, so a run of stops
+/// costs linear time overall.
+void CompactSome() {
+  auto& s = st();
+  if (!s.inPass && s.doneCount * 2 > s.tasks.size()) Compact();
+}
+
+TaskHandle HandleOf(const TaskRecord* r) { return {r->slot, st().slots[r->slot].gen}; }
+
+/// The owner's handles: drops ended ones once they outnumber the running ones.
+void AddToOwner(Component* owner, TaskHandle h) {
+  auto& cs = engine_detail::ComponentLifecycle::Of(owner);
+  if (cs.tasks.size() >= 8 && cs.tasks.size() > 2 * static_cast<size_t>(cs.runningTasks))
+    cs.tasks.erase(std::remove_if(cs.tasks.begin(), cs.tasks.end(),
+                                  [](const TaskHandle& t) { return !t.IsRunning(); }),
+                   cs.tasks.end());
+  cs.tasks.push_back(h);
 }
 
 }  // namespace
@@ -130,7 +174,10 @@ void Suspend(TaskRecord* r, TaskWait w) {
   if (r->wait.kind == TaskWait::Kind::Seconds) r->until = Time::timeAsDouble + r->wait.seconds;
   if (r->wait.kind == TaskWait::Kind::Realtime)
     r->until = Time::unscaledTimeAsDouble + r->wait.seconds;
-  if (r->wait.kind == TaskWait::Kind::Task) r->suspendFrame = -1;  // may resume in the same frame
+  if (r->wait.kind == TaskWait::Kind::Task) {
+    r->suspendFrame = -1;  // may resume in the same frame
+    if (TaskRecord* t = r->wait.task.record()) t->waiters.push_back(HandleOf(r));
+  }
 }
 }  // namespace task_detail
 
@@ -157,6 +204,7 @@ TaskHandle Scheduler::Start(Component* owner, Task t, const std::string& name) {
   r->h.promise().record = r;
   r->ownerRef.Reset(owner);
   r->name = name;
+  r->seq = ++s.seq;
   if (!s.freeSlots.empty()) {
     r->slot = s.freeSlots.back();
     s.freeSlots.pop_back();
@@ -167,7 +215,10 @@ TaskHandle Scheduler::Start(Component* owner, Task t, const std::string& name) {
   s.slots[r->slot].rec = r;
   TaskHandle handle(r->slot, s.slots[r->slot].gen);
   s.running++;
-  if (owner) engine_detail::ComponentLifecycle::Of(owner).runningTasks++;
+  if (owner) {
+    AddToOwner(owner, handle);
+    engine_detail::ComponentLifecycle::Of(owner).runningTasks++;
+  }
   s.tasks.push_back(std::move(rec));
   // Tasks of an inactive or destroyed owner do not run.
   if (owner && (!owner->gameObject() || !owner->gameObject()->activeInHierarchy())) {
@@ -185,33 +236,45 @@ void StopRecord(TaskRecord* r) {
     r->stopRequested = true;  // ends at its next wait
   else {
     Finish(r);
-    ResumeWaiters();
+    ResumeWaiters(r);
+  }
+}
+
+/// Stops the owner's tasks (those named `name`, if given) in start order.
+void StopOwned(Component* owner, const std::string* name) {
+  auto& cs = engine_detail::ComponentLifecycle::Of(owner);
+  if (cs.runningTasks <= 0) return;
+  // A copy: stopping resumes waiters, which may start tasks for this owner.
+  std::vector<TaskHandle> handles = cs.tasks;
+  for (const TaskHandle& h : handles) {
+    TaskRecord* r = h.record();
+    if (r && r->ownerRef.get() == owner && (!name || r->name == *name)) StopRecord(r);
   }
 }
 }  // namespace
 
 void Scheduler::StopAll(Component* owner) {
   if (!owner || engine_detail::ComponentLifecycle::Of(owner).runningTasks <= 0) return;
-  auto& s = st();
-  for (size_t i = 0; i < s.tasks.size(); ++i) {
-    TaskRecord* r = s.tasks[i].get();
-    if (!r->done && r->ownerRef.get() == owner) StopRecord(r);
-  }
-  if (!s.inPass) Compact();
+  StopOwned(owner, nullptr);
+  CompactSome();
 }
 
 void Scheduler::Stop(Component* owner, const std::string& name) {
   auto& s = st();
-  for (size_t i = 0; i < s.tasks.size(); ++i) {
-    TaskRecord* r = s.tasks[i].get();
-    if (!r->done && r->ownerRef.get() == owner && r->name == name) StopRecord(r);
+  if (owner) {
+    StopOwned(owner, &name);
+  } else {
+    for (size_t i = 0; i < s.tasks.size(); ++i) {
+      TaskRecord* r = s.tasks[i].get();
+      if (!r->done && r->ownerRef.get() == owner && r->name == name) StopRecord(r);
+    }
   }
-  if (!s.inPass) Compact();
+  CompactSome();
 }
 
 void Scheduler::Stop(TaskHandle h) {
   if (TaskRecord* r = h.record()) StopRecord(r);
-  if (!st().inPass) Compact();
+  CompactSome();
 }
 
 void Scheduler::RunPass() {
@@ -245,6 +308,8 @@ void Scheduler::Reset() {
   s.slots.assign(1, Slot{});
   s.freeSlots.clear();
   s.running = 0;
+  s.doneCount = 0;
+  s.depth = 0;
   s.inPass = false;
 }
 

@@ -78,4 +78,33 @@ TEST_F(TransformTest, SiblingOrder) {
   EXPECT_EQ(p->transform()->GetChild(2)->gameObject()->name, "c");
 }
 
+TEST_F(TransformTest, RemovingSceneRootsKeepsTheOthersInOrder) {
+  auto names = [] {
+    std::string out;
+    for (GameObject* g : SceneManager::GetActiveScene()->GetRootGameObjects()) out += g->name;
+    return out;
+  };
+  std::vector<GameObject*> roots;
+  for (const char* n : {"a", "b", "c", "d", "e", "f"}) roots.push_back(GameObject::Create(n));
+  Step();
+  Object::Destroy(roots[1]);
+  Object::Destroy(roots[3]);
+  Object::Destroy(roots[5]);  // the last one too
+  Step();
+  EXPECT_EQ(names(), "ace");
+  EXPECT_EQ(SceneManager::GetActiveScene()->rootCount(), 3);
+  EXPECT_EQ(roots[4]->transform()->GetSiblingIndex(), 2);
+  // Moves among roots after removals: out of the list and back at the new place.
+  roots[4]->transform()->SetAsFirstSibling();
+  EXPECT_EQ(names(), "eac");
+  GameObject* p = GameObject::Create("P");
+  roots[0]->transform()->SetParent(p->transform());  // leaves the roots without a read between
+  roots[2]->transform()->SetSiblingIndex(0);
+  GameObject::Create("g");
+  Step();
+  EXPECT_EQ(names(), "cePg");
+  roots[0]->transform()->SetParent(nullptr);
+  EXPECT_EQ(names(), "cePga");
+}
+
 }  // namespace

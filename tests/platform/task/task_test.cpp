@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/core/engine_fixture.h"
 #include "platform/core/recorder.h"
@@ -201,6 +203,103 @@ TEST_F(TaskTest, DroppedTaskFreesItsFrame) {
     Task t = routine();  // never started: initial suspend, probe not built yet
   }
   EXPECT_EQ(FrameProbe::alive, 0);
+}
+
+Task WaitForever() {
+  for (;;) co_await NextFrame();
+}
+Task AwaitAndLog(TaskHandle target, std::string tag, std::vector<std::string>* log) {
+  co_await target;
+  log->push_back(tag + " " + std::to_string(Time::frameCount));
+}
+
+TEST_F(TaskTest, AnEndingTaskWakesExactlyItsOwnWaitersInStartOrder) {
+  std::vector<std::string> log;
+  TaskHandle a = owner->StartTask(WaitForever());
+  TaskHandle b = owner->StartTask(WaitForever());
+  owner->StartTask(AwaitAndLog(a, "w1", &log));
+  owner->StartTask(AwaitAndLog(b, "other", &log));
+  TaskHandle gone = owner->StartTask(AwaitAndLog(a, "stopped", &log));
+  owner->StartTask(AwaitAndLog(a, "w2", &log));
+  Step(2);
+  gone.Stop();  // a stopped waiter is not woken
+  EXPECT_TRUE(log.empty());
+  a.Stop();  // outside any frame: its waiters go on at once
+  EXPECT_EQ(log, (std::vector<std::string>{"w1 2", "w2 2"}));
+  Step();
+  EXPECT_EQ(log.size(), 2u);  // b's waiter still waits
+  b.Stop();
+  EXPECT_EQ(log.back(), "other 3");
+}
+
+TEST_F(TaskTest, EndingsChainThroughWaitersInOneFrame) {
+  // c waits for b, b for a: a's end lets both go on in the frame it ends.
+  std::vector<std::string> log;
+  auto ends = [](std::vector<std::string>* l) -> Task {
+    co_await NextFrame();
+    l->push_back("a " + std::to_string(Time::frameCount));
+  };
+  TaskHandle a = owner->StartTask(ends(&log));
+  TaskHandle b = owner->StartTask(AwaitAndLog(a, "b", &log));
+  owner->StartTask(AwaitAndLog(b, "c", &log));
+  Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"a 1", "b 1", "c 1"}));
+  EXPECT_EQ(Scheduler::RunningCount(), 0);
+}
+
+TEST_F(TaskTest, DestroyingOwnersStopsTheirTasksAndNoOthers) {
+  FrameProbe::alive = 0;
+  auto routine = []() -> Task {
+    FrameProbe probe;
+    for (;;) co_await NextFrame();
+  };
+  std::vector<GameObject*> owners;
+  for (int i = 0; i < 50; ++i) {
+    GameObject* o = GameObject::Create("o" + std::to_string(i));
+    auto* r = o->AddComponent<Recorder>();
+    for (int k = 0; k < 3; ++k) r->StartTask(routine());
+    owners.push_back(o);
+  }
+  int survivorEnds = 0;
+  auto counted = [](int* n) -> Task {
+    co_await NextFrame();
+    ++*n;
+  };
+  owner->StartTask(counted(&survivorEnds));
+  EXPECT_EQ(FrameProbe::alive, 150);
+  for (size_t i = 0; i < owners.size(); i += 2) Object::Destroy(owners[i]);
+  Step();
+  EXPECT_EQ(FrameProbe::alive, 75);
+  EXPECT_EQ(survivorEnds, 1);
+  for (size_t i = 1; i < owners.size(); i += 2) owners[i]->GetComponent<Recorder>()->StopAllTasks();
+  EXPECT_EQ(FrameProbe::alive, 0);
+  EXPECT_EQ(Scheduler::RunningCount(), 0);
+}
+
+TEST_F(TaskTest, StopByNameStopsOnlyThatOwnersTasksOfThatName) {
+  GameObject* other = GameObject::Create("Other");
+  auto* second = other->AddComponent<Recorder>();
+  TaskHandle mine = Scheduler::Start(owner, WaitForever(), "spin");
+  TaskHandle kept = Scheduler::Start(owner, WaitForever(), "keep");
+  TaskHandle theirs = Scheduler::Start(second, WaitForever(), "spin");
+  owner->StopTask("spin");
+  EXPECT_FALSE(mine.IsRunning());
+  EXPECT_TRUE(kept.IsRunning());
+  EXPECT_TRUE(theirs.IsRunning());
+}
+
+TEST_F(TaskTest, ManyShortTasksOfOneOwnerStillAllStop) {
+  // Ended tasks are dropped from the owner's list as it grows; running ones must stay in it.
+  auto quick = []() -> Task { co_return; };
+  std::vector<TaskHandle> running;
+  for (int i = 0; i < 200; ++i) {
+    owner->StartTask(quick());
+    if (i % 10 == 0) running.push_back(owner->StartTask(WaitForever()));
+  }
+  EXPECT_EQ(Scheduler::RunningCount(), static_cast<int>(running.size()));
+  owner->StopAllTasks();
+  for (const TaskHandle& h : running) EXPECT_FALSE(h.IsRunning());
+  EXPECT_EQ(Scheduler::RunningCount(), 0);
 }
 
 }  // namespace

@@ -88,15 +88,6 @@ float Mathf::SmoothDamp(float current, float target, float& currentVelocity, flo
   return SmoothDamp(current, target, currentVelocity, smoothTime, maxSpeed, Time::deltaTime);
 }
 
-float Mathf::Round(float f) {
-  if (!std::isfinite(f)) return f;
-  float lower = std::floor(f);
-  float diff = f - lower;
-  if (diff < 0.5f) return lower;
-  if (diff > 0.5f) return lower + 1.0f;
-  return std::fmod(lower, 2.0f) == 0.0f ? lower : lower + 1.0f;
-}
-
 bool Mathf::Approximately(float a, float b) {
   return std::fabs(b - a) < Max(1e-6f * Max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);
 }

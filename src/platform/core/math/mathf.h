@@ -107,7 +107,15 @@ struct Mathf {
   static int FloorToInt(float f) { return static_cast<int>(std::floor(f)); }
   static int CeilToInt(float f) { return static_cast<int>(std::ceil(f)); }
   /// Nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
-  static float Round(float f);
+  /// Inline: sprite and layout code rounds in tight loops. Adding and taking away 2^23 leaves
+  /// the nearest integer, ties to even; past 2^23 every float is already whole. Zero keeps its
+  /// sign, and a negative value that rounds to zero gives +0.
+  static float Round(float f) {
+    float a = std::fabs(f);
+    if (!(a < 8388608.0f) || a == 0.0f) return f;  // NaN, infinities, whole numbers, zeros
+    float r = (a + 8388608.0f) - 8388608.0f;
+    return f < 0.0f && r != 0.0f ? -r : r;
+  }
   static int RoundToInt(float f) { return static_cast<int>(Round(f)); }
   /// |a - b| < max(1e-6 * max(|a|, |b|), 8 * Epsilon).
   static bool Approximately(float a, float b);

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <type_traits>
+#include <vector>
 
 #include "platform/core/math/mathf.h"
 
@@ -14,6 +19,51 @@ TEST(MathfTest, RoundsHalvesToEven) {
     EXPECT_EQ(Mathf::Round(c.in), c.out) << c.in;
     EXPECT_EQ(Mathf::RoundToInt(c.in), static_cast<int>(c.out)) << c.in;
   }
+}
+
+namespace {
+// The rounding by floor and halves checked one by one, which the fast form must match bit for bit.
+float ReferenceRound(float f) {
+  if (!std::isfinite(f)) return f;
+  float lower = std::floor(f);
+  float diff = f - lower;
+  if (diff < 0.5f) return lower;
+  if (diff > 0.5f) return lower + 1.0f;
+  return std::fmod(lower, 2.0f) == 0.0f ? lower : lower + 1.0f;
+}
+uint32_t Bits(float f) {
+  uint32_t b;
+  std::memcpy(&b, &f, sizeof b);
+  return b;
+}
+}  // namespace
+
+TEST(MathfTest, RoundMatchesTheReferenceBitForBit) {
+  std::vector<float> values = {0.0f,
+                               -0.0f,
+                               -0.3f,
+                               -0.5f,
+                               0.5f,
+                               8388607.5f,
+                               -8388607.5f,
+                               8388608.0f,
+                               4194303.5f,
+                               16777217.0f,
+                               std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity(),
+                               std::numeric_limits<float>::denorm_min(),
+                               -std::numeric_limits<float>::max()};
+  // A sweep over every sign, exponent and a spread of mantissas.
+  for (uint32_t b = 0; b < 0xFF800000u; b += 65521u) {
+    float f;
+    std::memcpy(&f, &b, sizeof f);
+    values.push_back(f);
+    values.push_back(-f);
+  }
+  for (int i = -2000; i <= 2000; ++i) values.push_back(i * 0.25f);  // halves and quarters
+  for (float f : values) ASSERT_EQ(Bits(Mathf::Round(f)), Bits(ReferenceRound(f))) << f;
+  float nan = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_TRUE(std::isnan(Mathf::Round(nan)));
 }
 
 TEST(MathfTest, ApproximatelyUsesRelativeAndTinyAbsoluteTolerance) {
