@@ -32,7 +32,8 @@ struct ComponentState {
   bool awoken = false;
   bool enabledCalled = false;  // OnEnable ran and OnDisable has not
   bool started = false;
-  bool registered = false;  // in the engine's update lists
+  bool registered = false;     // in the engine's update lists
+  bool mouseListener = false;  // counted among the pointer pass's listeners
   int runningTasks = 0;
   std::vector<TaskHandle> tasks;  // started by this component, in start order; some may have ended
   int hookIndex[3] = {-1, -1, -1};  // slots in the engine's Update, LateUpdate, FixedUpdate lists

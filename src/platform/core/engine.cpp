@@ -50,6 +50,7 @@ struct World {
   float stepDt = 0;
   double fixedAccumulator = 0;
   int liveBehaviours = 0;
+  int mouseListeners = 0;  // live behaviours that override an OnMouse* hook
 };
 
 World& world() {
@@ -103,6 +104,8 @@ void Register(Component* c) {
   auto& w = world();
   w.liveBehaviours++;
   const TypeInfo* t = b->GetTypeInfo();
+  Life(b).mouseListener = !t || t->hasMouseHooks;
+  if (Life(b).mouseListener) w.mouseListeners++;
   bool want[3] = {!t || t->hasUpdate, !t || t->hasLateUpdate, !t || t->hasFixedUpdate};
   for (int h = 0; h < 3; ++h) {
     if (!want[h]) continue;
@@ -126,6 +129,8 @@ void Unregister(Component* c) {
     i = -1;
   }
   w.liveBehaviours--;
+  if (Life(b).mouseListener) w.mouseListeners--;
+  Life(b).mouseListener = false;
 }
 
 /// Awake (once) and OnEnable for a component on an object that is active in the hierarchy.
@@ -510,6 +515,7 @@ void Engine::SetBackend(Backend* b) { world().backend = b; }
 Backend* Engine::backend() { return world().backend; }
 bool Engine::inFrame() { return world().inFrame; }
 int Engine::behaviourCount() { return world().liveBehaviours; }
+int Engine::mouseListenerCount() { return world().mouseListeners; }
 
 float Engine::stepDeltaTime() { return world().stepDt; }
 
@@ -556,6 +562,7 @@ void Engine::Reset() {
   w.startQueue.clear();
   for (auto& l : w.hooks3) l = HookList();
   w.liveBehaviours = 0;
+  w.mouseListeners = 0;
   w.fixedAccumulator = 0;
   w.inFrame = false;
   for (auto& h : resetHooks()) h();

@@ -69,6 +69,8 @@ struct Engine {
   static void Guard(const Component* c, const char* hook, const std::function<void()>& fn);
 
   static int behaviourCount();
+  /// Live behaviours that override an OnMouse* hook.
+  static int mouseListenerCount();
   /// Bumped whenever a parent link or a component list changes, so caches of lookups up and
   /// down the hierarchy know when to refresh.
   static inline uint64_t hierarchyVersion = 1;

@@ -45,6 +45,8 @@ void PointerPass() {
   auto& st = pointer();
   Camera* cam = Camera::main();
   if (!cam && !st.hover && !st.pressed) return;
+  // Nothing to tell and nobody to tell it to: skip the ray.
+  if (!st.hover && !st.pressed && Engine::mouseListenerCount() == 0) return;
 
   Vector3 pos;
   bool down = false, held = false, up = false, present = true;

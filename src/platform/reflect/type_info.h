@@ -105,6 +105,8 @@ struct TypeInfo {
   bool engineProvided = false;
   // Which per-frame hooks the type overrides; the engine calls only those.
   bool hasUpdate = true, hasLateUpdate = true, hasFixedUpdate = true;
+  // Overrides any OnMouse* hook: the pointer ray is cast only while such a behaviour lives.
+  bool hasMouseHooks = true;
   Object* (*createObject)() = nullptr;
   void* (*createRecord)() = nullptr;
   void (*destroyRecord)(void*) = nullptr;
@@ -158,6 +160,13 @@ namespace reflect_detail {
 VLM_HOOK_TRAIT(Update)
 VLM_HOOK_TRAIT(LateUpdate)
 VLM_HOOK_TRAIT(FixedUpdate)
+VLM_HOOK_TRAIT(OnMouseDown)
+VLM_HOOK_TRAIT(OnMouseUp)
+VLM_HOOK_TRAIT(OnMouseUpAsButton)
+VLM_HOOK_TRAIT(OnMouseDrag)
+VLM_HOOK_TRAIT(OnMouseEnter)
+VLM_HOOK_TRAIT(OnMouseExit)
+VLM_HOOK_TRAIT(OnMouseOver)
 #undef VLM_HOOK_TRAIT
 template <class T>
 void FillTraits(TypeInfo& info) {
@@ -168,6 +177,10 @@ void FillTraits(TypeInfo& info) {
     info.hasUpdate = OverridesUpdate<T>::value;
     info.hasLateUpdate = OverridesLateUpdate<T>::value;
     info.hasFixedUpdate = OverridesFixedUpdate<T>::value;
+    info.hasMouseHooks = OverridesOnMouseDown<T>::value || OverridesOnMouseUp<T>::value ||
+                         OverridesOnMouseUpAsButton<T>::value || OverridesOnMouseDrag<T>::value ||
+                         OverridesOnMouseEnter<T>::value || OverridesOnMouseExit<T>::value ||
+                         OverridesOnMouseOver<T>::value;
   }
   if constexpr (std::is_base_of_v<Object, T>) {
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)

@@ -68,4 +68,29 @@ TEST_F(PhysicsPointer, LayersTheCameraDoesNotDrawAreNotHit) {
   EXPECT_EQ(mouse->log, "7enter 7over");
 }
 
+class NoMouseHooks : public Behaviour {
+ public:
+  void Update() override {}
+};
+
+TEST_F(PhysicsPointer, ThePassWakesWhenAListenerAppears) {
+  Object::DestroyImmediate(mouse);
+  target->AddComponent<NoMouseHooks>();
+  EXPECT_EQ(Engine::mouseListenerCount(), 0);  // a behaviour without pointer hooks does not count
+  script.MoveMouseAt(1, center);
+  Step(3);
+  // No ray was cast while nothing listened: the first listener's object is entered afresh.
+  auto* late = target->AddComponent<MouseLog>();
+  EXPECT_EQ(Engine::mouseListenerCount(), 1);
+  Step(2);
+  EXPECT_EQ(late->log, "4enter 4over 5over");
+  Object::DestroyImmediate(late);
+  EXPECT_EQ(Engine::mouseListenerCount(), 0);
+  Step(2);
+  // The object stays the one under the pointer while the pass runs, so no second enter.
+  auto* again = target->AddComponent<MouseLog>();
+  Step();
+  EXPECT_EQ(again->log, "8over");
+}
+
 }  // namespace
