@@ -58,6 +58,11 @@ struct ColliderImpl {
   std::unique_ptr<btCollisionObject> object;        // static colliders and triggers
   bool inWorld = false;
   btTransform lastPose = btTransform::getIdentity();
+  // The object's world position and rotation `lastPose` was made from: while they stay the
+  // same bit for bit, the pose is not rebuilt.
+  bool poseCached = false;
+  Vector3 posedAt;
+  Quaternion posedRot;
 };
 
 struct RigidbodyImpl {

@@ -16,6 +16,10 @@ namespace bullet_detail {
 
 namespace {
 
+bool Same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool Same(const Quaternion& a, const Quaternion& b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
 bool Moved(const Vector3& a, const Vector3& b) { return (a - b).sqrMagnitude() > 1e-12f; }
 bool Turned(const Quaternion& a, const Quaternion& b) {
   return std::fabs(Quaternion::Dot(a, b)) < 1.0f - 1e-7f;
@@ -126,13 +130,22 @@ void SyncAll() {
     if (!c->built || want != c->body || sig != c->sig) {
       c->rel = rel;
       Build(c, want, sig);
+      c->poseCached = false;
     }
     if (c->object) {
-      btTransform pose = ObjectPose(col->transform()) * c->offset;
-      if (!(pose == c->lastPose)) {
-        c->lastPose = pose;
-        c->object->setWorldTransform(pose);
-        if (c->inWorld) w.dyn.updateSingleAabb(c->object.get());  // ray casts read the broadphase
+      Transform* t = col->transform();
+      Vector3 at = t->position();
+      Quaternion rot = t->rotation();
+      if (!c->poseCached || !Same(at, c->posedAt) || !Same(rot, c->posedRot)) {
+        btTransform pose = Pose(at, rot) * c->offset;
+        c->poseCached = true;
+        c->posedAt = at;
+        c->posedRot = rot;
+        if (!(pose == c->lastPose)) {
+          c->lastPose = pose;
+          c->object->setWorldTransform(pose);
+          if (c->inWorld) w.dyn.updateSingleAabb(c->object.get());  // ray casts read the broadphase
+        }
       }
       if (!c->inWorld) {
         w.dyn.addCollisionObject(c->object.get(), btBroadphaseProxy::DefaultFilter,
