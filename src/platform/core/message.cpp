@@ -9,6 +9,33 @@
 #include "platform/task/task.h"
 
 namespace {
+// Method names are interned for good, and code sends the same few names over and over: a
+// small cache keyed on the name saves hashing it on every send.
+bool SameName(const std::string& a, const std::string& b) {
+  // Names are short: a plain loop beats a call out to memcmp.
+  size_t n = a.size();
+  if (n != b.size()) return false;
+  const char* x = a.data();
+  const char* y = b.data();
+  for (size_t i = 0; i < n; ++i)
+    if (x[i] != y[i]) return false;
+  return true;
+}
+
+int IdOf(const std::string& method) {
+  struct Entry {
+    std::string name;
+    int id = 0;
+  };
+  static Entry cache[8];
+  Entry& e = cache[(method.size() * 31 + (method.empty() ? 0 : method.back())) & 7];
+  if (e.id == 0 || !SameName(e.name, method)) {
+    e.id = TypeRegistry::MethodId(method);
+    e.name = method;
+  }
+  return e.id;
+}
+
 void NoReceiver(const std::string& method, SendMessageOptions o) {
   if (o == SendMessageOptions::RequireReceiver)
     Log::Error("SendMessage " + method + " has no receiver!");
@@ -48,15 +75,14 @@ bool Messages::Deliver(GameObject* go, int id, const std::string& method, const 
 
 bool Messages::Send(GameObject* go, const std::string& method, const MessageArg& arg,
                     SendMessageOptions o) {
-  bool any =
-      go && go->activeInHierarchy() && Deliver(go, TypeRegistry::MethodId(method), method, arg);
+  bool any = go && go->activeInHierarchy() && Deliver(go, IdOf(method), method, arg);
   if (!any) NoReceiver(method, o);
   return any;
 }
 
 bool Messages::SendUpwards(GameObject* go, const std::string& method, const MessageArg& arg,
                            SendMessageOptions o) {
-  int id = TypeRegistry::MethodId(method);
+  int id = IdOf(method);
   bool any = false;
   std::vector<Ref<GameObject>> chain;
   for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
@@ -69,7 +95,7 @@ bool Messages::SendUpwards(GameObject* go, const std::string& method, const Mess
 
 bool Messages::Broadcast(GameObject* go, const std::string& method, const MessageArg& arg,
                          SendMessageOptions o) {
-  bool any = go && BroadcastTo(go, TypeRegistry::MethodId(method), method, arg);
+  bool any = go && BroadcastTo(go, IdOf(method), method, arg);
   if (!any) NoReceiver(method, o);
   return any;
 }
@@ -77,7 +103,7 @@ bool Messages::Broadcast(GameObject* go, const std::string& method, const Messag
 bool Messages::Call(Component* c, const std::string& method, const MessageArg& arg,
                     std::string* error) {
   const TypeInfo* t = c ? c->GetTypeInfo() : nullptr;
-  const MethodInfo* m = t ? t->FindMethod(TypeRegistry::MethodId(method)) : nullptr;
+  const MethodInfo* m = t ? t->FindMethod(IdOf(method)) : nullptr;
   if (!m) {
     if (error) *error = "no method " + method + " on " + (t ? t->name : std::string("(none)"));
     return false;

@@ -33,6 +33,20 @@ TEST_F(MessageTest, SendReachesEveryReceiverOnTheObjectOnly) {
   EXPECT_EQ(Recording::lines(), (Lines{"Child.Ping", "Child2.Ping"}));
 }
 
+TEST_F(MessageTest, EachNameReachesItsOwnMethodWhateverWasSentBefore) {
+  // "Ping" and "Slow" share a slot in the name cache; the same string is then changed in place.
+  std::string name = "Ping";
+  child->SendMessage(name);
+  child->SendMessage("Slow", MessageArg(1));
+  child->SendMessage(name);
+  name[3] = 'h';  // "Pinh": no such method
+  child->SendMessage(name);
+  name = "TakeInt";
+  child->SendMessage(name, MessageArg(3));
+  EXPECT_EQ(Recording::lines(),
+            (Lines{"Child.Ping", "Child.Slow.begin", "Child.Ping", "Child.TakeInt"}));
+}
+
 TEST_F(MessageTest, UpwardsAndBroadcastOrders) {
   grandchild->SendMessageUpwards("Ping");
   EXPECT_EQ(Recording::lines(), (Lines{"Grand.Ping", "Child.Ping", "Root.Ping"}));
