@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 
 #include "physics_fixture.h"
 
@@ -127,6 +128,60 @@ TEST_F(PhysicsRaycast, ColliderRaycastHitsItsShapeAlone) {
   EXPECT_NEAR(hit.normal.z, 1, 1e-3f);
   EXPECT_EQ(hit.collider, c);
   EXPECT_FALSE(c->Raycast(Ray({0, 1, 10}, {0, 0, -1}), hit, 5));  // too short
+}
+
+TEST_F(PhysicsRaycast, StaticCollidersMovedByCodeAreFoundWhereTheyNowAre) {
+  GameObject* holder = GameObject::Create("Holder");
+  GameObject* box = Box("Box", {0, 0, 0}, {1, 1, 1});
+  box->transform()->SetParent(holder->transform());
+  auto hitAt = [](Vector3 from) {
+    RaycastHit h;
+    return Physics::Raycast(from, Vector3(0, 0, 1), h, 100.0f) ? h.point : Vector3(-99, -99, -99);
+  };
+  Step();
+  EXPECT_NEAR(hitAt({0, 0, -10}).z, -0.5f, 1e-3f);
+  struct Move {
+    const char* what;
+    std::function<void()> apply;
+    Vector3 rayFrom;
+    float hitZ;
+  } moves[] = {
+      {"own position",
+       [box] {
+         box->transform()->localPosition = {3, 0, 0};
+       },
+       {3, 0, -10},
+       -0.5f},
+      {"parent moved",
+       [holder] {
+         holder->transform()->localPosition = {0, 4, 0};
+       },
+       {3, 4, -10},
+       -0.5f},
+      {"parent turned 90 about y",
+       [holder] { holder->transform()->localRotation = Quaternion::Euler(0, 90, 0); },
+       {0, 4, -10},
+       -3.5f},
+      {"back to the first place",
+       [holder, box] {
+         holder->transform()->localRotation = Quaternion::identity();
+         holder->transform()->localPosition = {0, 0, 0};
+         box->transform()->localPosition = {0, 0, 0};
+       },
+       {0, 0, -10},
+       -0.5f},
+      {"grown",
+       [box] {
+         box->GetComponent<BoxCollider>()->size = {3, 3, 3};
+       },
+       {1.2f, 0, -10},
+       -1.5f},
+  };
+  for (const Move& m : moves) {
+    m.apply();
+    Step();
+    EXPECT_NEAR(hitAt(m.rayFrom).z, m.hitZ, 1e-3f) << m.what;
+  }
 }
 
 }  // namespace
