@@ -44,9 +44,14 @@ class ScatteredObjects {
   std::vector<PlainBase*> all_;
 };
 
-/// Round half to even, as `Mathf::Round` does, in one instruction under the default rounding
-/// mode: the rounding an honest plain loop pays for.
-inline int RoundHalfEvenToInt(float f) { return static_cast<int>(std::nearbyint(f)); }
+/// Round half to even, as `Mathf::Round` does, inline and without a library call: adding and
+/// taking away 2^23 leaves no fraction bits, so the sum rounds in the default rounding mode.
+/// The rounding an honest plain loop pays for.
+inline int RoundHalfEvenToInt(float f) {
+  if (!(std::fabs(f) < 8388608.0f)) return static_cast<int>(f);
+  const float big = std::copysign(8388608.0f, f);
+  return static_cast<int>((f + big) - big);
+}
 
 /// False when `RoundHalfEvenToInt` and the engine's rounding disagree on any of a range of
 /// values, halves included.
