@@ -4,7 +4,8 @@
 //   (target: 3,000x real time; the game time is that of the same match, seed 1, played in this
 //   process, which the bot plays the same way every time);
 // - a windowed match over 600 frames, whose peak resident memory is the figure (target:
-//   50 MB). Without a display, SDL's dummy video driver stands in for the window.
+//   50 MB), with what it still holds near its end. Without a display (DISPLAY unset; run it
+//   under xvfb-run for an X window), SDL's dummy video driver stands in for the window.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -15,7 +16,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench_env.h"
@@ -35,7 +38,8 @@ struct Run {
   bool ok = false;
   int status = 0;
   double seconds = 0;
-  double maxRssMiB = 0;
+  double maxRssMiB = 0;   ///< peak resident memory
+  double lastRssMiB = 0;  ///< resident memory when last seen running
 };
 
 // Runs the game with `args`, its output thrown away; `env` is added to this process's own.
@@ -62,7 +66,16 @@ Run RunGame(const std::vector<std::string>& args, const std::vector<std::string>
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return r;
   struct rusage usage {};
-  if (wait4(pid, &r.status, 0, &usage) != pid) return r;
+  // Resident memory sampled while it runs: the last sample is what the game holds at its end.
+  for (;;) {
+    pid_t done = wait4(pid, &r.status, WNOHANG, &usage);
+    if (done == pid) break;
+    if (done < 0) return r;
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("VmRSS:", 0) == 0) r.lastRssMiB = std::atof(line.c_str() + 6) / 1024.0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   r.maxRssMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
   r.ok = WIFEXITED(r.status);
@@ -138,6 +151,7 @@ void BM_ProcessWindowedMatchMemory(benchmark::State& state) {
     }
     state.counters["max_rss_MiB"] = r.maxRssMiB;
     state.counters["max_rss_MB"] = r.maxRssMiB * 1.048576;
+    state.counters["end_rss_MiB"] = r.lastRssMiB;
   }
 }
 BENCHMARK(BM_ProcessWindowedMatchMemory)
