@@ -26,7 +26,9 @@ namespace {
 
 float Number(const json& j, const std::string& path, const char* expected = "number") {
   if (!j.is_number()) Fail(path, expected, j);
-  return j.get<float>();
+  double d = j.get<double>();
+  if (std::fabs(d) > std::numeric_limits<float>::max()) Fail(path, "number in float range", j);
+  return static_cast<float>(d);
 }
 
 // Fixed-size numeric arrays; objects with the component names are accepted too.
@@ -262,7 +264,7 @@ class DomBuilder {
       size_t index = f.node->size() - (i + 1 < frames_.size() ? 1 : 0);
       p = f.node->is_array() ? JsonValue::Index(p, index) : JsonValue::Member(p, f.key);
     }
-    return p;
+    return JsonValue::Shortened(p);
   }
 
   json& root_;
@@ -395,6 +397,11 @@ std::string JsonValue::Member(const std::string& path, const std::string& key) {
 
 std::string JsonValue::Index(const std::string& path, size_t i) {
   return path + "[" + std::to_string(i) + "]";
+}
+
+std::string JsonValue::Shortened(const std::string& path) {
+  if (path.size() <= 160) return path;
+  return path.substr(0, 70) + " ... " + path.substr(path.size() - 70);
 }
 
 void JsonValue::Read(const json& j, const TypeDesc* type, void* value, const JsonReadContext& ctx,
@@ -561,7 +568,7 @@ json JsonValue::Write(const TypeDesc* type, const void* value, const JsonWriteCo
       if (!o) return nullptr;
       if (ctx.writeRef) return ctx.writeRef(o);
       std::string p = Resources::PathOf(o);
-      return p.empty() ? json(nullptr) : json{{"asset", p}};
+      return p.empty() ? json(nullptr) : json{{"asset", ValidUtf8(p)}};
     }
   }
   return nullptr;

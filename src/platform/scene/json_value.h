@@ -69,4 +69,6 @@ struct JsonValue {
   /// "a.b" / "a[3]" path joins.
   static std::string Member(const std::string& path, const std::string& key);
   static std::string Index(const std::string& path, size_t i);
+  /// A path past 160 characters with its middle left out, for messages about deep nesting.
+  static std::string Shortened(const std::string& path);
 };

@@ -68,7 +68,7 @@ class Builder {
   void BuildObject(const json& node, Transform* parent, const std::string& path, int depth) {
     if (!node.is_object()) Expected(path, "object", node);
     if (depth > SceneFile::kMaxNesting)
-      Fail(path,
+      Fail(JsonValue::Shortened(path),
            "objects nested deeper than " + std::to_string(SceneFile::kMaxNesting) + " levels");
     GameObject* go = node.contains("template") ? PlaceTemplate(node, path) : NewObject(node, path);
     // Linked at once, so that a later error frees it with its root.

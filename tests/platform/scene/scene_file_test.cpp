@@ -242,6 +242,10 @@ TEST_F(SceneFileTest, DamagedFilesFailWithFilePathAndExpectationAndLeakNothing) 
       {"number too large for a double",
        R"({"objects": [{"components": [{"type": "SceneProbe", "weight": 1e400}]}]})",
        {"bad.json: line 1, column 63: objects[0].components[0].weight: number too large"}},
+      {"number too large for a float",
+       R"({"objects": [{"transform": {"position": [0, -1e39, 0]}}]})",
+       {"bad.json: objects[0].transform.position[1]: expected number in float range, got number "
+        "-1e+39"}},
       {"count above its bound",
        R"({"objects": [{"components": [{"type": "SceneProbe", "slots": 200000}]}]})",
        {"components[0].slots: expected integer from 0 to 100, got number 200000"}},
@@ -301,7 +305,8 @@ TEST_F(SceneFileTest, NestingIsBoundedWithAClearErrorAndDeepFilesBuildNothing) {
       {"children nested 50,000 deep", NestedObjects(50000), {"bad.json: ", "nested deeper than"}},
       {"one object level too many",
        NestedObjects(SceneFile::kMaxNesting + 1),
-       {"bad.json: " + deepest + ": objects nested deeper than 256 levels"}},
+       {"bad.json: " + deepest.substr(0, 70) + " ... " + deepest.substr(deepest.size() - 70) +
+        ": objects nested deeper than 256 levels"}},
       {"arrays nested 50,000 deep in a field",
        R"({"objects": [{"components": [{"type": "SceneProbe", "numbers": )" +
            std::string(50000, '[') + std::string(50000, ']') + "}]}]}",
@@ -477,6 +482,16 @@ TEST_F(SceneFileLoadTest, BuildListFileIsRead) {
                            LogLevel::Error))
       << ::testing::PrintToString(log.Lines());
   EXPECT_EQ(SceneManager::buildList().size(), 2u);
+}
+
+TEST_F(SceneFileLoadTest, AnEscapeSequenceInATypeNameIsLoggedEscaped) {
+  Write("scenes/broken.json",
+        R"({"objects": [{"components": [{"type": "\u001b]0;owned\u0007\u001b[2J"}]}]})");
+  SceneManager::LoadScene(2);
+  Step();
+  EXPECT_TRUE(log.Contains("unknown type \"\\x1b]0;owned\\x07\\x1b[2J\"", LogLevel::Error))
+      << ::testing::PrintToString(log.Lines());
+  for (const auto& line : log.Lines()) EXPECT_EQ(line.find('\x1b'), std::string::npos);
 }
 
 TEST_F(SceneFileLoadTest, AListedSceneOutsideTheAssetsFolderIsRefused) {
