@@ -167,10 +167,6 @@ Object* ReadRef(const json& j, const TypeDesc* type, const JsonReadContext& ctx,
   Fail(path, "reference ({\"ref\": id}, {\"asset\": path} or null)", j);
 }
 
-}  // namespace
-
-namespace {
-
 // Builds the document from parser events, so that a failure knows the JSON path it happened at
 // and nesting stays bounded (everything that walks a document recurses).
 class DomBuilder {
@@ -261,8 +257,11 @@ class DomBuilder {
     for (size_t i = 0; i < frames_.size(); ++i) {
       const Frame& f = frames_[i];
       // An outer array already holds the element being read; the innermost one not yet.
-      size_t index = f.node->size() - (i + 1 < frames_.size() ? 1 : 0);
-      p = f.node->is_array() ? JsonValue::Index(p, index) : JsonValue::Member(p, f.key);
+      bool innermost = i + 1 == frames_.size();
+      if (f.node->is_array())
+        p = JsonValue::Index(p, f.node->size() - (innermost ? 0 : 1));
+      else if (!f.key.empty() || !innermost)  // no key read yet: the object itself
+        p = JsonValue::Member(p, f.key);
     }
     return JsonValue::Shortened(p);
   }
