@@ -11,6 +11,8 @@
 //   LateUpdate after every Update and the tasks
 //   OnDisable  when disabled, deactivated or about to be destroyed
 //   OnDestroy  at the end of the frame of Destroy, for components that had Awake
+#include <cstddef>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,16 @@ class Component : public Object {
 
 class Behaviour : public Component {
  public:
+  // Behaviours come from their own pages, so the frame's Update loop walks memory that holds
+  // behaviours and little else. Ownership is unchanged: delete returns the block.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
+  static void* operator new(std::size_t size, std::align_val_t al) {
+    return ::operator new(size, al);
+  }
+  static void operator delete(void* p, std::size_t, std::align_val_t al) noexcept {
+    ::operator delete(p, al);
+  }
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
   /// Enabled and on an object that is active in the hierarchy.

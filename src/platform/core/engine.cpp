@@ -585,3 +585,68 @@ void Engine::Shutdown() {
       Safe(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
   Reset();
 }
+
+// --- behaviour blocks --------------------------------------------------------------------------
+
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;  // the sanitizer must see each behaviour's own allocation
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+
+// Free lists per 16-byte size class, carved from 64 KiB pages that are kept for reuse.
+struct BehaviourPool {
+  static constexpr std::size_t kGrain = 16, kClasses = 64, kPage = 64 * 1024;
+  std::vector<void*> free[kClasses];
+  std::vector<std::unique_ptr<unsigned char[]>> pages;
+  unsigned char* next = nullptr;
+  std::size_t left = 0;
+
+  void* Take(std::size_t size) {
+    std::size_t c = (size + kGrain - 1) / kGrain;
+    auto& list = free[c];
+    if (!list.empty()) {
+      void* p = list.back();
+      list.pop_back();
+      return p;
+    }
+    std::size_t bytes = c * kGrain;
+    if (left < bytes) {
+      pages.emplace_back(new unsigned char[kPage]);
+      next = pages.back().get();
+      left = kPage;
+    }
+    void* p = next;
+    next += bytes;
+    left -= bytes;
+    return p;
+  }
+};
+BehaviourPool& pool() {
+  static BehaviourPool* p = new BehaviourPool;  // outlives static destructors that free behaviours
+  return *p;
+}
+bool Pooled(std::size_t size) {
+  return kPooled && size < BehaviourPool::kClasses * BehaviourPool::kGrain;
+}
+}  // namespace
+
+void* Behaviour::operator new(std::size_t size) {
+  return Pooled(size) ? pool().Take(size) : ::operator new(size);
+}
+
+void Behaviour::operator delete(void* p, std::size_t size) noexcept {
+  if (!p) return;
+  if (!Pooled(size)) {
+    ::operator delete(p);
+    return;
+  }
+  pool().free[(size + BehaviourPool::kGrain - 1) / BehaviourPool::kGrain].push_back(p);
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <type_traits>
 #include <vector>
 
@@ -276,6 +278,44 @@ TEST_F(LifecycleTest, KeptObjectsSurviveResetOfTheActiveSceneOnly) {
   Object::DontDestroyOnLoad(child);  // the whole hierarchy goes along
   EXPECT_EQ(keep->scene(), SceneManager::PersistentScene());
   EXPECT_EQ(child->scene(), SceneManager::PersistentScene());
+}
+
+// Behaviours of several sizes and alignments, each counting its live instances.
+template <size_t Bytes, size_t Align>
+class alignas(Align) Sized : public Behaviour {
+ public:
+  static inline int alive = 0;
+  unsigned char payload[Bytes] = {};
+  Sized() { ++alive; }
+  ~Sized() override { --alive; }
+  void Update() override { payload[Bytes - 1]++; }
+};
+
+template <class T>
+void CheckBlocks(const char* what) {
+  std::vector<GameObject*> objs;
+  std::vector<T*> comps;
+  for (int i = 0; i < 300; ++i) {
+    objs.push_back(GameObject::Create(what));
+    comps.push_back(objs.back()->AddComponent<T>());
+  }
+  for (T* c : comps) {
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(c) % alignof(T), 0u) << what;
+    std::memset(c->payload, 0xAB, sizeof c->payload);  // blocks never overlap: checked below
+  }
+  for (T* c : comps)
+    for (unsigned char b : c->payload) ASSERT_EQ(b, 0xAB) << what;
+  EXPECT_EQ(T::alive, 300) << what;
+  for (GameObject* g : objs) Object::DestroyImmediate(g);
+  EXPECT_EQ(T::alive, 0) << what;
+}
+
+TEST_F(LifecycleTest, BehavioursOfAnySizeAreBuiltApartAndFreedByDestroy) {
+  CheckBlocks<Sized<1, 8>>("tiny");
+  CheckBlocks<Sized<200, 16>>("mid");
+  CheckBlocks<Sized<100, 64>>("over-aligned");
+  CheckBlocks<Sized<4000, 8>>("large");
+  CheckBlocks<Sized<1, 8>>("tiny again");  // reuses freed blocks
 }
 
 }  // namespace
