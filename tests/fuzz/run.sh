@@ -48,13 +48,14 @@ printf '\5{"format": 1, "entries": {}}Kings' >"$corpus/preferences/seed-value"
 
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-  for exe in "$build"/fuzz_*; do [[ -x "$exe" ]] && targets+=("${exe##*/fuzz_}"); done
+  for exe in "$build"/fuzz_*; do [[ -f "$exe" && -x "$exe" ]] && targets+=("${exe##*/fuzz_}"); done
 fi
 if ((${#targets[@]} == 0)); then
   echo "fuzz: no targets in $build (build them with FUZZ=1 scripts/setup.sh)" >&2
   exit 2
 fi
 
+((runs > 0)) || runs=-1  # libFuzzer's "no limit"
 args=(-runs="$runs" -seed=1 -timeout=20 -rss_limit_mb=4096 -print_final_stats=1)
 [[ -n "${TIME:-}" ]] && args+=(-max_total_time="$TIME")
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
