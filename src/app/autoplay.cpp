@@ -22,6 +22,9 @@ int RunAutoplay(const Options& o, AppBackend& backend, FrameLoop& loop) {
       std::fprintf(stderr, "[%s] %s\n", Log::LevelName(level), text.c_str());
   });
   std::string out;
+  // Only a bot that played to its own end has played: a scene that did not load, a run that
+  // never reached a match or ran out of frames is a failure.
+  bool played = false;
   if (!SceneManager::LoadSceneNow("match")) {
     out = "Result: the match scene did not load\n";
   } else {
@@ -29,11 +32,12 @@ int RunAutoplay(const Options& o, AppBackend& backend, FrameLoop& loop) {
     // A picture is taken on the last of the frames asked for, so those frames all run.
     if (!loop.captureLast) loop.done = [&bot] { return bot.Done(); };
     loop.Run(backend);
+    played = bot.Done() && !bot.Matches().empty();
     bot.Abandon();
     out = bot.Output();
   }
   std::fputs(out.c_str(), stdout);
   Log::RemoveSink(sink);
   Log::SetStderr(true);
-  return out.find("Result: unfinished") == std::string::npos ? 0 : 1;
+  return played ? 0 : 1;
 }

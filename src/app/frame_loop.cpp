@@ -6,6 +6,7 @@
 
 #include "app/backends.h"
 #include "app/options.h"
+#include "app/quit_signals.h"
 #include "platform/core/engine.h"
 #include "platform/services/application.h"
 
@@ -27,7 +28,9 @@ int FrameLoop::Run(AppBackend& backend) {
   Clock::time_point last = Clock::now();
   picture = {};
   int i = 0;
-  for (; (frames < 0 || i < frames) && !Application::quitRequested() && !(done && done()); ++i) {
+  for (; (frames < 0 || i < frames) && !Application::quitRequested() && !QuitSignal() &&
+         !(done && done());
+       ++i) {
     Clock::time_point start = Clock::now();
     float dt = pacing.dt;
     if (pacing.measured && i > 0)

@@ -30,8 +30,8 @@ struct FrameLoop {
   bool captureLast = false;  ///< take the picture of the last of `frames`
   std::function<bool()> done;
 
-  /// Runs until the frame count, a quit request or `done`; returns the frames run. With
-  /// captureLast the picture is left in `picture` (empty when it could not be taken).
+  /// Runs until the frame count, a quit request, a quit signal or `done`; returns the frames run.
+  /// With captureLast the picture is left in `picture` (empty when it could not be taken).
   int Run(AppBackend& backend);
   Bitmap picture;
 };

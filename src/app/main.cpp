@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/options.h"
+#include "app/quit_signals.h"
 #include "app/run.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
@@ -12,6 +13,8 @@
 #include "platform/services/preferences.h"
 
 int main(int argc, char** argv) {
+  // First, so that no later start-up step (SDL among them) takes these signals over.
+  InstallQuitSignals();
   Options o = ParseOptions(argc, argv);
   if (o.help) {
     std::fputs(UsageText(), stdout);
@@ -25,10 +28,12 @@ int main(int argc, char** argv) {
     Application::SetAssetsPath(std::string(CRICKET_SOURCE_DIR) + "/assets");
   if (!o.dataDir.empty()) Application::SetDataDir(o.dataDir);
   if (o.seedGiven) Random::InitState(o.seed);
+  RemoveStaleTemporaries(PlayerPrefs::filePath());
   if (!SceneManager::LoadBuildList()) return 1;
 
   int rc = RunApp(o);
   PlayerPrefs::Save();
   Engine::Shutdown();
+  if (int sig = QuitSignal()) return 128 + sig;
   return rc;
 }

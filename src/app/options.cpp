@@ -1,19 +1,41 @@
 #include "app/options.h"
 
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
 namespace {
-bool ParseInt(const std::string& s, long& out) {
+
+// Whole numbers and sizes the game accepts: a frame count fits an int, a seed the random
+// source's 32 bits, a side of the window what a picture buffer can hold.
+constexpr long long kMaxFrames = INT_MAX;
+constexpr long long kMaxSeed = UINT32_MAX;
+constexpr long long kMinSide = 64, kMaxSide = 8192;
+// Below this the default frame budget of the bot (hours of play) no longer fits an int.
+constexpr float kMinDt = 0.0001f, kMaxDt = 1.0f;
+
+// Digits only: strtoll alone would take white space, a sign, or wrap silently past its range.
+bool ParseWhole(const std::string& s, long long min, long long max, long long& out) {
+  if (s.empty() || s.size() > 19) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  errno = 0;
   char* end = nullptr;
-  out = std::strtol(s.c_str(), &end, 10);
-  return !s.empty() && end && *end == 0;
+  out = std::strtoll(s.c_str(), &end, 10);
+  return errno != ERANGE && end && *end == 0 && out >= min && out <= max;
 }
-bool ParseFloat(const std::string& s, float& out) {
+
+bool ParseSeconds(const std::string& s, float min, float max, float& out) {
+  if (s.empty() || s[0] == ' ' || s[0] == '\t') return false;
+  errno = 0;
   char* end = nullptr;
   out = std::strtof(s.c_str(), &end);
-  return !s.empty() && end && *end == 0;
+  return errno != ERANGE && end && *end == 0 && std::isfinite(out) && out >= min && out <= max;
 }
+
 }  // namespace
 
 const char* UsageText() {
@@ -59,35 +81,38 @@ Options ParseOptions(int argc, char** argv) {
         break;
       }
     } else if (a == "--frames") {
-      long n;
+      long long n;
       if (!value(v)) break;
-      if (!ParseInt(v, n) || n < 0) {
-        o.error = "--frames needs a whole number of frames, not '" + v + "'";
+      if (!ParseWhole(v, 0, kMaxFrames, n)) {
+        o.error = "--frames needs a whole number of frames from 0 to " +
+                  std::to_string(kMaxFrames) + ", not '" + v + "'";
         break;
       }
       o.frames = static_cast<int>(n);
     } else if (a == "--seed") {
-      long n;
+      long long n;
       if (!value(v)) break;
-      if (!ParseInt(v, n) || n < 0) {
-        o.error = "--seed needs a non-negative whole number, not '" + v + "'";
+      if (!ParseWhole(v, 0, kMaxSeed, n)) {
+        o.error = "--seed needs a whole number from 0 to " + std::to_string(kMaxSeed) + ", not '" +
+                  v + "'";
         break;
       }
-      o.seed = static_cast<unsigned>(n);
+      o.seed = static_cast<uint32_t>(n);
       o.seedGiven = true;
     } else if (a == "--dt") {
       if (!value(v)) break;
-      if (!ParseFloat(v, o.dt) || !(o.dt > 0) || o.dt > 1) {
-        o.error = "--dt needs seconds per frame between 0 and 1, not '" + v + "'";
+      if (!ParseSeconds(v, kMinDt, kMaxDt, o.dt)) {
+        o.error = "--dt needs seconds per frame from 0.0001 to 1, not '" + v + "'";
         break;
       }
     } else if (a == "--size") {
       if (!value(v)) break;
       size_t x = v.find('x');
-      long w, h;
-      if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) ||
-          w < 64 || h < 64) {
-        o.error = "--size needs WIDTHxHEIGHT, not '" + v + "'";
+      long long w, h;
+      if (x == std::string::npos || !ParseWhole(v.substr(0, x), kMinSide, kMaxSide, w) ||
+          !ParseWhole(v.substr(x + 1), kMinSide, kMaxSide, h)) {
+        o.error = "--size needs WIDTHxHEIGHT, each from " + std::to_string(kMinSide) + " to " +
+                  std::to_string(kMaxSide) + ", not '" + v + "'";
         break;
       }
       o.width = static_cast<int>(w);

@@ -1,5 +1,6 @@
 #pragma once
 // Command line of the game.
+#include <cstdint>
 #include <string>
 
 #include "game/match/autoplay_bot.h"
@@ -10,7 +11,7 @@ struct Options {
   int frames = -1;          // -1: until quit
   float dt = 1.0f / 60.0f;  // headless frame time
   bool seedGiven = false;
-  unsigned seed = 0;
+  uint32_t seed = 0;
   std::string dataDir;
   bool autoplay = false;
   bool tournament = false;

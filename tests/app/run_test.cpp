@@ -65,4 +65,25 @@ TEST_F(AppRunTest, AutoplayScreenshotSavesThePicture) {
   }
 }
 
+// A bot that cannot play has failed, whatever the reason: the scene is missing, the frames ran
+// out before the match ended.
+TEST_F(AppRunTest, AutoplayThatCannotPlayFails) {
+  struct Case {
+    const char* what;
+    bool withScenes;
+    int frames;
+  } cases[] = {{"no match scene", false, -1}, {"frames ran out", true, 30}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.withScenes) SceneManager::SetBuildList({});
+    Options o;
+    o.autoplay = true;
+    o.headless = true;
+    o.frames = c.frames;
+    EXPECT_EQ(RunApp(o), 1);
+    Engine::Reset();
+    ASSERT_TRUE(SceneManager::LoadBuildList());
+  }
+}
+
 }  // namespace

@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "desktop_fixture.h"
+#include "framework/render/shadow_text_mesh.h"
 #include "framework/util/utility_extensions.h"
+#include "game/match/batter_panel.h"
 #include "game/teams/team_data.h"
 #include "picture_checks.h"
 #include "platform/backend/sdl/offscreen_renderer.h"
+#include "platform/render/camera.h"
 #include "platform/render/frame_drawer.h"
 #include "platform/render/render_list.h"
 #include "platform/ui/button.h"
@@ -52,6 +55,48 @@ bool Related(const Component* a, const Component* b) {
 bool Overlap(const Rect& a, const Rect& b, float slack = 1) {
   return a.x + slack < b.xMax() && b.x + slack < a.xMax() && a.y + slack < b.yMax() &&
          b.y + slack < a.yMax();
+}
+
+// Scoreboard texts that read as one: a figure and the slash between its parts or its strike mark,
+// and a label and its value, which need no more than a thin space between them.
+const char* const kOneFigure[][2] = {
+    {"Runs", "Slash"}, {"Slash", "Wickets"}, {"CurrentBatterScore", "StrikeMark"}};
+const char* const kLabelled[][2] = {
+    {"OversLabel", "Overs"},         {"RunRateLabel", "RunRate"},
+    {"TargetLabel", "Target"},       {"CurrentBatterScore", "StrikeMark"},
+    {"VsLabel", "OpposingTeamName"}, {"VsShortLabel", "OpposingTeamShort"},
+    {"BowlingLabel", "Bowler"}};
+
+template <size_t N>
+bool Paired(const char* const (&pairs)[N][2], const std::string& a, const std::string& b) {
+  for (const auto& p : pairs)
+    if ((a == p[0] && b == p[1]) || (a == p[1] && b == p[0])) return true;
+  return false;
+}
+
+float Gap(const DrawnText& a, const DrawnText& b) {
+  return std::max(a.ink.x - b.ink.xMax(), b.ink.x - a.ink.xMax());
+}
+
+bool OnOneLine(const DrawnText& a, const DrawnText& b) {
+  const float slack = 1;
+  return a.ink.y + slack < b.ink.yMax() && b.ink.y + slack < a.ink.yMax();
+}
+
+/// Columns of one batting card row stand under their heads: a thin space keeps them apart.
+bool ColumnsTooClose(const DrawnText& a, const DrawnText& b) {
+  return OnOneLine(a, b) && Gap(a, b) < 0.15f * static_cast<float>(std::min(a.size, b.size));
+}
+
+/// Two scoreboard texts on one line that stand closer than their kind allows: about a space
+/// between unrelated ones, a thin space between a label and its value.
+bool TooClose(const DrawnText& a, const DrawnText& b) {
+  if (!OnOneLine(a, b)) return false;
+  const std::string &na = a.source->gameObject()->name, &nb = b.source->gameObject()->name;
+  if (Paired(kOneFigure, na, nb)) return false;
+  float gap = Gap(a, b);
+  if (Paired(kLabelled, na, nb)) return gap < 0.15f * static_cast<float>(std::min(a.size, b.size));
+  return gap < 0.3f * static_cast<float>(std::max(a.size, b.size));
 }
 
 std::string Describe(const Rect& r) {
@@ -100,14 +145,58 @@ class DesktopLayoutTest : public DesktopMatchTest {
       EXPECT_LE(t.ink.width, t.rect.width + 1) << "box " << Describe(t.rect);
       EXPECT_TRUE(InsideScreen(t.ink, s.w, s.h)) << Describe(t.ink);
     }
+    GameObject* board = gm->uiInfo.ingameScoreboardEnable.get();
     for (size_t i = 0; i < texts.size(); ++i)
       for (size_t j = i + 1; j < texts.size(); ++j) {
         const DrawnText &a = texts[i], &b = texts[j];
         if (!a.source || !b.source || Related(a.source, b.source)) continue;
-        EXPECT_FALSE(Overlap(a.ink, b.ink))
-            << PathOf(a.source) << " \"" << a.text << "\" " << Describe(a.ink) << " and "
-            << PathOf(b.source) << " \"" << b.text << "\" " << Describe(b.ink);
+        std::string pair = PathOf(a.source) + " \"" + a.text + "\" " + Describe(a.ink) + " and " +
+                           PathOf(b.source) + " \"" + b.text + "\" " + Describe(b.ink);
+        EXPECT_FALSE(Overlap(a.ink, b.ink)) << pair;
+        bool onBoard = board && UtilityExtensions::IsChildOf(a.source, board) &&
+                       UtilityExtensions::IsChildOf(b.source, board);
+        EXPECT_FALSE(onBoard && TooClose(a, b)) << "too close: " << pair;
+        const BatterPanel* row = a.source->GetComponentInParent<BatterPanel>();
+        const Transform* heads = a.source->transform()->parent();
+        bool oneRow = (row && row == b.source->GetComponentInParent<BatterPanel>()) ||
+                      (heads && heads->gameObject()->name == "Heads" &&
+                       heads == b.source->transform()->parent());
+        EXPECT_FALSE(oneRow && ColumnsTooClose(a, b)) << "columns too close: " << pair;
       }
+    // Words drawn over the scoreboard's edge or into it from outside cover what it shows.
+    if (board && board->activeInHierarchy()) {
+      Rect r = board->GetComponent<Graphic>()->ScreenRect();
+      for (const DrawnText& t : texts) {
+        if (!t.source || UtilityExtensions::IsChildOf(t.source, board)) continue;
+        EXPECT_FALSE(Overlap(t.ink, r))
+            << PathOf(t.source) << " \"" << t.text << "\" " << Describe(t.ink)
+            << " over the scoreboard " << Describe(r);
+      }
+    }
+  }
+  /// Of `candidates`, the one `t` draws widest at its largest size.
+  std::string Widest(const Text* t, const std::vector<std::string>& candidates) {
+    RenderList list = RenderList::Build();
+    for (const DrawItem& item : list.ui) {
+      if (!item.isText || item.source != t) continue;
+      TextItem probe = item.text;
+      // Unbounded, so that a box not laid out yet clips nothing.
+      probe.bestFit = false, probe.wrap = false, probe.clipVertical = false;
+      probe.fontSize = probe.maxSize;
+      probe.rect.width = probe.rect.height = 1e5f;
+      std::string widest;
+      int most = -1;
+      for (const std::string& c : candidates) {
+        probe.text = c;
+        TextLayout layout = FrameDrawer::LayoutText(renderer.device(), probe, list.screenHeight);
+        int w = layout.lines.empty() ? 0 : layout.lines[0].width;
+        if (w > most) most = w, widest = c;
+      }
+      EXPECT_GT(most, 0) << "nothing measured: " << PathOf(t);
+      return widest;
+    }
+    ADD_FAILURE() << "not drawn: " << PathOf(t);
+    return "";
   }
   /// The active button that shows (or hides) the pause screen; empty when none is active.
   Rect PauseScreenButton(bool shows) {
@@ -163,6 +252,11 @@ TEST_F(DesktopLayoutTest, PlayIsReadableWithEveryFielderInViewAtEverySize) {
     ASSERT_TRUE(BallInFlight());
     Dump(std::string("play-") + s.name);
     ExpectReadableAndApart(s);
+    // The field goes on to the bottom of the window: no band of the camera's plain clear colour.
+    Bitmap img = renderer.Capture();
+    Rect bottom(0, 0, static_cast<float>(s.w), 0.15f * static_cast<float>(s.h));
+    EXPECT_LT(PixelsLike(img, bottom, Camera::main()->backgroundColor, 2),
+              bottom.width * bottom.height / 20);
     for (const Ref<AnimatedSprite>* f : {&gm->fieldFarLeft, &gm->fieldLeft, &gm->fieldRight,
                                          &gm->fieldFarRight, &gm->batter, &gm->pitcher}) {
       Rect r = FigureScreenRect(f->get());
@@ -172,6 +266,88 @@ TEST_F(DesktopLayoutTest, PlayIsReadableWithEveryFielderInViewAtEverySize) {
       for (const DrawnText& t : LaidOutTexts())
         EXPECT_FALSE(Overlap(t.ink, r)) << "\"" << t.text << "\" over " << Describe(r);
     }
+  }
+}
+
+// The names of this picture are not the widest of the team list: every text gets the widest it
+// can be given, and the runs of a hit show over the field as they do after a boundary.
+TEST_F(DesktopLayoutTest, ScoreboardWithTheWidestNamesIsReadableAtEverySize) {
+  ASSERT_TRUE(ClickQuickMatch());
+  ASSERT_TRUE(PlayUntil([&] { return BallInFlight(); }));
+  Time::timeScale = 0;  // the match stands still while its texts are replaced
+  std::vector<std::string> teams, shorts, players;
+  for (const Team& t : TeamData::single->teams) {
+    teams.push_back(t.name), shorts.push_back(t.shortName);
+    for (const Player& p : t.players) players.push_back(p.name);
+  }
+  GameManager::UIInfo& ui = gm->uiInfo;
+  auto fill = [&](const Ref<Text>& t, const std::vector<std::string>& candidates) {
+    ASSERT_TRUE(t);
+    if (t->text.empty()) t->text = candidates[0];  // an empty text is not drawn, so not measured
+    t->text = Widest(t.get(), candidates);
+  };
+  fill(ui.teamName, teams);
+  fill(ui.opposingTeamName, teams);
+  fill(ui.teamShorthandName, shorts);
+  fill(ui.opposingTeamShorthandName, shorts);
+  fill(ui.currentBatter, players);
+  fill(ui.otherBatter, players);
+  fill(ui.bowler, players);
+  // The most a four-over innings can reach.
+  fill(ui.currentRuns, {"144", "888"});
+  fill(ui.requiredRuns, {"145", "888"});
+  fill(ui.numberOut, {"10"});
+  fill(ui.overStatus, {"3.5", "8.8"});
+  fill(ui.runRate, {"6.0", "5.8"});
+  for (const Ref<Text>& b : ui.runsPerBowl) fill(b, {"0", "1", "2", "3", "4", "6"});
+  for (const Ref<ShadowTextMesh>* s : {&ui.currentBatterScore, &ui.otherBatterScore}) {
+    ASSERT_TRUE(*s);
+    Text* t = (*s)->gameObject()->GetComponent<Text>();
+    ASSERT_NE(t, nullptr);
+    t->text = Widest(t, {"144", "88"});
+  }
+  ASSERT_TRUE(ui.scoreThisHit);
+  ui.scoreThisHit->gameObject()->SetActive(true);
+  fill(ui.scoreThisHit, {"0", "1", "2", "3", "4", "6"});
+  for (const WindowSize& s : kSizes) {
+    SCOPED_TRACE(s.name);
+    Resize(s);
+    Dump(std::string("widest-") + s.name);
+    ExpectReadableAndApart(s);
+  }
+  // A wicket shows in the same place.
+  ui.scoreThisHit->gameObject()->SetActive(false);
+  ASSERT_TRUE(ui.enableToShowOut);
+  ui.enableToShowOut->SetActive(true);
+  for (const WindowSize& s : kSizes) {
+    SCOPED_TRACE(std::string("out ") + s.name);
+    Resize(s);
+    Dump(std::string("widest-out-") + s.name);
+    ExpectReadableAndApart(s);
+  }
+  // The batting card after the wicket, its first row as wide as its words can be.
+  ui.enableToShowOut->SetActive(false);
+  ASSERT_TRUE(ui.batOrderDisplayControl);
+  ui.batOrderDisplayControl->SetActive(true);
+  if (ui.gameplayDisplayControl) ui.gameplayDisplayControl->SetActive(false);  // as between balls
+  ASSERT_FALSE(ui.batterPanels.empty());
+  BatterPanel* row = ui.batterPanels[0].get();
+  ASSERT_NE(row, nullptr);
+  fill(row->tName, players);
+  std::vector<std::string> reasons;
+  for (const std::string& p : players) reasons.push_back("Wicket hit by " + p);
+  fill(row->tOutReason, reasons);
+  fill(row->tRuns, {"144", "88"});
+  fill(row->tBalls, {"(24)", "(88)"});
+  fill(row->tSR, {"600", "588"});
+  fill(row->tFours, {"24", "88"});
+  fill(row->tSixes, {"24", "88"});
+  fill(row->tFOW, {"144", "88"});
+  for (const WindowSize& s : kSizes) {
+    SCOPED_TRACE(std::string("card ") + s.name);
+    Resize(s);
+    Dump(std::string("widest-card-") + s.name);
+    ExpectReadableAndApart(s);
   }
 }
 

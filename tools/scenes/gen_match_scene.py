@@ -74,7 +74,17 @@ def ground_mesh():
     hw, hh = round(0.5 * s["width"] / ppu, 4), round(0.5 * s["height"] / ppu, 4)
     verts = [[-hw, -hh, 0], [hw, -hh, 0], [-hw, hh, 0], [hw, hh, 0]]
     uv = [[0.0, 0.0], [1.0, 0.0], [0.0, 1.0], [1.0, 1.0]]
-    dump("art/ground.mesh.json", {"type": "Mesh", "vertices": verts, "uv": uv, "triangles": [0, 2, 3, 0, 3, 1]})
+    tris = [0, 2, 3, 0, 3, 1]
+    # An upright window sees past the picture's top and bottom: its top row of sky goes on up
+    # and its bottom row of grass on down. Rectangles of their own, so that each is copied as a
+    # rectangle, which the renderer samples exactly.
+    row = 1.0 / s["height"]
+    for y0, y1, v0, v1 in ((-3 * hh, -hh, 0.0, row), (hh, 3 * hh, 1.0 - row, 1.0)):
+        n = len(verts)
+        verts += [[-hw, round(y0, 4), 0], [hw, round(y0, 4), 0], [-hw, round(y1, 4), 0], [hw, round(y1, 4), 0]]
+        uv += [[0.0, v0], [1.0, v0], [0.0, v1], [1.0, v1]]
+        tris += [n, n + 2, n + 3, n, n + 3, n + 1]
+    dump("art/ground.mesh.json", {"type": "Mesh", "vertices": verts, "uv": uv, "triangles": tris})
     dump("art/ground.material.json", {"type": "Material", "shaderName": "Unlit/Texture", "mainTexture": asset("art/gen/ground.png")})
 ground_mesh()
 SPLASH = sprite_asset("art/splash.sprite.json", "splash.png")
@@ -291,11 +301,14 @@ fwd = [0, -math.sin(math.radians(tilt)), -math.cos(math.radians(tilt))]
 GROUND_POS = [round(CAM_POS[k] + fwd[k] * GROUND_D, 4) for k in range(3)]
 
 # ---- batter panel template: one row of the batting card ----
-cols = [("Name", 0.01, 0.24, "MiddleLeft"), ("OutReason", 0.24, 0.56, "MiddleLeft"), ("Runs", 0.56, 0.64, "MiddleCenter"),
-        ("Balls", 0.64, 0.72, "MiddleCenter"), ("SR", 0.72, 0.82, "MiddleCenter"), ("Fours", 0.82, 0.88, "MiddleCenter"),
-        ("Sixes", 0.88, 0.94, "MiddleCenter"), ("FOW", 0.94, 1.0, "MiddleCenter")]
+# Sized for the widest of each (a long name, "Wicket hit by" a long name, three-figure runs)
+# with a thin space between neighbours in an upright window, the narrowest card.
+cols = [("Name", 0.01, 0.215, "MiddleLeft"), ("OutReason", 0.225, 0.545, "MiddleLeft"), ("Runs", 0.545, 0.63, "MiddleCenter"),
+        ("Balls", 0.63, 0.715, "MiddleCenter"), ("SR", 0.715, 0.8, "MiddleCenter"), ("Fours", 0.8, 0.86, "MiddleCenter"),
+        ("Sixes", 0.86, 0.92, "MiddleCenter"), ("FOW", 0.92, 1.0, "MiddleCenter")]
 panel_children = [ui("highlight", "Highlight", full, [{"type": "Image", "color": [1, 0.83, 0.3, 0.45], "raycastTarget": False}], active=False)]
-panel_children += [text("t" + c, c, rect((a, 0.1), (b, 0.9)), "", 26, align, color=[0.05, 0.08, 0.2, 1]) for c, a, b, align in cols]
+panel_children += [text("t" + c, c, rect((a, 0.1), (b, 0.9)), "", 26 if c in ("Name", "OutReason") else 24, align,
+                        color=[0.05, 0.08, 0.2, 1]) for c, a, b, align in cols]
 dump("templates/batter_panel.prefab", {"objects": [ui("panel", "BatterPanel", rect((0, 0), (1, 1), (4, 1), (-4, -1)), [
     {"type": "Image", "color": [1, 1, 1, 1], "raycastTarget": False},
     {"type": "BatterPanel", "tName": ref("tName", "Text"), "tOutReason": ref("tOutReason", "Text"),
@@ -431,6 +444,13 @@ def team_row(i, r, method, heading, chosen, opponent):
     return ui(i + "Group", heading.replace(" ", ""), r, [], [
         label(i + "Heading", band(0.8, 1.0, 0.0, 0.49), heading + ":", 26, "MiddleRight", GOLD), picked, row])
 
+# Why the team list or the pools cannot be played with, in place of the mode it refuses.
+def problem_text(i, r):
+    t = text(i, "Problem", r, "", 18, "MiddleLeft", [1.0, 0.62, 0.55, 1], active=False)
+    # A few wrapped lines at a fixed size: best fit would shrink a long reason to nothing.
+    t["components"][0].update({"horizontalOverflow": "Wrap", "resizeTextForBestFit": False})
+    return t
+
 menu = ui("menu", "Menu", full, [{"type": "Image", "color": [0.02, 0.05, 0.12, 0.55]}, {"type": "QuitOnEscape"}], [
     panel("menuPanel", "MenuPanel", band(0.05, 0.95, 0.06, 0.94), [
         text("title", "Title", band(0.83, 0.97, 0.1, 0.9), "CRICKET", 84, color=GOLD, bold=True),
@@ -440,6 +460,10 @@ menu = ui("menu", "Menu", full, [{"type": "Image", "color": [0.02, 0.05, 0.12, 0
         button("tournamentButton", "TournamentButton", band(0.67, 0.8, 0.54, 0.9), "Tournament",
                [call("match", "SetTournamentMode", "Bool", boolArgument=True), call("match", "StartGame"),
                 call("menu", "SetActive", "Bool", boolArgument=False)]),
+        # Shown by the match controller while a tournament saved after a match can go on.
+        button("continueButton", "ContinueTournamentButton", band(0.84, 0.95, 0.72, 0.97), "Continue tournament",
+               [call("match", "ContinueTournament"), call("menu", "SetActive", "Bool", boolArgument=False)], size=24),
+        problem_text("problemText", band(0.67, 0.8, 0.54, 0.97)),
         team_row("battingRow", band(0.35, 0.63, 0.03, 0.97), "SetBattingTeamToThis", "Choose your team", "teamName", False),
         team_row("fieldingRow", band(0.04, 0.32, 0.03, 0.97), "SetFieldingTeamToThis", "Choose the opponent", "opposingTeamName", True),
     ], color=WHITE)])
@@ -469,10 +493,10 @@ scoreboard = panel("scoreboard", "Scoreboard", band(0.855, 1.0, 0, 1, 4), [
     text("numberOut", "Wickets", at(TOP, 0.165, 0.21), "0", 44, "MiddleLeft", WHITE, True),
     label("vsShortLabel", at(TOP, 0.21, 0.235), "v", 24),
     text("opposingTeamShort", "OpposingTeamShort", at(TOP, 0.235, 0.29), "", 30, "MiddleLeft", SOFT, True),
-    label("oversLabel", at(TOP, 0.29, 0.345), "Overs", 22, "MiddleRight"),
-    text("overStatus", "Overs", at(TOP, 0.35, 0.41), "0.0", 36, "MiddleLeft", WHITE, True),
-    label("runRateLabel", at(TOP, 0.41, 0.445), "RR", 22, "MiddleRight"),
-    text("runRate", "RunRate", at(TOP, 0.45, 0.53), "0", 32, "MiddleLeft"),
+    label("oversLabel", at(TOP, 0.3, 0.355), "Overs", 22, "MiddleRight"),
+    text("overStatus", "Overs", at(TOP, 0.36, 0.415), "0.0", 36, "MiddleLeft", WHITE, True),
+    label("runRateLabel", at(TOP, 0.415, 0.45), "RR", 22, "MiddleRight"),
+    text("runRate", "RunRate", at(TOP, 0.455, 0.53), "0", 32, "MiddleLeft"),
     label("targetLabel", at(TOP, 0.53, 0.6), "Target", 22, "MiddleRight", GOLD),
     text("requiredRuns", "Target", at(TOP, 0.605, 0.68), "", 36, "MiddleLeft", GOLD, True),
     text("currentBatterName", "CurrentBatter", at(TOP, 0.69, 0.88), "", 28, "MiddleLeft"),
@@ -555,7 +579,7 @@ def result_screen(i, name, title, note, tint):
 
 overlays = [
     # The runs of this hit, above the batter: a dark copy under a gold one that follows it.
-    dict(text("scoreThisHit", "ScoreThisHit", band(0.68, 0.86, 0.3, 0.7), "", 130, color=[0.05, 0.08, 0.2, 0.85], bold=True,
+    dict(text("scoreThisHit", "ScoreThisHit", band(0.68, 0.845, 0.3, 0.7), "", 130, color=[0.05, 0.08, 0.2, 0.85], bold=True,
               active=False), children=[text("scoreThisHitFace", "Face", rect((0, 0), (1, 1), (-4, 4), (-4, 4)), "", 130, color=GOLD,
                                             bold=True, comps=[{"type": "ShadowTextMesh", "shadowTarget": ref("scoreThisHit", "Text")}])]),
     ui("outOverlay", "OutOverlay", band(0.665, 0.835, 0.32, 0.68), [], [  # clear of the batter and his stumps
@@ -602,14 +626,19 @@ small = [place("scoreboard", band(0.78, 1.0, 0, 1, 4)),
          # The bracket's round names get the room up to the panel's title.
          place("qfHead", band(1.0, 1.1, 0.0, 0.3)), place("sfHead", band(1.0, 1.1, 0.35, 0.65)),
          place("finalHead", band(1.0, 1.1, 0.7, 1.0)),
-         place("pressAny", band(0.01, 0.08, 0.25, 0.75))]
+         place("pressAny", band(0.01, 0.08, 0.25, 0.75)),
+         # Between the scoreboard and the batter there is no room for them: beside him, above
+         # the fielders of that side.
+         place("scoreThisHit", band(0.62, 0.77, 0.54, 0.9)), place("outOverlay", band(0.62, 0.77, 0.1, 0.46)),
+         # Wider, so that its label keeps 14 px beside the title.
+         place("continueButton", band(0.84, 0.97, 0.68, 0.99))]
 small += line(S1, [("teamShort", 0.015, 0.09), ("currentRuns", 0.09, 0.17), ("slash", 0.17, 0.185),
                    ("numberOut", 0.185, 0.235), ("vsShortLabel", 0.235, 0.26), ("opposingTeamShort", 0.26, 0.33),
                    ("oversLabel", 0.34, 0.41), ("overStatus", 0.415, 0.48), ("runRateLabel", 0.5, 0.55),
                    ("runRate", 0.555, 0.64), ("targetLabel", 0.66, 0.75), ("requiredRuns", 0.755, 0.85)])
 small += line(S2, [("currentBatterName", 0.015, 0.22), ("currentBatterScore", 0.22, 0.28), ("strikeMark", 0.28, 0.3),
                    ("otherBatterName", 0.33, 0.53), ("otherBatterScore", 0.53, 0.59),
-                   ("bowlingLabel", 0.62, 0.69), ("bowlerName", 0.69, 0.89)])
+                   ("bowlingLabel", 0.615, 0.685), ("bowlerName", 0.695, 0.895)])
 small += line(S3, [("teamName", 0.015, 0.2), ("vsLabel", 0.2, 0.225), ("opposingTeamName", 0.225, 0.45)])
 small += ball_boxes(S3, 0.47, 0.07, 0.06)
 
@@ -620,17 +649,21 @@ portrait = [place("scoreboard", band(0.775, 1.0, 0, 1, 4)),
             place("pressAny", band(0.012, 0.065, 0.1, 0.9)),
             place("battingRowGroup", band(0.34, 0.64, 0.03, 0.97)),
             place("fieldingRowGroup", band(0.03, 0.33, 0.03, 0.97)),
-            place("finalsPanel", band(0.12, 0.88, 0.03, 0.97))]
-portrait += line(P1, [("teamShort", 0.02, 0.14), ("currentRuns", 0.14, 0.27), ("slash", 0.27, 0.3),
-                      ("numberOut", 0.3, 0.38), ("vsShortLabel", 0.38, 0.43), ("opposingTeamShort", 0.43, 0.56),
+            place("finalsPanel", band(0.12, 0.88, 0.03, 0.97)),
+            # Below the taller scoreboard, clear of the batter.
+            place("scoreThisHit", band(0.58, 0.76, 0.3, 0.7)), place("outOverlay", band(0.6, 0.76, 0.2, 0.8)),
+            # Under the title, which fills the panel's width upright.
+            place("continueButton", band(0.805, 0.865, 0.2, 0.8))]
+portrait += line(P1, [("teamShort", 0.02, 0.14), ("currentRuns", 0.155, 0.295), ("slash", 0.295, 0.32),
+                      ("numberOut", 0.32, 0.405), ("vsShortLabel", 0.42, 0.445), ("opposingTeamShort", 0.45, 0.57),
                       ("targetLabel", 0.58, 0.7), ("requiredRuns", 0.71, 0.86)])
 portrait += line(P2, [("oversLabel", 0.02, 0.14), ("overStatus", 0.15, 0.26), ("runRateLabel", 0.29, 0.36),
                       ("runRate", 0.37, 0.48), ("currentBatterName", 0.5, 0.8), ("currentBatterScore", 0.8, 0.9),
                       ("strikeMark", 0.9, 0.95)])
 portrait += ball_boxes(P3, 0.02, 0.075, 0.065)
 portrait += line(P3, [("otherBatterName", 0.5, 0.8), ("otherBatterScore", 0.8, 0.9)])
-portrait += line(P4, [("teamName", 0.02, 0.3), ("vsLabel", 0.3, 0.34), ("opposingTeamName", 0.34, 0.62),
-                      ("bowlingLabel", 0.64, 0.76), ("bowlerName", 0.76, 0.98)])
+portrait += line(P4, [("teamName", 0.02, 0.28), ("vsLabel", 0.28, 0.32), ("opposingTeamName", 0.32, 0.58),
+                      ("bowlingLabel", 0.64, 0.75), ("bowlerName", 0.75, 0.98)])
 
 # Upright, the view is as wide as the fielders need (with a margin), and as tall as that makes it.
 def portrait_fov():
@@ -687,6 +720,8 @@ objs.append({"id": "match", "name": "Match", "components": [{"type": "GameManage
         "enableToShowWin": ref("winScreen"), "enableToShowLoss": ref("lossScreen"),
         "enableToShowCompleteVictory": ref("completeVictory"),
         "enableWhileMenuOpen": [ref("pressAny", "Text")],
+        "quickMatchButton": ref("quickMatchButton"), "tournamentButton": ref("tournamentButton"),
+        "continueTournamentButton": ref("continueButton"), "problemText": ref("problemText", "Text"),
         "wicketImage": ref("stumps", "SpriteRenderer"), "wicketNormal": stumpsNormal, "wicketHit": stumpsHit}}]})
 
 dump("scenes/match.json", {"objects": objs})

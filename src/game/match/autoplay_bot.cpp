@@ -119,6 +119,13 @@ void AutoplayBot::OnInput() {
   // Menu: pick the mode once the scene has had its first frame.
   if (!started_) {
     if (frame - loadedFrame_ < 2) return;
+    // Data the game refused: nothing to wait for.
+    if (const std::string& why = s_.tournament ? gm->TournamentProblem() : gm->MatchProblem();
+        !why.empty()) {
+      done_ = true;
+      out_ += "Result: the game cannot be played: " + why + "\n";
+      return;
+    }
     GameObject* b = GameObject::Find(s_.tournament ? "TournamentButton" : "QuickMatchButton");
     if (Button* button = b ? b->GetComponent<Button>() : nullptr) {
       started_ = true;

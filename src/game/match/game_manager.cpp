@@ -64,7 +64,11 @@ VLM_REGISTER(GameManager::UIInfo, void)
     .Field("wicketImage", &GameManager::UIInfo::wicketImage)
     .Field("wicketNormal", &GameManager::UIInfo::wicketNormal)
     .Field("wicketHit", &GameManager::UIInfo::wicketHit)
-    .Field("batterPanels", &GameManager::UIInfo::batterPanels);
+    .Field("batterPanels", &GameManager::UIInfo::batterPanels)
+    .Field("quickMatchButton", &GameManager::UIInfo::quickMatchButton)
+    .Field("tournamentButton", &GameManager::UIInfo::tournamentButton)
+    .Field("continueTournamentButton", &GameManager::UIInfo::continueTournamentButton)
+    .Field("problemText", &GameManager::UIInfo::problemText);
 
 VLM_REGISTER(GameManager, Behaviour)
     .Field("batterMaterial", &GameManager::batterMaterial)
@@ -87,6 +91,7 @@ VLM_REGISTER(GameManager, Behaviour)
     .Method("SetFieldingTeam", &GameManager::SetFieldingTeam)
     .Method("SetTournamentMode", &GameManager::SetTournamentMode)
     .Method("StartGame", &GameManager::StartGame)
+    .Method("ContinueTournament", &GameManager::ContinueTournament)
     .Method("EndGame", &GameManager::EndGame)
     .Method("SwingLeft", &GameManager::SwingLeft)
     .Method("SwingRight", &GameManager::SwingRight)
@@ -170,6 +175,24 @@ void GameManager::Start() {
   SetActive(uiInfo.batOrderDisplayControl, false);
   SetActive(uiInfo.gameplayDisplayControl, false);
   SetActive(uiInfo.ingameScoreboardEnable, false);
+
+  // Data that cannot be played with is refused here, once, with the reason on the menu.
+  matchProblem = TeamData::single ? TeamData::single->problem : "The scene has no team list";
+  tournamentProblem = matchProblem;
+  if (tournamentProblem.empty())
+    tournamentProblem = TournamentManager::single
+                            ? TournamentManager::single->CheckTeams(TeamData::single->teams)
+                            : "The scene has no tournament";
+  if (!tournamentProblem.empty() && tournamentProblem != matchProblem)
+    Log::Error(tournamentProblem);
+  SetActive(uiInfo.quickMatchButton, matchProblem.empty());
+  SetActive(uiInfo.tournamentButton, tournamentProblem.empty());
+  SetActive(uiInfo.continueTournamentButton,
+            tournamentProblem.empty() && TournamentManager::single->CanContinue());
+  if (Text* t = uiInfo.problemText.get()) {
+    t->text = tournamentProblem;
+    t->gameObject()->SetActive(!tournamentProblem.empty());
+  }
 }
 
 void GameManager::Update() {
@@ -489,18 +512,42 @@ Task GameManager::AttemptHit() {
 // ---- the innings --------------------------------------------------------------------------
 
 void GameManager::StartGame() {
+  if (const std::string& problem = isTourney ? tournamentProblem : matchProblem; !problem.empty()) {
+    Log::Error(problem);
+    return;
+  }
   gameIsOver = false;
   // A scene whose menu never chose a batting team plays with the default index.
   if (!playerTeamChosen) SetBattingTeam(playerTeamIndex);
   if (isTourney) {
     TournamentManager::single->Restart(playerTeamIndex);
-    SetFieldingTeam(TournamentManager::single->FindFirstOpponent());
+    int first = TournamentManager::single->FindFirstOpponent();
+    TournamentManager::single->SaveProgress(first);
+    SetFieldingTeam(first);
   } else if (fieldTeamIndex < 0) {
     std::vector<int> candidates;
     for (int i = 0; i < 6; ++i)
       if (i != playerTeamIndex) candidates.push_back(i);
     SetFieldingTeam(candidates[Random::Range(0, static_cast<int>(candidates.size()))]);
   }
+  StartTask(RunGame());
+}
+
+void GameManager::ContinueTournament() {
+  isTourney = true;
+  int next = tournamentProblem.empty() && TournamentManager::single
+                 ? TournamentManager::single->ContinueSaved()
+                 : -1;
+  if (next < 0) {
+    Log::Warning("The saved tournament cannot be continued; a new one starts");
+    StartGame();
+    return;
+  }
+  gameIsOver = false;
+  SetBattingTeam(TournamentManager::playerTeamIndex());
+  SetFieldingTeam(next);
+  SetText(uiInfo.numberGameWins, std::to_string(TournamentManager::wins));
+  SetText(uiInfo.numberGameLosses, std::to_string(TournamentManager::losses));
   StartTask(RunGame());
 }
 
@@ -613,6 +660,11 @@ Task GameManager::RunGame() {
     SetText(uiInfo.numberGameLosses, std::to_string(TournamentManager::losses));
     Log::Info("Zorvik - Setting Losses");
     int nextOpponent = TournamentManager::single->FindNextOpponent(won);
+    // Saved after every match, so that a later start can go on from here.
+    if (nextOpponent >= 0)
+      TournamentManager::single->SaveProgress(nextOpponent);
+    else
+      TournamentManager::ClearProgress();
     if (nextOpponent >= 0) {
       SetFieldingTeam(nextOpponent);
       StartTask(RunGame());

@@ -66,6 +66,12 @@ class GameManager : public Behaviour {
     Ref<Sprite> wicketNormal;
     Ref<Sprite> wicketHit;
     std::vector<Ref<BatterPanel>> batterPanels;  ///< index = player index
+    // The menu's mode buttons, and the text that says why one is hidden (the team list or the
+    // pools cannot be played with).
+    Ref<GameObject> quickMatchButton;
+    Ref<GameObject> tournamentButton;
+    Ref<GameObject> continueTournamentButton;  ///< shown while a saved tournament can go on
+    Ref<Text> problemText;
 
     /// Builds the batting card: requiredBatterPanels rows stacked from the top.
     void Init();
@@ -96,6 +102,9 @@ class GameManager : public Behaviour {
   void SetFieldingTeam(int teamIndex);
   void SetTournamentMode(bool on) { isTourney = on; }
   void StartGame();
+  /// Goes on with the tournament saved after the last match played; starts a new one when the
+  /// saved one no longer fits the teams and pools.
+  void ContinueTournament();
   void EndGame() { gameIsOver = true; }
 
   // Swings (bound to the swing controls and the arrow keys).
@@ -139,6 +148,10 @@ class GameManager : public Behaviour {
   Team* FieldTeam() const;
   /// -1 while no fielding team is chosen.
   int FieldTeamIndex() const { return fieldTeamIndex; }
+  /// Why no match (or no tournament) can be played with the teams and pools loaded: the first
+  /// failure of their checks on start; empty when the mode can be played.
+  const std::string& MatchProblem() const { return matchProblem; }
+  const std::string& TournamentProblem() const { return tournamentProblem; }
 
  private:
   void SetCurrentPitchInOver(int v);
@@ -188,4 +201,6 @@ class GameManager : public Behaviour {
   bool won = false;
   int nonTourneyRR = 0;
   bool pitchWasHit = false;
+  std::string matchProblem;
+  std::string tournamentProblem;
 };

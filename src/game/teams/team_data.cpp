@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/errors.h"
+#include "platform/core/log.h"
 #include "platform/reflect/reflect.h"
 #include "platform/scene/text_asset.h"
 
@@ -81,10 +82,11 @@ Color ParseColor(const std::string& rest) {
 
 }  // namespace
 
-void TeamData::Parse(const std::string& text, std::vector<Team>& teams) {
+void TeamData::Parse(const std::string& text, std::vector<Team>& teams, int* stoppedAt) {
   Team* current = nullptr;  // only the header's push_back moves the list
   size_t start = 0;
-  for (;;) {
+  for (int lineNumber = 1;; ++lineNumber) {
+    if (stoppedAt) *stoppedAt = lineNumber;
     size_t lf = text.find('\n', start);
     std::string line = text.substr(start, lf == std::string::npos ? std::string::npos : lf - start);
 
@@ -107,6 +109,7 @@ void TeamData::Parse(const std::string& text, std::vector<Team>& teams) {
           if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
       }
       team.skin = Color(1, 1, 1, 1);
+      team.line = lineNumber;
       teams.push_back(std::move(team));
       current = &teams.back();
     } else if (current) {
@@ -125,6 +128,7 @@ void TeamData::Parse(const std::string& text, std::vector<Team>& teams) {
         if (dot == 0) throw IndexError("Player line starts with '.': '" + line + "'");
         Player p;
         p.name = line.substr(dot - 1);
+        p.line = lineNumber;
         current->players.push_back(std::move(p));
       }
     }
@@ -134,9 +138,73 @@ void TeamData::Parse(const std::string& text, std::vector<Team>& teams) {
   }
 }
 
+namespace {
+
+// A control character other than the carriage return a line end keeps (CRLF texts).
+bool HasControl(const std::string& name) {
+  size_t n = name.size();
+  if (n > 0 && name[n - 1] == '\r') --n;
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c < 0x20 || c == 0x7f) return true;
+  }
+  return false;
+}
+
+// A name as it can be shown in a message: control characters as \xNN.
+std::string Shown(const std::string& name) {
+  std::string out;
+  for (char ch : name) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7f) {
+      const char* hex = "0123456789abcdef";
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string TeamData::Check(const std::vector<Team>& teams, const std::string& listName) {
+  std::string list = "Team list '" + listName + "'";
+  auto at = [&](int line) { return list + ", line " + std::to_string(line) + ": "; };
+  for (const Team& t : teams) {
+    std::string team = "team '" + Shown(t.name) + "'";
+    if (HasControl(t.name) || HasControl(t.shortName))
+      return at(t.line) + team + " has a control character in its name";
+    for (const Player& p : t.players)
+      if (HasControl(p.name))
+        return at(p.line) + "player '" + Shown(p.name) + "' of " + team +
+               " has a control character in the name";
+    if (static_cast<int>(t.players.size()) < kMinPlayers)
+      return at(t.line) + team + " has " + std::to_string(t.players.size()) +
+             (t.players.size() == 1 ? " player" : " players") + "; a side needs at least " +
+             std::to_string(kMinPlayers);
+  }
+  if (static_cast<int>(teams.size()) < kMinTeams)
+    return list + " has " + std::to_string(teams.size()) +
+           (teams.size() == 1 ? " team" : " teams") + "; a match needs at least " +
+           std::to_string(kMinTeams);
+  return {};
+}
+
 void TeamData::Awake() {
   single = this;
   teams.clear();
+  problem.clear();
   if (!readFrom) throw NullReferenceError(name + ": TeamData has no definition text to read");
-  Parse(readFrom->text, teams);
+  std::string listName = readFrom->name.empty() ? name : readFrom->name;
+  int line = 0;
+  try {
+    Parse(readFrom->text, teams, &line);
+    problem = Check(teams, listName);
+  } catch (const std::exception& e) {
+    problem = "Team list '" + listName + "', line " + std::to_string(line) + ": " + e.what();
+  }
+  if (!problem.empty()) Log::Error(problem);
 }

@@ -2,6 +2,7 @@
 // The tournament around the player's team: a pool stage against every other team of its pool,
 // then a knockout of eight (quarter-finals, semi-finals, final). Computer teams' pool results
 // are not played: their qualifiers are drawn at the start, weighted by skill.
+#include <string>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -9,6 +10,7 @@
 
 class GameObject;
 class Text;
+struct Team;
 
 class TournamentManager : public MonoBehaviour {
  public:
@@ -86,7 +88,29 @@ class TournamentManager : public MonoBehaviour {
   /// Clears the shared state (between tests and runs).
   static void ResetShared();
 
+  /// What a tournament needs of the team list and the pools: two pools, every team of the list
+  /// in pools[0] or pools[1], every pool entry a team of the list, and for each team as the
+  /// player's at least four teams that can qualify (skill 1 or more) in its own pool besides
+  /// it and in the other. The first failure, naming the team and its line; empty when none.
+  std::string CheckTeams(const std::vector<Team>& teams) const;
+
+  // Progress saved through the preferences store after each match, so that a later start can
+  // continue the tournament (the pools, the brackets drawn, the next opponent).
+  static constexpr const char* kProgressKey = "tournament";
+  /// Saves the tournament as it stands, `nextOpponent` to play next, and writes the store.
+  void SaveProgress(int nextOpponent) const;
+  /// Forgets the saved progress (the tournament is over) and writes the store.
+  static void ClearProgress();
+  /// Whether saved progress exists that fits this scene's pools and team list.
+  bool CanContinue() const;
+  /// Restores the saved progress; the next opponent, or -1 (nothing changed) when there is
+  /// none that fits.
+  int ContinueSaved();
+
  private:
+  struct Progress;
+  bool ReadProgress(Progress& p) const;
+  static void MarkResult(const Bracket& b, bool side1Won);
   Bracket MakeBracket(const UIStuff::BracketUI& ui, int team1, int team2) const;
   std::vector<int> BracketWinners(std::vector<Bracket>& brackets, bool playerWon);
   /// Accepts four candidates, each with probability skill/100 per draw.

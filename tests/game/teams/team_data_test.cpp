@@ -230,3 +230,38 @@ TEST_F(TeamDataTest, ShippedTeamText) {
   EXPECT_EQ(names.size(), teams.size());
   EXPECT_EQ(shortNames.size(), teams.size());
 }
+
+// What a match needs of the list, with the first failure named by team and line.
+TEST(TeamDataCheckTest, ListsAMatchCannotBePlayedWithAreNamed) {
+  auto teams = [](int n, const std::string& extra = "") {
+    std::string text;
+    for (int i = 0; i < n; ++i)
+      text += "#Team " + std::to_string(i) + "/T" + std::to_string(i) + "\nA. One\nB. Two\n";
+    return text + extra;
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* message;  // empty: accepted
+  } cases[] = {
+      {"six teams of two", teams(6), ""},
+      {"carriage-return line ends", "#Crlf/CRL\r\nA. One\r\nB. Two\r\n" + teams(5), ""},
+      {"five teams", teams(5), "Team list 'list' has 5 teams; a match needs at least 6"},
+      {"no teams", "", "Team list 'list' has 0 teams; a match needs at least 6"},
+      {"a side without players", teams(6, "#Empty/EMP\n"),
+       "Team list 'list', line 19: team 'Empty' has 0 players; a side needs at least 2"},
+      {"a delete character", teams(6, "#Del\x7f/DEL\nA. One\nB. Two\n"),
+       "Team list 'list', line 19: team 'Del\\x7f' has a control character in its name"},
+      {"a tab in a short name", teams(6, "#Tab/T\tB\nA. One\nB. Two\n"),
+       "Team list 'list', line 19: team 'Tab' has a control character in its name"},
+      {"a NUL in a player", teams(6, "#Nul/NUL\nA. One\nB. T" + std::string(1, '\0') + "o\n"),
+       "Team list 'list', line 21: player 'B. T\\x00o' of team 'Nul' has a control character in "
+       "the name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Team> list;
+    TeamData::Parse(c.text, list);
+    EXPECT_EQ(TeamData::Check(list, "list"), c.message);
+  }
+}

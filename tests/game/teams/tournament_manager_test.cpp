@@ -349,3 +349,44 @@ TEST_F(TournamentTest, SharedStateOutlivesTheComponent) {
   EXPECT_EQ(TournamentManager::single.get(), again);
   EXPECT_EQ(TournamentManager::RequiredRuns(), 14);
 }
+
+// The pools a tournament can be played with, checked against the team list.
+TEST_F(TournamentTest, PoolsThatCannotPlayATournamentAreNamed) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<int>> pools;
+    std::vector<int> skills;
+    const char* message;  // empty: accepted
+  } cases[] = {
+      {"two pools of five", {{0, 1, 2, 3, 4}, {5, 6, 7, 8, 9}}, std::vector<int>(10, 100), ""},
+      {"one pool",
+       {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+       std::vector<int>(10, 100),
+       "The tournament needs two pools; the scene has 1"},
+      {"a team the list lacks",
+       {{0, 1, 2, 3, 4}, {5, 6, 7, 8, 12}},
+       std::vector<int>(10, 100),
+       "Pool 2 names team 12, which the team list does not have (10 teams)"},
+      {"a team in neither pool",
+       {{0, 1, 2, 3, 4}, {5, 6, 7, 8, 9}},
+       std::vector<int>(11, 100),
+       "Team 'Team 10' (line 31) is in neither pool, so it cannot play a tournament"},
+      {"a pool of four",
+       {{0, 1, 2, 3}, {4, 5, 6, 7, 8, 9}},
+       std::vector<int>(10, 100),
+       "Team 'Team 0' (line 1): its pool (pool 1) has 3 other teams with a skill of 1 or more; a "
+       "tournament needs four"},
+      {"no skill in the other pool",
+       {{0, 1, 2, 3, 4}, {5, 6, 7, 8, 9}},
+       {100, 100, 100, 100, 100, 0, 0, 0, 100, 100},
+       "Team 'Team 0' (line 1): the other pool (pool 2) has 2 teams with a skill of 1 or more; a "
+       "tournament needs four"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeTeams(c.skills);
+    tm->pools.clear();
+    for (const std::vector<int>& p : c.pools) tm->pools.push_back({p, {}});
+    EXPECT_EQ(tm->CheckTeams(teams->teams), c.message);
+  }
+}
