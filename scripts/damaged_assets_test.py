@@ -1,17 +1,20 @@
-#!/usr/bin/env python3
 """Runs the game for each asset file with that file cut to half its size in a copy of the assets
 folder, and checks that damage gives a clear error and a failure status, never a crash.
 
   damaged_assets_test.py GAME ASSETS
 
-Each damaged copy is played two ways: the bot's quick match (the match scene, its templates,
-art and teams) and the plain start (the splash). A run passes when it
-  - fails: a non-zero status that is not a signal, with the damaged file named on standard
-    error; or
-  - plays as with intact assets: status 0, the same standard output and no new error lines (the
-    file is not read on this path, or its first half is all the run needs);
-and in either case leaves no sanitizer report. A run that logs a new error but exits 0 fails: a
-game that noticed damage must not report success.
+Each damaged copy is played three ways: the bot's quick match and its tournament (the match
+scene, its templates, art, teams and pools) and the plain start (the splash). A run passes when
+it leaves no sanitizer report, is not ended by a signal, and either
+  - fails: a non-zero status with an error the intact run does not give; a JSON or image file
+    cut in half is always broken as such, so its error must name it (a team text cut at a line
+    is still text: there the error is about what is missing, such as a pool's team); or
+  - plays as with intact assets: status 0, the same standard output, and no error naming the
+    file. The file is then not read on this path, or the part it gives is one this path does
+    not use (a team list too short for the tournament's pools still plays a quick match; the
+    menu shows the refusal).
+A run that names the damaged file in an error yet exits 0 fails: a game that noticed damage must
+not report success.
 """
 import concurrent.futures
 import os
@@ -20,10 +23,14 @@ import subprocess
 import sys
 import tempfile
 
+BOT = ["--headless", "--autoplay", "--bot", "perfect", "--seed", "7"]
 PLAYS = {
-    "autoplay": ["--headless", "--autoplay", "--bot", "perfect", "--seed", "7"],
+    "quick match": BOT,
+    "tournament": BOT + ["--tournament"],
     "start": ["--headless", "--frames", "30"],
 }
+# Formats that a cut always breaks: a JSON document loses its closing brackets, an image its end.
+STRUCTURED = (".json", ".prefab", ".png", ".jpg")
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
                    "ERROR: UndefinedBehaviorSanitizer")
 TIMEOUT = 120
@@ -53,7 +60,7 @@ def check(game, assets, rel, intact):
             f.truncate(size // 2)
         problems = []
         for play in PLAYS:
-            data = os.path.join(tmp, "data-" + play)
+            data = os.path.join(tmp, "data-" + play.replace(" ", "-"))
             os.mkdir(data)
             where = f"{play} with {rel} cut from {size} to {size // 2} bytes"
             try:
@@ -73,14 +80,17 @@ def judge(rel, where, result, intact):
         return f"{where}: sanitizer report\n    {tail}"
     if rc < 0 or rc >= 128:
         return f"{where}: ended by a signal (status {rc})\n    {tail}"
-    if rc == 0:
-        new_errors = error_lines(err) - error_lines(intact[2])
-        if out == intact[1] and not new_errors:
-            return None
-        what = "logged " + "; ".join(sorted(new_errors)) if new_errors else "played differently"
-        return f"{where}: {what}, yet exited 0"
     name = os.path.basename(rel)
-    if name not in err:
+    new_errors = sorted(error_lines(err) - error_lines(intact[2]))
+    if rc == 0:
+        naming = [e for e in new_errors if name in e]
+        if out == intact[1] and not naming:
+            return None
+        what = "logged " + "; ".join(naming) if naming else "played differently"
+        return f"{where}: {what}, yet exited 0"
+    if not new_errors and out == intact[1]:
+        return f"{where}: failed with status {rc} without an error\n    {tail}"
+    if rel.endswith(STRUCTURED) and name not in err + out:
         return f"{where}: failed with status {rc} without naming the file\n    {tail}"
     return None
 
