@@ -20,6 +20,15 @@ bool SizeMatches(const Bitmap& image) {
   return image.rgba.size() == static_cast<size_t>(image.width) * image.height * 4;
 }
 
+// The decoder reads other formats too (PNM, BMP, TGA, PSD, GIF, HDR, PIC), some of which trust
+// their headers over the data's length: only PNG and JPEG reach it.
+bool PngOrJpeg(const uint8_t* data, size_t size) {
+  static const uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  static const uint8_t kJpeg[] = {0xff, 0xd8, 0xff};
+  return (size >= sizeof kPng && std::memcmp(data, kPng, sizeof kPng) == 0) ||
+         (size >= sizeof kJpeg && std::memcmp(data, kJpeg, sizeof kJpeg) == 0);
+}
+
 std::string Reason() {
   const char* r = stbi_failure_reason();
   return r ? r : "unknown reason";
@@ -35,6 +44,7 @@ void Append(void* context, void* data, int size) {
 bool ImageCodec::Decode(const uint8_t* data, size_t size, Bitmap& out, std::string* error) {
   if (!data || size == 0) return Fail(error, "no image data");
   if (size > static_cast<size_t>(INT_MAX)) return Fail(error, "image data too large");
+  if (!PngOrJpeg(data, size)) return Fail(error, "not a PNG or JPEG image");
   int n = static_cast<int>(size);
   int w = 0, h = 0, channels = 0;
   // Check the header first so that a hostile size never reaches the allocator.
