@@ -8,7 +8,7 @@
 #include "platform/services/preferences.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::Env();
+  const auto& dir = fuzz::Env();
   // The first byte is the value's length; the file comes before the value.
   size_t valueSize = 0;
   if (size) {
@@ -32,5 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PlayerPrefs::SetInt(value, 1);
   PlayerPrefs::Save();
   PlayerPrefs::Reset();
+  // Each damaged file is kept aside under a new name: clear them, or the next inputs slow down.
+  std::error_code e;
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "data", e))
+    std::filesystem::remove_all(entry.path(), e);
   return 0;
 }
