@@ -56,7 +56,7 @@ if ((${#targets[@]} == 0)); then
 fi
 
 ((runs > 0)) || runs=-1  # libFuzzer's "no limit"
-args=(-runs="$runs" -seed=1 -timeout=20 -rss_limit_mb=4096 -print_final_stats=1)
+args=(-runs="$runs" -seed=1 -timeout=20 -rss_limit_mb=2560 -print_final_stats=1)
 [[ -n "${TIME:-}" ]] && args+=(-max_total_time="$TIME")
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
