@@ -59,17 +59,21 @@ void Texture2D::SetPixels32(const std::vector<Color32>& pixels) {
 }
 
 bool Texture2D::LoadImage(const uint8_t* data, size_t size) {
-  Bitmap img;
-  if (!data || !ImageCodec::Decode(data, size, img)) return false;
-  width_ = img.width;
-  height_ = img.height;
-  pixels_.resize(static_cast<size_t>(width_) * height_);
-  // Bitmap rows run top to bottom; texture rows bottom to top.
-  for (int y = 0; y < height_; ++y) {
-    const uint8_t* src = img.rgba.data() + static_cast<size_t>(height_ - 1 - y) * width_ * 4;
-    Color32* dst = pixels_.data() + static_cast<size_t>(y) * width_;
-    for (int x = 0; x < width_; ++x, src += 4) dst[x] = Color32(src[0], src[1], src[2], src[3]);
-  }
+  if (!data) return false;
+  // The decoder's pixels go straight into ours: one decoded copy at a time.
+  bool ok = ImageCodec::Decode(data, size, [this](int w, int h, const uint8_t* rgba) {
+    std::vector<Color32> pixels(static_cast<size_t>(w) * h);
+    // Decoded rows run top to bottom; texture rows bottom to top.
+    for (int y = 0; y < h; ++y) {
+      const uint8_t* src = rgba + static_cast<size_t>(h - 1 - y) * w * 4;
+      Color32* dst = pixels.data() + static_cast<size_t>(y) * w;
+      for (int x = 0; x < w; ++x, src += 4) dst[x] = Color32(src[0], src[1], src[2], src[3]);
+    }
+    width_ = w;
+    height_ = h;
+    pixels_ = std::move(pixels);
+  });
+  if (!ok) return false;
   Apply();
   return true;
 }
