@@ -20,15 +20,6 @@ bool SizeMatches(const Bitmap& image) {
   return image.rgba.size() == static_cast<size_t>(image.width) * image.height * 4;
 }
 
-// The decoder reads other formats too (PNM, BMP, TGA, PSD, GIF, HDR, PIC), some of which trust
-// their headers over the data's length: only PNG and JPEG reach it.
-bool PngOrJpeg(const uint8_t* data, size_t size) {
-  static const uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  static const uint8_t kJpeg[] = {0xff, 0xd8, 0xff};
-  return (size >= sizeof kPng && std::memcmp(data, kPng, sizeof kPng) == 0) ||
-         (size >= sizeof kJpeg && std::memcmp(data, kJpeg, sizeof kJpeg) == 0);
-}
-
 std::string Reason() {
   const char* r = stbi_failure_reason();
   return r ? r : "unknown reason";
@@ -37,6 +28,13 @@ std::string Reason() {
 bool IsPng(const uint8_t* data, size_t size) {
   static const uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   return size >= 8 && std::memcmp(data, signature, 8) == 0;
+}
+
+// The decoder reads other formats too (PNM, BMP, TGA, PSD, GIF, HDR, PIC), some of which trust
+// their headers over the data's length: only PNG and JPEG reach it.
+bool PngOrJpeg(const uint8_t* data, size_t size) {
+  static const uint8_t jpeg[] = {0xFF, 0xD8, 0xFF};
+  return IsPng(data, size) || (size >= 3 && std::memcmp(data, jpeg, 3) == 0);
 }
 
 uint32_t BigEndian(const uint8_t* p) {
