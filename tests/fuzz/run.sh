@@ -41,6 +41,12 @@ seed sprite_sheet "$assets"/art/*.sheet.json
 seed image "$assets"/art/kits/*.png "$assets"/art/gen/{ball,stumps,stumps_hit,ui_button,ui_panel}.png
 seed asset_file "$assets"/art/*.sprite.json "$assets"/art/*.material.json "$assets"/art/*.mesh.json \
   "$assets"/scenes/sample_kit.material.json "$assets"/art/kits/kit_0.png
+# Inputs that once found a fault, replayed on every run.
+for dir in "$root"/tests/fuzz/regressions/*/; do
+  t="$(basename "$dir")"
+  mkdir -p "$corpus/$t"
+  for f in "$dir"*; do [[ -f "$f" ]] && cp "$f" "$corpus/$t/regression-$(basename "$f")"; done
+done
 mkdir -p "$corpus/preferences"
 printf '\0{"format": 1, "entries": {"team": {"int": 3}, "volume": {"float": 0.5}, "name": {"string": "Harbour Kings"}}}' \
   >"$corpus/preferences/seed-prefs"
