@@ -24,7 +24,15 @@ inline const std::filesystem::path& Env() {
     auto base = std::filesystem::is_directory("/dev/shm", e)
                     ? std::filesystem::path("/dev/shm")
                     : std::filesystem::temp_directory_path();
-    auto d = base / ("cricket-fuzz-" + std::to_string(::getpid()));
+    // A target that found a fault ends without its exit handlers: clear what those left.
+    const std::string prefix = "cricket-fuzz-";
+    for (const auto& entry : std::filesystem::directory_iterator(base, e)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind(prefix, 0) == 0 &&
+          !std::filesystem::exists("/proc/" + name.substr(prefix.size()), e))
+        std::filesystem::remove_all(entry.path(), e);
+    }
+    auto d = base / (prefix + std::to_string(::getpid()));
     std::filesystem::create_directories(d / "data");
     static std::filesystem::path removeAtExit = d;
     std::atexit([] {
