@@ -1,9 +1,15 @@
-// Engine costs: frame dispatch, by-name messages, task resumption, Ref checks.
+// Engine costs against honest baselines, each at 1k, 10k and 100k: frame dispatch beside a loop
+// of real virtual calls (objects whose type the optimiser cannot see, in one array and
+// scattered), by-name messages, task resumes and endings, and destroying objects that own
+// tasks. Targets: dispatch within 1.5x the compact loop; a message under 25 ns; a resume under
+// 15 ns and an ending flat from 1k to 100k; 10k destroys with tasks under 15 ms.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "baselines.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -31,81 +37,154 @@ VLM_REGISTER(Quiet3, Behaviour);
 
 namespace {
 
-struct PlainBase {
-  virtual ~PlainBase() = default;
-  virtual void Update() = 0;
-};
-struct Plain : PlainBase {
-  int n = 0;
-  void Update() override { ++n; }
-};
+void Scales(benchmark::internal::Benchmark* b) { b->Arg(1000)->Arg(10000)->Arg(100000); }
 
-void BM_PlainVirtualLoop(benchmark::State& state) {
-  std::vector<std::unique_ptr<PlainBase>> objs;
-  for (int i = 0; i < 10000; ++i) objs.push_back(std::make_unique<Plain>());
+// The baseline of dispatch: one virtual call per object, objects side by side.
+void BM_VirtualCallLoopCompact(benchmark::State& state) {
+  CompactObjects objs(static_cast<size_t>(state.range(0)));
   for (auto _ : state) {
-    for (auto& o : objs) o->Update();
+    for (PlainBase* o : objs.all()) o->Update();
     benchmark::ClobberMemory();
   }
+  if (objs.Total() != static_cast<long>(state.iterations()) * state.range(0))
+    state.SkipWithError("calls were skipped");
+  state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_PlainVirtualLoop);
+BENCHMARK(BM_VirtualCallLoopCompact)->Apply(Scales);
 
-// The baseline: the same 10,000 behaviours, called through a plain loop of virtual calls.
+// The same calls with every object allocated on its own and visited in a shuffled order.
+void BM_VirtualCallLoopScattered(benchmark::State& state) {
+  ScatteredObjects objs(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) {
+    for (PlainBase* o : objs.all()) o->Update();
+    benchmark::ClobberMemory();
+  }
+  if (objs.Total() != static_cast<long>(state.iterations()) * state.range(0))
+    state.SkipWithError("calls were skipped");
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_VirtualCallLoopScattered)->Apply(Scales);
+
+std::vector<Counter*> MakeCounters(int n) {
+  std::vector<Counter*> all;
+  all.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) all.push_back(GameObject::Create("c")->AddComponent<Counter>());
+  return all;
+}
+
+// The engine's own behaviours, called through a plain loop of virtual calls.
 void BM_PlainLoopOverTheSameBehaviours(benchmark::State& state) {
   Log::SetStderr(false);
   Engine::Reset();
-  std::vector<Behaviour*> all;
-  for (int i = 0; i < 10000; ++i) all.push_back(GameObject::Create("c")->AddComponent<Counter>());
+  std::vector<Counter*> counters = MakeCounters(static_cast<int>(state.range(0)));
+  std::vector<Behaviour*> all(counters.begin(), counters.end());
   for (auto _ : state) {
     for (Behaviour* b : all) b->Update();
     benchmark::ClobberMemory();
   }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
   Engine::Reset();
 }
-BENCHMARK(BM_PlainLoopOverTheSameBehaviours);
+BENCHMARK(BM_PlainLoopOverTheSameBehaviours)->Apply(Scales);
 
 void BM_EngineUpdateDispatch(benchmark::State& state) {
   Log::SetStderr(false);
   Engine::Reset();
-  for (int i = 0; i < 10000; ++i) GameObject::Create("c")->AddComponent<Counter>();
+  std::vector<Counter*> all = MakeCounters(static_cast<int>(state.range(0)));
   Engine::Step(0.0f);  // Start everyone
+  const int before = all.front()->n;
   for (auto _ : state) {
     // A frame with no time passing: Update and LateUpdate dispatch dominate.
     Engine::Step(0.0f);
   }
+  if (all.back()->n - before != static_cast<int>(state.iterations()))
+    state.SkipWithError("Update was not called every frame");
+  state.SetItemsProcessed(state.iterations() * state.range(0));
   Engine::Reset();
 }
-BENCHMARK(BM_EngineUpdateDispatch);
+BENCHMARK(BM_EngineUpdateDispatch)->Apply(Scales);
 
+// One by-name message to each of N objects with five components, one of which takes it.
 void BM_SendMessageFiveComponents(benchmark::State& state) {
+  Log::SetStderr(false);
   Engine::Reset();
-  GameObject* go = GameObject::Create("target");
-  go->AddComponent<Quiet1>();
-  go->AddComponent<Quiet2>();
-  go->AddComponent<Counter>();
-  go->AddComponent<Quiet3>();
+  std::vector<GameObject*> targets;
+  Counter* last = nullptr;
+  for (int i = 0; i < state.range(0); ++i) {
+    GameObject* go = GameObject::Create("target");
+    go->AddComponent<Quiet1>();
+    go->AddComponent<Quiet2>();
+    last = go->AddComponent<Counter>();
+    go->AddComponent<Quiet3>();
+    targets.push_back(go);
+  }
   const std::string name = "Hit";
-  for (auto _ : state) go->SendMessage(name);
+  for (auto _ : state)
+    for (GameObject* go : targets) go->SendMessage(name);
+  if (last->n != static_cast<int>(state.iterations())) state.SkipWithError("messages were lost");
+  state.SetItemsProcessed(state.iterations() * state.range(0));
   Engine::Reset();
 }
-BENCHMARK(BM_SendMessageFiveComponents);
+BENCHMARK(BM_SendMessageFiveComponents)->Apply(Scales);
 
+Task Forever() {
+  for (;;) co_await NextFrame();
+}
+Task OneFrame() { co_await NextFrame(); }
+
+// N waiting tasks, each resumed once a frame.
 void BM_TaskResume(benchmark::State& state) {
+  Log::SetStderr(false);
   Engine::Reset();
   auto* c = GameObject::Create("t")->AddComponent<Counter>();
-  const int kTasks = 1000;
-  auto routine = []() -> Task {
-    for (;;) co_await NextFrame();
-  };
-  for (int i = 0; i < kTasks; ++i) c->StartTask(routine());
+  for (int i = 0; i < state.range(0); ++i) c->StartTask(Forever());
   for (auto _ : state) {
     ++Time::frameCount;  // waits resume from the next frame on
     Scheduler::RunPass();
   }
-  state.SetItemsProcessed(state.iterations() * kTasks);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
   Engine::Reset();
 }
-BENCHMARK(BM_TaskResume);
+BENCHMARK(BM_TaskResume)->Apply(Scales);
+
+// N tasks that all end in the same frame; items are endings.
+void BM_TaskEnding(benchmark::State& state) {
+  Log::SetStderr(false);
+  Engine::Reset();
+  auto* c = GameObject::Create("t")->AddComponent<Counter>();
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < state.range(0); ++i) c->StartTask(OneFrame());
+    ++Time::frameCount;
+    state.ResumeTiming();
+    Scheduler::RunPass();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  Engine::Reset();
+}
+BENCHMARK(BM_TaskEnding)->Apply(Scales)->Unit(benchmark::kMicrosecond);
+
+// N objects, each with a behaviour running a task, destroyed in one frame.
+void BM_DestroyObjectsWithTasks(benchmark::State& state) {
+  Log::SetStderr(false);
+  Engine::Reset();
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<GameObject*> all;
+    for (int i = 0; i < state.range(0); ++i) {
+      GameObject* go = GameObject::Create("d");
+      go->AddComponent<Counter>()->StartTask(Forever());
+      all.push_back(go);
+    }
+    Engine::Step(0.0f);  // Start everyone
+    state.ResumeTiming();
+    for (GameObject* go : all) Object::Destroy(go);
+    Engine::Step(0.0f);  // the destroys happen at the end of the frame
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  Engine::Reset();
+}
+BENCHMARK(BM_DestroyObjectsWithTasks)->Apply(Scales)->Unit(benchmark::kMillisecond);
 
 void BM_RefCheck(benchmark::State& state) {
   Engine::Reset();

@@ -1,6 +1,6 @@
-// Start-up to the first drawn frame: build list, first scene loaded and brought to life, one
-// frame stepped and drawn off screen at 1280 x 720 (target: under 300 ms); and one drawn frame
-// of the match scene in play with SDL's software renderer (target: under 4 ms of CPU).
+// Start-up to the first drawn frame: build list, a scene loaded and brought to life, one frame
+// stepped and drawn off screen at 1280 x 720 (target for the menu: under 80 ms); one drawn frame
+// of the match scene in play with SDL's software renderer (target: under 1 ms of CPU).
 #include <benchmark/benchmark.h>
 
 #ifdef CRICKET_HAVE_SDL
@@ -53,8 +53,10 @@ void StartUp(benchmark::State& state, const std::string& scene) {
   }
   Engine::Reset();
 }
-BENCHMARK_CAPTURE(StartUp, first_scene, std::string())->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(StartUp, match, std::string("match"))->Unit(benchmark::kMillisecond);
+// The splash, the build list's first scene; and the match scene, which opens on the menu: the
+// first menu frame a player sees.
+BENCHMARK_CAPTURE(StartUp, splash, std::string())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(StartUp, menu, std::string("match"))->Unit(benchmark::kMillisecond);
 
 // The match under way: the batting card up over the field, scoreboard and figures drawn.
 void BM_DrawMatchFrame(benchmark::State& state) {

@@ -13,6 +13,42 @@ Sinks& sinks() {
   static Sinks s;
   return s;
 }
+// Text in the log may come from data files: control characters are written as escapes so that
+// none reaches a terminal raw.
+std::string Escaped(const std::string& text) {
+  static const char hex[] = "0123456789abcdef";
+  auto byte = [](const std::string& t, size_t i) { return static_cast<unsigned char>(t[i]); };
+  size_t i = 0;
+  auto control = [&](size_t k) {
+    unsigned char c = byte(text, k);
+    return c < 0x20 || c == 0x7F ||
+           (c == 0xC2 && k + 1 < text.size() && byte(text, k + 1) >= 0x80 &&
+            byte(text, k + 1) <= 0x9F);
+  };
+  while (i < text.size() && !control(i)) ++i;
+  if (i == text.size()) return text;
+  std::string out = text.substr(0, i);
+  for (; i < text.size(); ++i) {
+    if (!control(i)) {
+      out += text[i];
+      continue;
+    }
+    unsigned char c = byte(text, i);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else {
+      if (c == 0xC2) c = byte(text, ++i);  // C1 control: the code point, as \u0080..\u009f
+      out += c >= 0x80 ? "\\u00" : "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
 }  // namespace
 
 const char* Log::LevelName(LogLevel level) {
@@ -24,7 +60,8 @@ const char* Log::LevelName(LogLevel level) {
   return "?";
 }
 
-void Log::Write(LogLevel level, const std::string& text) {
+void Log::Write(LogLevel level, const std::string& raw) {
+  std::string text = Escaped(raw);
   auto& s = sinks();
   if (s.toStderr) std::fprintf(stderr, "[%s] %s\n", LevelName(level), text.c_str());
   // A sink may add or remove sinks; iterate over a copy.

@@ -16,6 +16,8 @@ class Log {
   static void Info(const std::string& text);
   static void Warning(const std::string& text);
   static void Error(const std::string& text);
+  /// Control characters (C0, DEL, C1) reach every sink escaped: "\n", "\t", "\r", "\x1b",
+  /// "\u009b".
   static void Write(LogLevel level, const std::string& text);
 
   using Sink = std::function<void(LogLevel, const std::string&)>;

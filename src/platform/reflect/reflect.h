@@ -14,6 +14,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/errors.h"
 #include "platform/core/math/bounds.h"
 #include "platform/core/math/color.h"
 #include "platform/core/math/quaternion.h"
@@ -268,6 +269,16 @@ class TypeBuilder {
         return &(static_cast<C*>(static_cast<T*>(o))->*member);
     };
     info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  /// Bounds the int field registered last: data outside [lo, hi] is refused when read.
+  TypeBuilder& Range(long long lo, long long hi) {
+    if (info_.fields.empty() || info_.fields.back().type->kind != FieldKind::Int)
+      throw InvalidOperationError("Range on " + info_.name + " follows no int field");
+    info_.fields.back().ranged = true;
+    info_.fields.back().minValue = lo;
+    info_.fields.back().maxValue = hi;
     return *this;
   }
 

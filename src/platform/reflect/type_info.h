@@ -72,6 +72,10 @@ struct FieldInfo {
   std::string name;
   const TypeDesc* type = nullptr;
   std::vector<std::string> markers;
+  /// Bounds of an int field read from data (TypeBuilder::Range): counts that size what gets
+  /// built stay sane.
+  bool ranged = false;
+  long long minValue = 0, maxValue = 0;
   /// Address of the field in an instance: `obj` is the Object* for object types, the record
   /// pointer for records.
   std::function<void*(void* obj)> address;

@@ -72,35 +72,40 @@ void Texture2D::ReleasePixels() const {
 
 namespace {
 
-// Bitmap rows run top to bottom; texture rows bottom to top.
-void FromBitmap(const Bitmap& img, std::vector<Color32>& pixels) {
-  pixels.resize(static_cast<size_t>(img.width) * img.height);
-  for (int y = 0; y < img.height; ++y) {
-    const uint8_t* src = img.rgba.data() + static_cast<size_t>(img.height - 1 - y) * img.width * 4;
-    Color32* dst = pixels.data() + static_cast<size_t>(y) * img.width;
-    for (int x = 0; x < img.width; ++x, src += 4) dst[x] = Color32(src[0], src[1], src[2], src[3]);
+// Decoded rows run top to bottom; texture rows bottom to top.
+void FromRgba(int w, int h, const uint8_t* rgba, std::vector<Color32>& pixels) {
+  pixels.resize(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* src = rgba + static_cast<size_t>(h - 1 - y) * w * 4;
+    Color32* dst = pixels.data() + static_cast<size_t>(y) * w;
+    for (int x = 0; x < w; ++x, src += 4) dst[x] = Color32(src[0], src[1], src[2], src[3]);
   }
 }
 
 }  // namespace
 
 void Texture2D::Restore() const {
-  Bitmap img;
   // The bytes decoded once already; should they not now, the texture reads as clear.
-  if (ImageCodec::Decode(source_.data(), source_.size(), img) && img.width == width_ &&
-      img.height == height_)
-    FromBitmap(img, pixels_);
-  else
+  bool ok =
+      ImageCodec::Decode(source_.data(), source_.size(), [this](int w, int h, const uint8_t* rgba) {
+        if (w == width_ && h == height_) FromRgba(w, h, rgba, pixels_);
+      });
+  if (!ok || pixels_.size() != static_cast<size_t>(width_) * height_)
     pixels_.assign(static_cast<size_t>(width_) * height_, Color32(0, 0, 0, 0));
   released_ = false;
 }
 
 bool Texture2D::LoadImage(const uint8_t* data, size_t size) {
-  Bitmap img;
-  if (!data || !ImageCodec::Decode(data, size, img)) return false;
-  width_ = img.width;
-  height_ = img.height;
-  FromBitmap(img, pixels_);
+  if (!data) return false;
+  // The decoder's pixels go straight into ours: one decoded copy at a time.
+  bool ok = ImageCodec::Decode(data, size, [this](int w, int h, const uint8_t* rgba) {
+    std::vector<Color32> pixels;
+    FromRgba(w, h, rgba, pixels);
+    width_ = w;
+    height_ = h;
+    pixels_ = std::move(pixels);
+  });
+  if (!ok) return false;
   released_ = false;
   source_.assign(data, data + size);
   Apply();

@@ -1,6 +1,7 @@
 #include "platform/scene/json_value.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -25,7 +26,9 @@ namespace {
 
 float Number(const json& j, const std::string& path, const char* expected = "number") {
   if (!j.is_number()) Fail(path, expected, j);
-  return j.get<float>();
+  double d = j.get<double>();
+  if (std::fabs(d) > std::numeric_limits<float>::max()) Fail(path, "number in float range", j);
+  return static_cast<float>(d);
 }
 
 // Fixed-size numeric arrays; objects with the component names are accepted too.
@@ -110,6 +113,20 @@ int ReadInt(const json& j, const std::string& path) {
   Fail(path, "integer", j);
 }
 
+// Values of another kind pass: reading them reports the kind.
+bool InRange(const json& v, long long lo, long long hi) {
+  if (v.is_number_float()) {
+    double d = v.get<double>();
+    return d >= static_cast<double>(lo) && d <= static_cast<double>(hi);
+  }
+  if (!v.is_number_integer()) return true;
+  if (v.is_number_unsigned() &&
+      v.get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX))
+    return false;
+  long long n = v.get<long long>();
+  return n >= lo && n <= hi;
+}
+
 std::string EnumChoices(const EnumInfo& e) {
   std::string s;
   for (size_t i = 0; i < e.values.size(); ++i) {
@@ -150,34 +167,209 @@ Object* ReadRef(const json& j, const TypeDesc* type, const JsonReadContext& ctx,
   Fail(path, "reference ({\"ref\": id}, {\"asset\": path} or null)", j);
 }
 
+// Builds the document from parser events, so that a failure knows the JSON path it happened at
+// and nesting stays bounded (everything that walks a document recurses).
+class DomBuilder {
+ public:
+  using number_integer_t = json::number_integer_t;
+  using number_unsigned_t = json::number_unsigned_t;
+  using number_float_t = json::number_float_t;
+  using string_t = json::string_t;
+  using binary_t = json::binary_t;
+
+  explicit DomBuilder(json& root) : root_(root) {}
+
+  bool null() { return Put(nullptr); }
+  bool boolean(bool b) { return Put(b); }
+  bool number_integer(number_integer_t v) { return Put(v); }
+  bool number_unsigned(number_unsigned_t v) { return Put(v); }
+  bool number_float(number_float_t v, const string_t&) { return Put(v); }
+  bool string(string_t& s) { return Put(std::move(s)); }
+  bool binary(binary_t& b) { return Put(json::binary(std::move(b))); }
+  bool start_object(std::size_t) { return Open(json::object()); }
+  bool start_array(std::size_t) { return Open(json::array()); }
+  bool key(string_t& k) {
+    frames_.back().key = k;
+    return true;
+  }
+  bool end_object() {
+    frames_.pop_back();
+    return true;
+  }
+  bool end_array() {
+    frames_.pop_back();
+    return true;
+  }
+  bool parse_error(std::size_t position, const std::string& token, const json::exception& e) {
+    position_ = position;
+    token_ = token.size();
+    reason_ = e.what();
+    overflow_ = dynamic_cast<const json::out_of_range*>(&e) != nullptr;
+    path_ = Path();
+    return false;
+  }
+
+  size_t position() const { return position_; }
+  size_t tokenLength() const { return token_; }
+  const std::string& reason() const { return reason_; }
+  const std::string& path() const { return path_; }
+  bool overflow() const { return overflow_; }
+  bool tooDeep() const { return tooDeep_; }
+
+ private:
+  struct Frame {
+    json* node;
+    std::string key;
+  };
+
+  json* Place(json&& v) {
+    if (frames_.empty()) {
+      root_ = std::move(v);
+      return &root_;
+    }
+    json& parent = *frames_.back().node;
+    if (parent.is_array()) {
+      parent.push_back(std::move(v));
+      return &parent.back();
+    }
+    json& slot = parent[frames_.back().key];
+    slot = std::move(v);
+    return &slot;
+  }
+  bool Put(json&& v) {
+    Place(std::move(v));
+    return true;
+  }
+  bool Open(json&& container) {
+    if (frames_.size() >= JsonValue::kMaxDepth) {
+      tooDeep_ = true;
+      path_ = Path();
+      reason_ = "nested deeper than " + std::to_string(JsonValue::kMaxDepth) + " levels";
+      return false;
+    }
+    json* node = Place(std::move(container));
+    frames_.push_back({node, {}});
+    return true;
+  }
+  // Where the value being read sits.
+  std::string Path() const {
+    std::string p;
+    for (size_t i = 0; i < frames_.size(); ++i) {
+      const Frame& f = frames_[i];
+      // An outer array already holds the element being read; the innermost one not yet.
+      bool innermost = i + 1 == frames_.size();
+      if (f.node->is_array())
+        p = JsonValue::Index(p, f.node->size() - (innermost ? 0 : 1));
+      else if (!f.key.empty() || !innermost)  // no key read yet: the object itself
+        p = JsonValue::Member(p, f.key);
+    }
+    return JsonValue::Shortened(p);
+  }
+
+  json& root_;
+  std::vector<Frame> frames_;
+  size_t position_ = 0, token_ = 0;
+  std::string reason_, path_;
+  bool overflow_ = false, tooDeep_ = false;
+};
+
+std::string LineColumn(const std::string& text, size_t position) {
+  // Line and column of the byte where parsing stopped (1-based).
+  size_t end = position == 0 ? 0 : std::min<size_t>(position - 1, text.size());
+  int line = 1, column = 1;
+  for (size_t i = 0; i < end; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// Length of the well-formed UTF-8 sequence at s[i], or 0.
+size_t Utf8Length(const std::string& s, size_t i) {
+  auto at = [&s](size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char c = at(i);
+  if (c < 0x80) return 1;
+  size_t n = c >= 0xC2 && c <= 0xDF   ? 2
+             : c >= 0xE0 && c <= 0xEF ? 3
+             : c >= 0xF0 && c <= 0xF4 ? 4
+                                      : 0;
+  if (n == 0 || i + n > s.size()) return 0;
+  for (size_t k = 1; k < n; ++k)
+    if ((at(i + k) & 0xC0) != 0x80) return 0;
+  unsigned char d = at(i + 1);
+  // Overlong forms, surrogates and code points past U+10FFFF.
+  if ((c == 0xE0 && d < 0xA0) || (c == 0xED && d > 0x9F) || (c == 0xF0 && d < 0x90) ||
+      (c == 0xF4 && d > 0x8F))
+    return 0;
+  return n;
+}
+
+std::string ValidUtf8(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    size_t n = Utf8Length(s, i);
+    if (n == 0) break;
+    i += n;
+  }
+  if (i == s.size()) return s;
+  std::string out = s.substr(0, i);
+  while (i < s.size()) {
+    size_t n = Utf8Length(s, i);
+    if (n) {
+      out.append(s, i, n);
+      i += n;
+    } else {
+      auto c = static_cast<unsigned char>(s[i++]);
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 bool JsonValue::Parse(const std::string& text, json& out, std::string* error) {
+  json doc;
+  DomBuilder builder(doc);
+  bool ok = false;
   try {
-    out = json::parse(text, nullptr, true, true);
-    return true;
-  } catch (const json::parse_error& e) {
-    if (error) {
-      // Line and column of the byte where parsing stopped (1-based).
-      size_t end = e.byte == 0 ? 0 : std::min<size_t>(e.byte - 1, text.size());
-      int line = 1, column = 1;
-      for (size_t i = 0; i < end; ++i) {
-        if (text[i] == '\n') {
-          ++line;
-          column = 1;
-        } else {
-          ++column;
-        }
-      }
-      std::string msg = e.what();
-      size_t at = msg.find("syntax error");
-      if (at == std::string::npos)
-        at = msg.find("] ") == std::string::npos ? 0 : msg.find("] ") + 2;
-      *error = "line " + std::to_string(line) + ", column " + std::to_string(column) +
-               ": invalid JSON (" + msg.substr(at) + ")";
-    }
+    ok = json::sax_parse(text, &builder, json::input_format_t::json, true, true);
+  } catch (const json::exception& e) {
+    if (error) *error = std::string("invalid JSON (") + e.what() + ")";
     return false;
   }
+  if (ok) {
+    out = std::move(doc);
+    return true;
+  }
+  if (!error) return false;
+  std::string where = builder.path().empty() ? "" : builder.path() + ": ";
+  if (builder.tooDeep()) {
+    *error = where + builder.reason();
+    return false;
+  }
+  const std::string& msg = builder.reason();
+  if (builder.overflow()) {
+    // Where the number starts.
+    size_t p = builder.position();
+    std::string at =
+        LineColumn(text, p >= builder.tokenLength() ? p - builder.tokenLength() + 1 : p);
+    size_t q = msg.find('\'');
+    std::string number = q == std::string::npos ? "" : msg.substr(q);
+    *error = at + ": " + where + "number too large" + (number.empty() ? "" : " (" + number + ")");
+    return false;
+  }
+  std::string at = LineColumn(text, builder.position()) + ": ";
+  size_t from = msg.find("syntax error");
+  if (from == std::string::npos)
+    from = msg.find("] ") == std::string::npos ? 0 : msg.find("] ") + 2;
+  *error = at + "invalid JSON (" + msg.substr(from) + ")";
+  return false;
 }
 
 std::string JsonValue::Describe(const json& j) {
@@ -204,6 +396,11 @@ std::string JsonValue::Member(const std::string& path, const std::string& key) {
 
 std::string JsonValue::Index(const std::string& path, size_t i) {
   return path + "[" + std::to_string(i) + "]";
+}
+
+std::string JsonValue::Shortened(const std::string& path) {
+  if (path.size() <= 160) return path;
+  return path.substr(0, 70) + " ... " + path.substr(path.size() - 70);
 }
 
 void JsonValue::Read(const json& j, const TypeDesc* type, void* value, const JsonReadContext& ctx,
@@ -315,6 +512,9 @@ void JsonValue::ReadFields(const json& j, const TypeInfo* type, void* instance,
     std::string p = Member(path, key);
     const FieldInfo* f = type->FindField(key);
     if (!f) throw JsonValueError(p, "unknown field of " + type->name);
+    if (f->ranged && !InRange(it.value(), f->minValue, f->maxValue))
+      Fail(p, "integer from " + std::to_string(f->minValue) + " to " + std::to_string(f->maxValue),
+           it.value());
     Read(it.value(), f->type, f->address(instance), ctx, p);
   }
 }
@@ -330,7 +530,7 @@ json JsonValue::Write(const TypeDesc* type, const void* value, const JsonWriteCo
     case FieldKind::Int: return *static_cast<const int*>(value);
     case FieldKind::Float: return *static_cast<const float*>(value);
     case FieldKind::Double: return *static_cast<const double*>(value);
-    case FieldKind::String: return *static_cast<const std::string*>(value);
+    case FieldKind::String: return ValidUtf8(*static_cast<const std::string*>(value));
     case FieldKind::Enum: {
       int v = type->enumGet(value);
       const char* n = type->enumInfo()->NameOf(v);
@@ -367,7 +567,7 @@ json JsonValue::Write(const TypeDesc* type, const void* value, const JsonWriteCo
       if (!o) return nullptr;
       if (ctx.writeRef) return ctx.writeRef(o);
       std::string p = Resources::PathOf(o);
-      return p.empty() ? json(nullptr) : json{{"asset", p}};
+      return p.empty() ? json(nullptr) : json{{"asset", ValidUtf8(p)}};
     }
   }
   return nullptr;

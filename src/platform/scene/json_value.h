@@ -50,6 +50,8 @@ struct JsonValue {
                          const JsonReadContext& ctx, const std::string& path,
                          const std::vector<std::string>& skip = {});
 
+  /// Strings come out valid UTF-8 (so the result always dumps): a byte that is not part of a
+  /// UTF-8 sequence is written as the Latin-1 character of the same value.
   static nlohmann::json Write(const TypeDesc* type, const void* value,
                               const JsonWriteContext& ctx = {});
   /// Every field of `instance` in declaration order (bases first).
@@ -57,11 +59,16 @@ struct JsonValue {
                                     const JsonWriteContext& ctx = {});
 
   /// Parses JSON text (comments allowed). On a syntax error returns false with *error set to
-  /// "line L, column C: reason".
+  /// "line L, column C: reason" (a number too large for a double also names its JSON path);
+  /// never throws.
   static bool Parse(const std::string& text, nlohmann::json& out, std::string* error);
+  /// Deepest nesting of arrays and objects Parse accepts: whatever walks a document recurses.
+  static constexpr size_t kMaxDepth = 1000;
   /// "string \"four\"", "number 4.5", "object", "null": how errors describe a value they got.
   static std::string Describe(const nlohmann::json& j);
   /// "a.b" / "a[3]" path joins.
   static std::string Member(const std::string& path, const std::string& key);
   static std::string Index(const std::string& path, size_t i);
+  /// A path past 160 characters with its middle left out, for messages about deep nesting.
+  static std::string Shortened(const std::string& path);
 };

@@ -45,7 +45,7 @@ std::string Join(const std::string& dir, const std::string& rel) {
   return dir.empty() ? rel : dir + "/" + rel;
 }
 
-// The asset path (relative, with the extension that exists), or empty.
+// The asset path (relative, normalised, with the extension that exists), or empty.
 std::string Resolve(const std::string& path) {
   std::string root = Application::assetsPath();
   if (FileIO::Exists(Join(root, path))) return path;
@@ -233,9 +233,41 @@ struct Loader : AssetFile {
 
 }  // namespace
 
-Object* Resources::Load(const std::string& path, const TypeInfo* type, std::string* error) {
+std::string Resources::InsideAssets(const std::string& path, std::string* error) {
+  auto refuse = [&](const std::string& why) {
+    if (error) *error = why;
+    return std::string();
+  };
+  if (path.empty()) return refuse("empty asset path");
+  if (path.find('\0') != std::string::npos) return refuse("asset path holds a NUL character");
+  if (path[0] == '/')
+    return refuse("absolute path \"" + path + "\": asset paths are relative to the assets folder");
+  std::vector<std::string> parts;
+  size_t from = 0;
+  while (from <= path.size()) {
+    size_t slash = std::min(path.find('/', from), path.size());
+    std::string part = path.substr(from, slash - from);
+    from = slash + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (parts.empty()) return refuse("\"" + path + "\" reaches outside the assets folder");
+      parts.pop_back();
+      continue;
+    }
+    parts.push_back(std::move(part));
+  }
+  if (parts.empty()) return refuse("\"" + path + "\" names the assets folder, not a file");
+  std::string out;
+  for (auto& p : parts) out += (out.empty() ? "" : "/") + p;
+  return out;
+}
+
+Object* Resources::Load(const std::string& requestedPath, const TypeInfo* type,
+                        std::string* error) {
   std::string local;
   if (!error) error = &local;
+  std::string path = InsideAssets(requestedPath, error);
+  if (path.empty()) return nullptr;
   if (!type) type = &TypeInfoOf<Object>();
   auto& c = cache();
   // "art/ball" and "art/ball.png" are the same asset: entries are keyed by the resolved path.

@@ -74,6 +74,11 @@ struct Resources {
   }
   static std::vector<Object*> LoadAll(const std::string& folder, const TypeInfo* type);
 
+  /// `path` made relative to the assets folder without "." or ".." parts ("a/./b/../c" gives
+  /// "a/c"). Empty, with *error set, for a path that is absolute, empty, holds a NUL or climbs
+  /// out of the folder: data files never reach files outside it.
+  static std::string InsideAssets(const std::string& path, std::string* error);
+
   /// The path an asset was loaded by, or empty for an asset not loaded through Resources.
   static std::string PathOf(const Object* asset);
   /// Forgets the cache (the assets stay alive).

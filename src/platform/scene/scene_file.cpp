@@ -51,7 +51,7 @@ class Builder {
       Fail("objects", "missing: a scene file lists its objects in \"objects\"");
     if (!objects->is_array()) Expected("objects", "array of objects", *objects);
     for (size_t i = 0; i < objects->size(); ++i)
-      BuildObject((*objects)[i], nullptr, JsonValue::Index("objects", i));
+      BuildObject((*objects)[i], nullptr, JsonValue::Index("objects", i), 1);
 
     // Every object exists: now fields, so references may point forward.
     JsonReadContext ctx;
@@ -65,8 +65,11 @@ class Builder {
   }
 
  private:
-  void BuildObject(const json& node, Transform* parent, const std::string& path) {
+  void BuildObject(const json& node, Transform* parent, const std::string& path, int depth) {
     if (!node.is_object()) Expected(path, "object", node);
+    if (depth > SceneFile::kMaxNesting)
+      Fail(JsonValue::Shortened(path),
+           "objects nested deeper than " + std::to_string(SceneFile::kMaxNesting) + " levels");
     GameObject* go = node.contains("template") ? PlaceTemplate(node, path) : NewObject(node, path);
     // Linked at once, so that a later error frees it with its root.
     if (parent) {
@@ -95,7 +98,7 @@ class Builder {
       std::string cpath = JsonValue::Member(path, "children");
       if (!it->is_array()) Expected(cpath, "array of objects", *it);
       for (size_t i = 0; i < it->size(); ++i)
-        BuildObject((*it)[i], go->transform(), JsonValue::Index(cpath, i));
+        BuildObject((*it)[i], go->transform(), JsonValue::Index(cpath, i), depth + 1);
     }
   }
 
@@ -314,10 +317,13 @@ bool SceneFile::BuildFromText(const std::string& text, const std::string& fileNa
 
 bool SceneFile::BuildFromFile(const std::string& assetPath, std::vector<GameObject*>& roots,
                               std::string* error) {
-  std::string full = !assetPath.empty() && assetPath[0] == '/'
-                         ? assetPath
-                         : Application::assetsPath() + "/" + assetPath;
   std::string text, e;
+  std::string rel = Resources::InsideAssets(assetPath, &e);
+  if (rel.empty()) {
+    if (error) *error = assetPath + ": " + e;
+    return false;
+  }
+  std::string full = Application::assetsPath() + "/" + rel;
   if (!FileIO::ReadAllText(full, text, &e)) {
     if (error) *error = assetPath + ": cannot read the file (" + e + ")";
     return false;

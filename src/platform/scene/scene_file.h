@@ -18,6 +18,9 @@ struct SceneFile {
   static bool BuildFromText(const std::string& text, const std::string& fileName,
                             std::vector<GameObject*>& roots, std::string* error);
 
+  /// Deepest chain of "children" a file may hold (a root object is level 1).
+  static constexpr int kMaxNesting = 256;
+
   /// Sets a RectTransform's derived values from a "rect" member (the one given, the other
   /// null). The ui layer, which owns RectTransform, installs it.
   using RectPlacer = void (*)(Transform* rect, const Vector2* sizeDelta,

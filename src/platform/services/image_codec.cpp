@@ -25,6 +25,42 @@ std::string Reason() {
   return r ? r : "unknown reason";
 }
 
+bool IsPng(const uint8_t* data, size_t size) {
+  static const uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  return size >= 8 && std::memcmp(data, signature, 8) == 0;
+}
+
+uint32_t BigEndian(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+         static_cast<uint32_t>(p[2]) << 8 | p[3];
+}
+
+// The decoder is not safe on every malformed chunk layout (an empty first IDAT makes it offset
+// a null pointer), so the layout is checked first: whole chunks, and image data that starts
+// with data.
+bool PngChunksSound(const uint8_t* data, size_t size, std::string* why) {
+  size_t at = 8;
+  while (at + 8 <= size) {
+    uint32_t length = BigEndian(data + at);
+    const uint8_t* type = data + at + 4;
+    if (length > size - at - 8) {
+      *why = "a chunk runs past the end of the file";
+      return false;
+    }
+    if (std::memcmp(type, "IDAT", 4) == 0) {
+      if (length == 0) {
+        *why = "the image data starts with an empty chunk";
+        return false;
+      }
+      return true;
+    }
+    if (std::memcmp(type, "IEND", 4) == 0) break;
+    at += 8 + static_cast<size_t>(length) + 4;  // length, type, data, CRC
+  }
+  *why = "no image data chunk";
+  return false;
+}
+
 void Append(void* context, void* data, int size) {
   auto* out = static_cast<std::vector<uint8_t>*>(context);
   auto* bytes = static_cast<const uint8_t*>(data);
@@ -32,7 +68,8 @@ void Append(void* context, void* data, int size) {
 }
 }  // namespace
 
-bool ImageCodec::Decode(const uint8_t* data, size_t size, Bitmap& out, std::string* error) {
+bool ImageCodec::Decode(const uint8_t* data, size_t size, const PixelSink& take,
+                        std::string* error) {
   if (!data || size == 0) return Fail(error, "no image data");
   if (size > static_cast<size_t>(INT_MAX)) return Fail(error, "image data too large");
   int n = static_cast<int>(size);
@@ -40,16 +77,36 @@ bool ImageCodec::Decode(const uint8_t* data, size_t size, Bitmap& out, std::stri
   // Check the header first so that a hostile size never reaches the allocator.
   if (!stbi_info_from_memory(data, n, &w, &h, &channels))
     return Fail(error, std::string("not a PNG or JPEG image (") + Reason() + ")");
-  if (w <= 0 || h <= 0 || w > kMaxDimension || h > kMaxDimension)
-    return Fail(error,
-                "image size " + std::to_string(w) + "x" + std::to_string(h) + " is out of range");
-  stbi_uc* pixels = stbi_load_from_memory(data, n, &w, &h, &channels, 4);
+  if (w <= 0 || h <= 0 || w > kMaxDimension || h > kMaxDimension ||
+      static_cast<long long>(w) * h > kMaxPixels)
+    return Fail(error, "image size " + std::to_string(w) + "x" + std::to_string(h) +
+                           " is out of range (at most " + std::to_string(kMaxPixels) + " pixels, " +
+                           std::to_string(kMaxDimension) + " a side)");
+  std::string damage;
+  if (IsPng(data, size) && !PngChunksSound(data, size, &damage))
+    return Fail(error, "damaged image data (" + damage + ")");
+  int dw = 0, dh = 0;
+  stbi_uc* pixels = stbi_load_from_memory(data, n, &dw, &dh, &channels, 4);
   if (!pixels) return Fail(error, std::string("damaged image data (") + Reason() + ")");
-  out.width = w;
-  out.height = h;
-  out.rgba.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
+  // The decoder's size must be the header's (the limits were checked on that).
+  if (dw != w || dh != h) {
+    stbi_image_free(pixels);
+    return Fail(error, "damaged image data (the size changed while decoding)");
+  }
+  take(w, h, pixels);
   stbi_image_free(pixels);
   return true;
+}
+
+bool ImageCodec::Decode(const uint8_t* data, size_t size, Bitmap& out, std::string* error) {
+  return Decode(
+      data, size,
+      [&out](int w, int h, const uint8_t* rgba) {
+        out.width = w;
+        out.height = h;
+        out.rgba.assign(rgba, rgba + static_cast<size_t>(w) * h * 4);
+      },
+      error);
 }
 
 bool ImageCodec::LoadFile(const std::string& path, Bitmap& out, std::string* error) {

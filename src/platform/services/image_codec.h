@@ -2,6 +2,7 @@
 // Decoding PNG and JPEG into RGBA pixels and encoding RGBA pixels as PNG.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,19 @@ struct ImageCodec {
   /// Decodes PNG or JPEG bytes. Damaged, truncated or oversized data gives false and, when
   /// `error` is given, a short reason; `out` is left as it was.
   static bool Decode(const uint8_t* data, size_t size, Bitmap& out, std::string* error = nullptr);
+  /// Decodes and hands the decoder's own pixels (`width * height * 4` bytes, rows top to
+  /// bottom) to `take`, which copies what it keeps: one decoded copy exists at a time.
+  using PixelSink = std::function<void(int width, int height, const uint8_t* rgba)>;
+  static bool Decode(const uint8_t* data, size_t size, const PixelSink& take,
+                     std::string* error = nullptr);
   static bool LoadFile(const std::string& path, Bitmap& out, std::string* error = nullptr);
   /// False when the image is empty or its pixel buffer does not match its size.
   static bool EncodePng(const Bitmap& image, std::vector<uint8_t>& out);
   /// Encodes and writes atomically.
   static bool SavePng(const std::string& path, const Bitmap& image);
 
-  /// Largest width or height accepted when decoding.
+  /// Largest width or height accepted when decoding, and largest pixel count (game art is at
+  /// most 4096 x 4096): checked from the header, before any pixel memory is taken.
   static constexpr int kMaxDimension = 16384;
+  static constexpr long long kMaxPixels = 4096LL * 4096;
 };

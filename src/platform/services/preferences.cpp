@@ -1,5 +1,6 @@
 #include "platform/services/preferences.h"
 
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -14,6 +15,9 @@ using nlohmann::json;
 
 namespace {
 using Value = std::variant<int, float, std::string>;
+
+// The layout version this code reads and writes.
+constexpr int kFormat = 1;
 
 struct Store {
   bool loaded = false;
@@ -80,6 +84,13 @@ std::string Parse(const std::string& text, std::map<std::string, Value>& out) {
   json doc = json::parse(text, nullptr, false);
   if (doc.is_discarded()) return "it is not valid JSON";
   if (!doc.is_object()) return "it is not a JSON object";
+  if (auto format = doc.find("format"); format != doc.end()) {
+    std::string shown = format->dump(-1, ' ', false, json::error_handler_t::replace);
+    if (!format->is_number_integer()) return "its format " + shown + " is not a version number";
+    if (*format != kFormat)
+      return "its format version " + shown + " is unknown (this game reads version " +
+             std::to_string(kFormat) + ")";
+  }
   auto entries = doc.find("entries");
   if (entries == doc.end() || !entries->is_object()) return "it has no \"entries\" object";
   for (auto it = entries->begin(); it != entries->end(); ++it) {
@@ -89,6 +100,10 @@ std::string Parse(const std::string& text, std::map<std::string, Value>& out) {
     auto [type, v] = *e.items().begin();
     if (type == "int") {
       if (!v.is_number_integer()) return where + "is not an integer";
+      // Read as unsigned, a huge value would wrap to a small negative one.
+      if (v.is_number_unsigned() &&
+          v.get<unsigned long long>() > static_cast<unsigned long long>(INT_MAX))
+        return where + "is out of the int range";
       auto n = v.get<long long>();
       if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
         return where + "is out of the int range";
@@ -96,6 +111,7 @@ std::string Parse(const std::string& text, std::map<std::string, Value>& out) {
     } else if (type == "float") {
       float f = 0;
       if (!FloatFromJson(v, f)) return where + "is not a number";
+      if (v.is_number() && std::isinf(f)) return where + "is out of the float range";
       out[it.key()] = f;
     } else if (type == "string") {
       if (!v.is_string()) return where + "is not a string";
@@ -165,7 +181,7 @@ bool PlayerPrefs::Save() {
     else
       entries[key] = {{"string", std::get<std::string>(v)}};
   }
-  json doc = {{"format", 1}, {"entries", std::move(entries)}};
+  json doc = {{"format", kFormat}, {"entries", std::move(entries)}};
   // Replace invalid UTF-8 rather than throw: a key or value may hold arbitrary bytes.
   std::string text = doc.dump(1, ' ', false, json::error_handler_t::replace) + "\n";
   std::string error;

@@ -19,6 +19,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/random.h"
 #include "platform/render/renderer.h"
+#include "platform/scene/scene_file.h"
 #include "platform/services/scripted_ad_sdk.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
@@ -183,6 +184,20 @@ TEST_F(ScoreboardTest, PanelCountersWriteTheirTexts) {
   EXPECT_EQ(p->Balls(), 0);
   EXPECT_EQ(p->tSR->text, "0");
   EXPECT_EQ(p->tOutReason->text, "");
+}
+
+TEST_F(ScoreboardTest, ABattingCardOfAbsurdSizeIsRefusedWhenTheSceneIsRead) {
+  std::vector<GameObject*> roots;
+  std::string error;
+  EXPECT_FALSE(SceneFile::BuildFromText(
+      R"({"objects": [{"components": [
+           {"type": "GameManager", "uiInfo": {"requiredBatterPanels": 200000}}]}]})",
+      "match.json", roots, &error));
+  EXPECT_NE(error.find("match.json: objects[0].components[0].uiInfo.requiredBatterPanels: "
+                       "expected integer from 0 to 64, got number 200000"),
+            std::string::npos)
+      << error;
+  EXPECT_TRUE(roots.empty());
 }
 
 TEST_F(ScoreboardSceneTest, BattingCardStacksElevenRowsAndDropsTheTemplate) {

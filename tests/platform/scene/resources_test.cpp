@@ -225,6 +225,34 @@ TEST_F(ResourcesTest, FailuresLogThePathAndTheReasonAndReturnNull) {
   }
 }
 
+TEST_F(ResourcesTest, PathsStayInsideTheAssetsFolder) {
+  std::string outside = (dataDir / "secret.txt").string();
+  ASSERT_TRUE(FileIO::WriteAllText(outside, "outside"));
+  const std::pair<std::string, const char*> refused[] = {
+      {"../secret.txt", "\"../secret.txt\" reaches outside the assets folder"},
+      {"art/../../secret.txt", "reaches outside the assets folder"},
+      {"./../secret", "reaches outside the assets folder"},
+      {outside, "absolute path"},
+      {"/etc/passwd", "absolute path \"/etc/passwd\""},
+      {"", "empty asset path"},
+      {std::string("art\0x", 5), "NUL"},
+  };
+  for (const auto& [path, reason] : refused) {
+    SCOPED_TRACE(path);
+    log.Clear();
+    EXPECT_EQ(Resources::Load(path, &TypeInfoOf<TextAsset>()), nullptr);
+    EXPECT_EQ(Resources::Load(path, nullptr), nullptr);
+    EXPECT_TRUE(log.Contains(reason, LogLevel::Error)) << ::testing::PrintToString(log.Lines());
+  }
+
+  // Inside the folder, "." and ".." parts are normalised away: one asset, one cache entry.
+  Write("art/note.txt", "inside");
+  auto* note = Resources::Load<TextAsset>("art/note.txt");
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(Resources::Load<TextAsset>("./art//x/../note.txt"), note);
+  EXPECT_EQ(Resources::InsideAssets("a/./b/../c", nullptr), "a/c");
+}
+
 TEST_F(ResourcesTest, LoadAllPicksTheFilesOfTheType) {
   WritePng("art/a.png", 1, 1);
   WritePng("art/b.png", 2, 2);

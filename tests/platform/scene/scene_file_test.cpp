@@ -15,6 +15,8 @@ VLM_REGISTER(SceneProbe::Item, void)
     .Field("who", &SceneProbe::Item::who);
 VLM_REGISTER(SceneProbe, Behaviour)
     .Field("count", &SceneProbe::count)
+    .Field("slots", &SceneProbe::slots)
+    .Range(0, 100)
     .Field("speed", &SceneProbe::speed)
     .Field("weight", &SceneProbe::weight)
     .Field("flag", &SceneProbe::flag)
@@ -237,6 +239,32 @@ TEST_F(SceneFileTest, DamagedFilesFailWithFilePathAndExpectationAndLeakNothing) 
       {"asset missing",
        R"({"objects": [{"components": [{"type": "SceneProbe", "picture": {"asset": "art/none.png"}}]}]})",
        {"components[0].picture.asset: expected Texture2D asset, got no such file"}},
+      {"number too large for a double",
+       R"({"objects": [{"components": [{"type": "SceneProbe", "weight": 1e400}]}]})",
+       {"bad.json: line 1, column 63: objects[0].components[0].weight: number too large"}},
+      {"number too large for a float",
+       R"({"objects": [{"transform": {"position": [0, -1e39, 0]}}]})",
+       {"bad.json: objects[0].transform.position[1]: expected number in float range, got number "
+        "-1e+39"}},
+      {"count above its bound",
+       R"({"objects": [{"components": [{"type": "SceneProbe", "slots": 200000}]}]})",
+       {"components[0].slots: expected integer from 0 to 100, got number 200000"}},
+      {"count past 64 bits read as unsigned",
+       R"({"objects": [{"components": [{"type": "SceneProbe", "slots": 18446744073709551615}]}]})",
+       {"components[0].slots: expected integer from 0 to 100"}},
+      {"count below its bound",
+       R"({"objects": [{"components": [{"type": "SceneProbe", "slots": -1}]}]})",
+       {"components[0].slots: expected integer from 0 to 100, got number -1"}},
+      {"asset above the assets folder",
+       R"({"objects": [{"components": [{"type": "SceneProbe", "picture": {"asset": "../../x"}}]}]})",
+       {"components[0].picture.asset: expected Texture2D asset, got \"../../x\" reaches outside "
+        "the assets folder"}},
+      {"asset by absolute path",
+       R"({"objects": [{"components": [{"type": "SceneProbe", "picture": {"asset": "/etc/passwd"}}]}]})",
+       {"components[0].picture.asset:", "absolute path \"/etc/passwd\""}},
+      {"template above the assets folder",
+       R"({"objects": [{"template": "prefabs/../../outside"}]})",
+       {"objects[0].template: cannot load template", "reaches outside the assets folder"}},
       {"enabled on a plain component",
        R"({"objects": [{"components": [{"type": "Transform", "enabled": false}]}]})",
        {"components[0].enabled: Transform is not a behaviour"}},
@@ -255,6 +283,59 @@ TEST_F(SceneFileTest, DamagedFilesFailWithFilePathAndExpectationAndLeakNothing) 
     EXPECT_EQ(LiveObjects(), before);
     EXPECT_TRUE(SceneProbe::journal.empty());  // nothing came to life
   }
+}
+
+// `levels` objects, each the only child of the one before.
+std::string NestedObjects(int levels) {
+  std::string text = "{\"objects\": [";
+  for (int i = 1; i < levels; ++i) text += "{\"children\": [";
+  text += "{\"name\": \"Deepest\"}";
+  for (int i = 1; i < levels; ++i) text += "]}";
+  return text + "]}";
+}
+
+TEST_F(SceneFileTest, NestingIsBoundedWithAClearErrorAndDeepFilesBuildNothing) {
+  std::string deepest = "objects[0]";
+  for (int i = 1; i <= SceneFile::kMaxNesting; ++i) deepest += ".children[0]";
+  struct Case {
+    const char* label;
+    std::string text;
+    std::vector<std::string> parts;
+  } cases[] = {
+      {"children nested 50,000 deep", NestedObjects(50000), {"bad.json: ", "nested deeper than"}},
+      {"one object level too many",
+       NestedObjects(SceneFile::kMaxNesting + 1),
+       {"bad.json: " + deepest.substr(0, 70) + " ... " + deepest.substr(deepest.size() - 70) +
+        ": objects nested deeper than 256 levels"}},
+      {"arrays nested 50,000 deep in a field",
+       R"({"objects": [{"components": [{"type": "SceneProbe", "numbers": )" +
+           std::string(50000, '[') + std::string(50000, ']') + "}]}]}",
+       {"bad.json: objects[0].components[0].numbers[0][0]", "nested deeper than 1000 levels"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    size_t before = LiveObjects();
+    std::vector<GameObject*> roots;
+    std::string error;
+    EXPECT_FALSE(SceneFile::BuildFromText(c.text, "bad.json", roots, &error));
+    for (const auto& part : c.parts)
+      EXPECT_NE(error.find(part), std::string::npos)
+          << error.substr(0, 300) << "\n  lacks: " << part;
+    EXPECT_TRUE(roots.empty());
+    EXPECT_EQ(LiveObjects(), before);
+  }
+
+  // The deepest nesting allowed builds.
+  std::vector<GameObject*> roots;
+  std::string error;
+  ASSERT_TRUE(
+      SceneFile::BuildFromText(NestedObjects(SceneFile::kMaxNesting), "deep.json", roots, &error))
+      << error;
+  ASSERT_EQ(roots.size(), 1u);
+  int depth = 1;
+  for (Transform* t = roots[0]->transform(); t->childCount() > 0; t = t->GetChild(0)) ++depth;
+  EXPECT_EQ(depth, SceneFile::kMaxNesting);
+  Object::DestroyImmediate(roots[0]);
 }
 
 TEST_F(SceneFileTest, TemplatePlacementCopiesWithOverridesAndRemappedRefs) {
@@ -393,6 +474,39 @@ TEST_F(SceneFileLoadTest, BuildListFileIsRead) {
   EXPECT_TRUE(log.Contains(
       "scenes/build.json: scenes[1]: expected scene path (string), got number 4", LogLevel::Error));
   EXPECT_EQ(SceneManager::buildList().size(), 2u);  // unchanged
+
+  log.Clear();
+  Write("scenes/build.json", R"({"scenes":[1e400]})");
+  EXPECT_FALSE(SceneManager::LoadBuildList());
+  EXPECT_TRUE(log.Contains("scenes/build.json: line 1, column 12: scenes[0]: number too large",
+                           LogLevel::Error))
+      << ::testing::PrintToString(log.Lines());
+  EXPECT_EQ(SceneManager::buildList().size(), 2u);
+}
+
+TEST_F(SceneFileLoadTest, AnEscapeSequenceInATypeNameIsLoggedEscaped) {
+  Write("scenes/broken.json",
+        R"({"objects": [{"components": [{"type": "\u001b]0;owned\u0007\u001b[2J"}]}]})");
+  SceneManager::LoadScene(2);
+  Step();
+  EXPECT_TRUE(log.Contains("unknown type \"\\x1b]0;owned\\x07\\x1b[2J\"", LogLevel::Error))
+      << ::testing::PrintToString(log.Lines());
+  for (const auto& line : log.Lines()) EXPECT_EQ(line.find('\x1b'), std::string::npos);
+}
+
+TEST_F(SceneFileLoadTest, AListedSceneOutsideTheAssetsFolderIsRefused) {
+  ASSERT_TRUE(FileIO::WriteAllText((dataDir / "outside.json").string(),
+                                   R"({"objects": [{"name": "Outsider"}]})"));
+  ASSERT_TRUE(SceneManager::LoadSceneNow("menu"));
+  SceneManager::SetBuildList({"../outside.json", "scenes/../../outside.json"});
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(SceneManager::buildList()[i]);
+    log.Clear();
+    EXPECT_FALSE(SceneManager::LoadSceneNow(i));
+    EXPECT_EQ(RootNames(), (std::vector<std::string>{"MenuRoot"}));
+    EXPECT_TRUE(log.Contains("reaches outside the assets folder", LogLevel::Error))
+        << ::testing::PrintToString(log.Lines());
+  }
 }
 
 class SceneFileProjectTest : public EngineTest {};

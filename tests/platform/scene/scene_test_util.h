@@ -30,6 +30,7 @@ class SceneProbe : public Behaviour {
   };
 
   int count = 7;
+  int slots = 0;  // bounded to 0..100
   float speed = 1.5f;
   double weight = 0;
   bool flag = false;

@@ -98,6 +98,51 @@ TEST(ImageCodecTest, DamagedOrTruncatedDataFailsCleanly) {
   EXPECT_FALSE(ImageCodec::Decode(nullptr, 0, img, nullptr)) << "null error pointer is fine";
 }
 
+// A PNG of a 128x128 header and then one empty IDAT chunk, 41 bytes, with its size replaced.
+std::vector<uint8_t> HeaderThenEmptyData(uint32_t w, uint32_t h) {
+  std::vector<uint8_t> b = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00,
+                            0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00,
+                            0x00, 0x80, 0x08, 0x06, 0x00, 0x00, 0x00, 0xc3, 0x3e, 0x61, 0xcb,
+                            0x00, 0x00, 0x00, 0x00, 0x49, 0x44, 0x41, 0x54};
+  for (int i = 0; i < 4; ++i) {
+    b[16 + i] = static_cast<uint8_t>(w >> (24 - 8 * i));
+    b[20 + i] = static_cast<uint8_t>(h >> (24 - 8 * i));
+  }
+  return b;
+}
+
+TEST(ImageCodecTest, OversizedHeadersAndMalformedChunksAreRefusedBeforeDecoding) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* reason;
+  } cases[] = {
+      {"empty first IDAT", HeaderThenEmptyData(128, 128), "starts with an empty chunk"},
+      {"16384x16384", HeaderThenEmptyData(16384, 16384), "16384x16384 is out of range"},
+      {"one row past 4096x4096", HeaderThenEmptyData(4096, 4097), "4096x4097 is out of range"},
+      {"a long strip past the pixel count", HeaderThenEmptyData(16384, 1025), "out of range"},
+      {"at the pixel limit the data is what fails", HeaderThenEmptyData(4096, 4096),
+       "starts with an empty chunk"},
+  };
+  ASSERT_EQ(cases[0].bytes.size(), 41u);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bitmap img = Gradient(1, 1);
+    std::string error;
+    EXPECT_FALSE(ImageCodec::Decode(c.bytes.data(), c.bytes.size(), img, &error));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_EQ(img.width, 1) << "output untouched";
+  }
+
+  // A chunk announcing more bytes than the file holds.
+  std::vector<uint8_t> torn = kReferencePng;
+  torn[33] = 0x7f;  // the IDAT length
+  Bitmap img;
+  std::string error;
+  EXPECT_FALSE(ImageCodec::Decode(torn.data(), torn.size(), img, &error));
+  EXPECT_NE(error.find("past the end"), std::string::npos) << error;
+}
+
 TEST(ImageCodecTest, EncodeRejectsInconsistentImages) {
   std::vector<uint8_t> out = {42};
   Bitmap empty;

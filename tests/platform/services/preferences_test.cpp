@@ -159,7 +159,14 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"UntypedEntry", "{\"entries\": {\"a\": 5}}", "entry \"a\""},
         DamagedCase{"WrongValue", "{\"entries\": {\"a\": {\"int\": \"x\"}}}", "not an integer"},
         DamagedCase{"IntTooBig", "{\"entries\": {\"a\": {\"int\": 9999999999}}}", "int range"},
-        DamagedCase{"UnknownType", "{\"entries\": {\"a\": {\"bool\": true}}}", "unknown type"}),
+        DamagedCase{"UnknownType", "{\"entries\": {\"a\": {\"bool\": true}}}", "unknown type"},
+        DamagedCase{"IntPast64Bits", "{\"entries\": {\"a\": {\"int\": 18446744073709551615}}}",
+                    "int range"},
+        DamagedCase{"FloatTooBig", "{\"entries\": {\"a\": {\"float\": 1e300}}}", "float range"},
+        DamagedCase{"UnknownFormat", "{\"format\": 2, \"entries\": {\"a\": {\"int\": 1}}}",
+                    "format version 2 is unknown"},
+        DamagedCase{"FormatNotANumber", "{\"format\": \"1\", \"entries\": {}}",
+                    "format \"1\" is not a version number"}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return info.param.name; });
 
 TEST_F(PreferencesTest, AnEarlierDamagedFileIsNeverOverwritten) {

@@ -1,0 +1,164 @@
+// The game as a process, started by the benchmark as a player or a script starts it:
+// - a headless quick match (to its real target) played by the perfect bot, start-up and scene
+//   load included
+//   (target: 3,000x real time; the game time is that of the same match, seed 1, played in this
+//   process, which the bot plays the same way every time);
+// - a windowed match over 600 frames, whose peak resident memory is the figure (target:
+//   50 MB), with what it still holds near its end. Without a display (DISPLAY unset; run it
+//   under xvfb-run for an X window), SDL's dummy video driver stands in for the window.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <fcntl.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench_env.h"
+#include "game/match/autoplay_bot.h"
+#include "platform/backend/headless_backend.h"
+#include "platform/core/engine.h"
+#include "platform/core/random.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/services/scripted_ad_sdk.h"
+
+extern char** environ;
+
+namespace {
+
+struct Run {
+  bool ok = false;
+  int status = 0;
+  double seconds = 0;
+  double maxRssMiB = 0;   ///< peak resident memory
+  double lastRssMiB = 0;  ///< resident memory when last seen running
+};
+
+// Runs the game with `args`, its output thrown away; `env` is added to this process's own.
+Run RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+  std::vector<std::string> all = {CRICKET_BINARY};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> envStore(env);
+  for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
+  std::vector<char*> envp;
+  for (auto& e : envStore) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  Run r;
+  pid_t pid = 0;
+  auto start = std::chrono::steady_clock::now();
+  int rc = posix_spawn(&pid, CRICKET_BINARY, &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return r;
+  struct rusage usage {};
+  // Resident memory sampled while it runs: the last sample is what the game holds at its end.
+  for (;;) {
+    pid_t done = wait4(pid, &r.status, WNOHANG, &usage);
+    if (done == pid) break;
+    if (done < 0) return r;
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("VmRSS:", 0) == 0) r.lastRssMiB = std::atof(line.c_str() + 6) / 1024.0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  r.maxRssMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+  r.ok = WIFEXITED(r.status);
+  return r;
+}
+
+std::string DataDir(const std::string& name) {
+  auto dir = std::filesystem::temp_directory_path() / name;
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
+
+// Game seconds of the quick match the perfect bot plays with seed 1 at 1/60 s a frame.
+double QuickMatchGameSeconds() {
+  UseBenchFolders("cricket-process-bench-inproc");
+  HeadlessBackend backend(1280, 720);
+  Engine::SetBackend(&backend);
+  ScriptedAdSdk ads;
+  AdSdk::Set(&ads);
+  double seconds = 0;
+  if (SceneManager::LoadBuildList()) {
+    Random::InitState(1);
+    if (SceneManager::LoadSceneNow("match")) {
+      AutoplayBot::Settings s;
+      AutoplayBot bot(s);
+      double t0 = Time::timeAsDouble;
+      int f0 = Time::frameCount;
+      while (!bot.Done() && Time::frameCount - f0 < 3 * 3600 * 60) Engine::Step(s.dt);
+      if (bot.Done()) seconds = Time::timeAsDouble - t0;
+    }
+  }
+  Engine::Reset();
+  AdSdk::Set(nullptr);
+  Engine::SetBackend(nullptr);
+  return seconds;
+}
+
+void BM_ProcessQuickMatchHeadless(benchmark::State& state) {
+  const double game = QuickMatchGameSeconds();
+  if (game <= 0) {
+    state.SkipWithError("the bot did not finish the match in process");
+    return;
+  }
+  const std::string data = DataDir("cricket-process-bench");
+  double wall = 0;
+  for (auto _ : state) {
+    Run r = RunGame({"--headless", "--autoplay", "--seed", "1", "--data-dir", data});
+    if (!r.ok || WEXITSTATUS(r.status) != 0) {
+      state.SkipWithError("the game did not play its match");
+      return;
+    }
+    wall += r.seconds;
+    state.counters["max_rss_MiB"] = r.maxRssMiB;
+  }
+  state.counters["game_s_per_match"] = game;
+  state.counters["x_realtime"] =
+      wall > 0 ? game * static_cast<double>(state.iterations()) / wall : 0;
+}
+BENCHMARK(BM_ProcessQuickMatchHeadless)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ProcessWindowedMatchMemory(benchmark::State& state) {
+  std::vector<std::string> env;
+  if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+    env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+  const std::string data = DataDir("cricket-process-bench-window");
+  for (auto _ : state) {
+    // The bot starts a quick match from the menu; 600 frames end the run before the match does.
+    Run r = RunGame({"--autoplay", "--frames", "600", "--data-dir", data}, env);
+    if (!r.ok || WEXITSTATUS(r.status) > 1) {
+      state.SkipWithError("the windowed game did not run");
+      return;
+    }
+    state.counters["max_rss_MiB"] = r.maxRssMiB;
+    state.counters["max_rss_MB"] = r.maxRssMiB * 1.048576;
+    state.counters["end_rss_MiB"] = r.lastRssMiB;
+  }
+}
+BENCHMARK(BM_ProcessWindowedMatchMemory)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
