@@ -6,6 +6,8 @@
 #   BUILD_TYPE=...  CMake build type (default RelWithDebInfo)
 #   CC, CXX         compilers of a new build folder (with CXX=clang++-14, clang is installed)
 #   LIBCXX=1        clang against libc++, into build-libcxx: the game and its tools, no tests
+#   FUZZ=1          the fuzz targets (tests/fuzz) with clang, libFuzzer, ASan and UBSan, into
+#                   build-fuzz: the game and the targets, no tests
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -17,6 +19,9 @@ packages=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dej
 if [[ "${LIBCXX:-0}" == 1 ]]; then
   export CC="${CC:-clang-14}" CXX="${CXX:-clang++-14}"
   packages+=(clang-14 libc++-14-dev libc++abi-14-dev)
+elif [[ "${FUZZ:-0}" == 1 ]]; then
+  export CC="${CC:-clang-14}" CXX="${CXX:-clang++-14}"
+  packages+=(clang-14 libclang-rt-14-dev)
 elif [[ "${CXX:-}" == *clang* ]]; then
   packages+=(clang-14)
 fi
@@ -43,17 +48,25 @@ fi
 
 if [[ "${1:-}" == --packages-only ]]; then exit 0; fi
 
+fuzz=OFF
+if [[ "${FUZZ:-0}" == 1 ]]; then
+  fuzz=ON
+  BUILD_DIR="${BUILD_DIR:-build-fuzz}"
+fi
 source "$root/scripts/build_dir.sh"
 build_type="${BUILD_TYPE:-RelWithDebInfo}"
 
-# Configure only when needed (new folder, or another build type, sanitizer or libc++ setting);
-# Ninja re-runs CMake by itself when a CMakeLists.txt changes.
+# Configure only when needed (new folder, or another build type, sanitizer, libc++ or fuzz
+# setting); Ninja re-runs CMake by itself when a CMakeLists.txt changes. A cache from before the
+# fuzz option counts as OFF.
 cache="$build_dir/CMakeCache.txt"
-if [[ ! -f "$cache" || ! -f "$build_dir/build.ninja" ]] ||
+cached_fuzz="$(sed -n 's/^CRICKET_FUZZ:[A-Z]*=//p' "$cache" 2>/dev/null || true)"
+if [[ ! -f "$cache" || ! -f "$build_dir/build.ninja" || "${cached_fuzz:-OFF}" != "$fuzz" ]] ||
   ! grep -Eq "^CRICKET_SANITIZE:[A-Z]+=$sanitize\$" "$cache" ||
   ! grep -Eq "^CRICKET_LIBCXX:[A-Z]+=$libcxx\$" "$cache" ||
   ! grep -Eq "^CMAKE_BUILD_TYPE:[A-Z]+=$build_type\$" "$cache"; then
   cmake -S "$root" -B "$build_dir" -G Ninja \
-    -DCMAKE_BUILD_TYPE="$build_type" -DCRICKET_SANITIZE="$sanitize" -DCRICKET_LIBCXX="$libcxx"
+    -DCMAKE_BUILD_TYPE="$build_type" -DCRICKET_SANITIZE="$sanitize" -DCRICKET_LIBCXX="$libcxx" \
+    -DCRICKET_FUZZ="$fuzz"
 fi
 cmake --build "$build_dir" -j"$(nproc)"

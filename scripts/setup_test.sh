@@ -32,4 +32,5 @@ check 0 BUILD_TYPE=RelWithDebInfo
 check 1 BUILD_TYPE=Debug
 check 1 SANITIZE=1
 check 1 LIBCXX=1
+check 1 FUZZ=1
 exit "$failed"

@@ -60,12 +60,23 @@ int RunApp(const Options& o) {
   loop.frames = FramesFor(o, *backend);
   loop.captureLast = !o.screenshot.empty();
 
+  // A scene the game asks for later (the splash's way to the menu, a reload) that cannot be built
+  // leaves nothing to play: stop with the error rather than stay on the last screen.
+  bool sceneFailed = false;
+  int failedId = SceneManager::sceneLoadFailed.Subscribe([&sceneFailed](const std::string& scene) {
+    std::fprintf(stderr, "cricket: the game cannot go on: scene %s couldn't be loaded\n",
+                 scene.c_str());
+    sceneFailed = true;
+    Application::Quit();
+  });
+
   int rc = 0;
   if (o.autoplay) {
     rc = RunAutoplay(o, *backend, loop);
   } else {
     bool ok = o.scene.empty() ? SceneManager::LoadSceneNow(0) : SceneManager::LoadSceneNow(o.scene);
     if (!ok) {
+      SceneManager::sceneLoadFailed.Unsubscribe(failedId);
       Engine::SetBackend(nullptr);
       return 1;
     }
@@ -74,6 +85,8 @@ int RunApp(const Options& o) {
       std::printf("Ran %d frames of scene %s (%.2f s of game time)\n", Time::frameCount,
                   SceneManager::GetActiveScene()->name.c_str(), Time::time);
   }
+  SceneManager::sceneLoadFailed.Unsubscribe(failedId);
+  if (sceneFailed && rc == 0) rc = 1;
   Engine::SetBackend(nullptr);
   // The picture is what was asked for: it decides the exit code, also for an unfinished bot.
   if (loop.captureLast) return SaveScreenshot(o.screenshot, std::move(loop.picture));

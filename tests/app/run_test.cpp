@@ -86,4 +86,16 @@ TEST_F(AppRunTest, AutoplayThatCannotPlayFails) {
   }
 }
 
+// The splash goes on to a scene that cannot be built: the run stops with an error, not a
+// splash shown for ever.
+TEST_F(AppRunTest, ALaterSceneThatCannotLoadEndsTheRun) {
+  SceneManager::SetBuildList({"scenes/splash.json", "scenes/no_such_scene.json"});
+  Options o;
+  o.headless = true;
+  o.frames = 600;
+  EXPECT_EQ(RunApp(o), 1);
+  EXPECT_LT(Time::frameCount, 600);
+  EXPECT_TRUE(Application::quitRequested());
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/core/time.h"
 
 Event<Scene*> SceneManager::sceneLoaded;
+Event<const std::string&> SceneManager::sceneLoadFailed;
 
 void Scene::AddRoot(GameObject* go, int index) {
   if (index < 0 || index >= rootCount()) {
@@ -190,7 +191,8 @@ void SceneManager::ProcessPendingLoad() {
   PendingLoad req = l;
   l = PendingLoad();
   int index = req.index < 0 ? IndexToLoad(req.name) : req.index;
-  if (index >= 0) LoadNow(index);
+  if (index < 0 || !LoadNow(index))
+    SceneManager::sceneLoadFailed.Raise(index < 0 ? req.name : scenes().buildList[index]);
   // Done whether or not the load went ahead, so nothing waits on it for ever.
   if (req.op) {
     req.op->progress = 1;
@@ -212,4 +214,5 @@ void SceneManager::Reset() {
   s.active.path.clear();
   s.active.buildIndex = -1;
   sceneLoaded.Clear();
+  sceneLoadFailed.Clear();
 }

@@ -69,6 +69,8 @@ struct SceneManager {
   static int BuildIndexOf(const std::string& name);
 
   static Event<Scene*> sceneLoaded;
+  /// A requested (end-of-frame) load that could not go ahead, with the scene asked for.
+  static Event<const std::string&> sceneLoadFailed;
 
   /// Builds a scene file's objects in limbo (false with *error on failure). The scene-file
   /// layer installs it; core holds scenes but does not read files.

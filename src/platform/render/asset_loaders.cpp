@@ -12,7 +12,7 @@ Object* LoadTexture(const AssetFile& file) {
   Texture2D* t = Texture2D::Create(0, 0);
   if (!t->LoadImage(bytes)) {
     Object::DestroyImmediate(t);
-    return file.Fail("not a PNG or JPEG image, or the image is damaged");
+    return file.Fail(file.rel + ": not a PNG or JPEG image, or the image is damaged");
   }
   t->name = file.Stem();
   return t;

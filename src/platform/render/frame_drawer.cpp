@@ -229,13 +229,133 @@ FrameDrawer::FrameDrawer(RenderDevice& device) : device_(device) {}
 
 FrameDrawer::~FrameDrawer() { ClearCaches(); }
 
-void FrameDrawer::ClearCaches() { DropUnused(std::numeric_limits<int64_t>::max()); }
+void FrameDrawer::ClearCaches() {
+  DropLayers();
+  lastHashes_.clear();
+  DropUnused(std::numeric_limits<int64_t>::max());
+}
 
 void FrameDrawer::Draw(const RenderList& list) {
+  DrawFrame(list);
+  // Held on the device now; the same frame's other kit colours have been made from them too.
+  for (const Texture2D* t : uploaded_) t->ReleasePixels();
+  uploaded_.clear();
+}
+
+namespace {
+
+// FNV-1a over bytes, folded into a running hash.
+uint64_t Mix(uint64_t h, const void* data, size_t n) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+
+template <class T>
+uint64_t MixValue(uint64_t h, const T& v) {
+  return Mix(h, &v, sizeof v);
+}
+
+uint64_t MixRect(uint64_t h, const Rect& r) {
+  for (float f : {r.x, r.y, r.width, r.height}) h = MixValue(h, Bits(f));
+  return h;
+}
+
+constexpr uint64_t kHashSeed = 14695981039346656037ull;
+
+}  // namespace
+
+void FrameDrawer::DrawFrame(const RenderList& list) {
   ++frame_;
   stats_ = Stats();
   height_ = device_.height();
   device_.SetClip(nullptr);
+  BuildOps(list);
+  list_ = &list;
+  if (!composeLayers) {
+    RunOps(list, 0, ops_.size());
+    device_.SetClip(nullptr);
+    if (frame_ % 30 == 0) Evict();
+    return;
+  }
+  UpdateBase();
+  // A frame drawn just as the last one is the frame layer copied; a changed one is drawn
+  // directly, as copying it as well would cost more than it saves.
+  bool same = hashes_ == lastHashes_;
+  bool drawn = false;
+  if (same) {
+    if (!frameFresh_ && device_.BeginLayer(kFrameLayer)) {
+      DrawFrom(list);
+      device_.EndLayer();
+      frameFresh_ = true;
+    }
+    device_.SetClip(nullptr);
+    drawn = frameFresh_ && device_.DrawLayer(kFrameLayer);
+    if (drawn) ++stats_.drawCalls;
+  }
+  if (!drawn) {
+    if (frameFresh_) device_.DropLayer(kFrameLayer);
+    frameFresh_ = false;
+    DrawFrom(list);
+  }
+  lastHashes_.swap(hashes_);
+  device_.SetClip(nullptr);
+  if (frame_ % 30 == 0) Evict();
+}
+
+void FrameDrawer::UpdateBase() {
+  // The ops drawn the same as last frame and the one before: the field under moving figures.
+  size_t stable = 0;
+  while (stable < hashes_.size() && stable < lastHashes_.size() &&
+         hashes_[stable] == lastHashes_[stable])
+    ++stable;
+  bool holds =
+      base_.size() <= hashes_.size() && std::equal(base_.begin(), base_.end(), hashes_.begin());
+  if (!holds) {
+    device_.DropLayer(kBaseLayer);
+    base_.clear();
+  }
+  // What has held for a while, so that a still moment in a moving scene does not remake it.
+  stableRing_[static_cast<size_t>(frame_) % stableRing_.size()] = stable;
+  size_t lasting = *std::min_element(stableRing_.begin(), stableRing_.end());
+  if (lasting > base_.size() && device_.BeginLayer(kBaseLayer)) {
+    RunOps(*list_, 0, lasting);
+    device_.EndLayer();
+    base_.assign(hashes_.begin(), hashes_.begin() + static_cast<std::ptrdiff_t>(lasting));
+  }
+}
+
+void FrameDrawer::DrawFrom(const RenderList& list) {
+  size_t from = 0;
+  device_.SetClip(nullptr);
+  if (!base_.empty() && device_.DrawLayer(kBaseLayer)) {
+    from = base_.size();
+    ++stats_.drawCalls;
+  }
+  RunOps(list, from, ops_.size());
+}
+
+void FrameDrawer::DropLayers() {
+  device_.DropLayer(kFrameLayer);
+  device_.DropLayer(kBaseLayer);
+  frameFresh_ = false;
+  base_.clear();
+  stableRing_.fill(0);
+}
+
+void FrameDrawer::BuildOps(const RenderList& list) {
+  ops_.clear();
+  hashes_.clear();
+  uint64_t size = MixValue(MixValue(kHashSeed, device_.width()), height_);
+  size_t coverItem = 0, coverIndex = 0;
+  if (skipHidden && FindCover(list, coverItem, coverIndex)) {
+    for (size_t i = coverItem; i < list.ui.size(); ++i) {
+      size_t first = i == coverItem ? coverIndex : 0;
+      ops_.push_back({kUiPass, static_cast<int>(i), first});
+      hashes_.push_back(MixValue(ItemHash(size, list.ui[i]), first));
+    }
+    return;
+  }
   // A first camera clearing the whole output makes the black clear redundant (a full-screen
   // fill costs the software renderer a fraction of a millisecond).
   bool covered = false;
@@ -247,34 +367,164 @@ void FrameDrawer::Draw(const RenderList& list) {
               r.x <= 0 && r.y <= 0 && r.x + r.width >= device_.width() &&
               r.y + r.height >= static_cast<float>(height_);
   }
-  if (!covered) device_.Clear(Color32(0, 0, 0, 255));
-  for (const CameraPass& pass : list.cameras) {
-    const Rect& r = pass.pixelRect;
-    Rect clip(r.x, static_cast<float>(height_) - (r.y + r.height), r.width, r.height);
-    device_.SetClip(&clip);
-    if (pass.clearFlags == CameraClearFlags::SolidColor ||
-        pass.clearFlags == CameraClearFlags::Skybox) {
-      Color32 bg(pass.backgroundColor);
-      bg.a = 255;
-      Fill(clip, bg);
-    }
-    for (const ::DrawItem& item : pass.items) DrawEntry(item);
-    if (drawDebugLines) DrawLines(pass.lines);
+  if (!covered) {
+    ops_.push_back({kClearPass, kPassStart, 0});
+    hashes_.push_back(MixValue(size, 1));
   }
-  device_.SetClip(nullptr);
-  for (const ::DrawItem& item : list.ui) DrawEntry(item);
-  if (frame_ % 30 == 0) Evict();
+  for (size_t p = 0; p < list.cameras.size(); ++p) {
+    const CameraPass& pass = list.cameras[p];
+    int pi = static_cast<int>(p);
+    uint64_t h = MixRect(MixValue(size, 2), pass.pixelRect);
+    h = MixValue(h, static_cast<int>(pass.clearFlags));
+    h = MixValue(h, Pack(Color32(pass.backgroundColor)));
+    ops_.push_back({pi, kPassStart, 0});
+    hashes_.push_back(h);
+    for (size_t i = 0; i < pass.items.size(); ++i) {
+      ops_.push_back({pi, static_cast<int>(i), 0});
+      hashes_.push_back(ItemHash(size, pass.items[i]));
+    }
+    if (drawDebugLines && !pass.lines.empty()) {
+      ops_.push_back({pi, kPassLines, 0});
+      hashes_.push_back(
+          Mix(MixValue(size, 3), pass.lines.data(), pass.lines.size() * sizeof(ScreenLine)));
+    }
+  }
+  for (size_t i = 0; i < list.ui.size(); ++i) {
+    ops_.push_back({kUiPass, static_cast<int>(i), 0});
+    hashes_.push_back(ItemHash(size, list.ui[i]));
+  }
 }
 
-void FrameDrawer::DrawEntry(const ::DrawItem& item) {
+uint64_t FrameDrawer::ItemHash(uint64_t h, const ::DrawItem& item) const {
+  if (item.isText) {
+    const TextItem& t = item.text;
+    h = Mix(MixValue(h, 4), t.text.data(), t.text.size());
+    h = MixRect(h, t.rect);
+    for (float f : {t.color.r, t.color.g, t.color.b, t.color.a, t.lineSpacing})
+      h = MixValue(h, Bits(f));
+    for (int v : {t.fontSize, static_cast<int>(t.alignment), static_cast<int>(t.fontStyle),
+                  t.wrap ? 1 : 0, t.clipVertical ? 1 : 0, t.bestFit ? 1 : 0, t.minSize, t.maxSize})
+      h = MixValue(h, v);
+    return h;
+  }
+  const ::DrawBatch& b = item.batch;
+  h = MixValue(MixValue(h, 5), b.blend);
+  if (b.texture) {
+    TexKey key = TexKeyOf(b.texture, b.material);
+    h = MixValue(h, std::get<0>(key));
+    h = MixValue(h, std::get<1>(key));
+    h = MixValue(h, std::get<2>(key));
+    h = MixValue(h, std::get<3>(key));
+    h = MixValue(h, std::get<4>(key));
+    h = MixValue(h, b.texture->version());
+    h = MixValue(h, b.texture->width());
+    h = MixValue(h, b.texture->height());
+    h = MixValue(h, static_cast<int>(b.texture->filterMode));
+  }
+  for (const Vertex& v : b.vertices) {
+    for (float f : {v.pos.x, v.pos.y, v.uv.x, v.uv.y}) h = MixValue(h, Bits(f));
+    h = MixValue(h, Pack(v.color));
+  }
+  return Mix(h, b.indices.data(), b.indices.size() * sizeof(int));
+}
+
+void FrameDrawer::RunOps(const RenderList& list, size_t from, size_t to) {
+  int clipPass = kNoPass;
+  for (size_t i = from; i < to; ++i) {
+    const Op& op = ops_[i];
+    if (op.pass != clipPass) {
+      clipPass = op.pass;
+      if (op.pass >= 0) {
+        const Rect& r = list.cameras[static_cast<size_t>(op.pass)].pixelRect;
+        Rect clip(r.x, static_cast<float>(height_) - (r.y + r.height), r.width, r.height);
+        device_.SetClip(&clip);
+      } else {
+        device_.SetClip(nullptr);
+      }
+    }
+    if (op.pass == kClearPass) {
+      device_.Clear(Color32(0, 0, 0, 255));
+    } else if (op.pass == kUiPass) {
+      DrawEntry(list.ui[static_cast<size_t>(op.item)], op.firstIndex);
+    } else {
+      const CameraPass& pass = list.cameras[static_cast<size_t>(op.pass)];
+      if (op.item == kPassStart) {
+        if (pass.clearFlags == CameraClearFlags::SolidColor ||
+            pass.clearFlags == CameraClearFlags::Skybox) {
+          const Rect& r = pass.pixelRect;
+          Color32 bg(pass.backgroundColor);
+          bg.a = 255;
+          Fill(Rect(r.x, static_cast<float>(height_) - (r.y + r.height), r.width, r.height), bg);
+        }
+      } else if (op.item == kPassLines) {
+        DrawLines(pass.lines);
+      } else {
+        DrawEntry(pass.items[static_cast<size_t>(op.item)]);
+      }
+    }
+  }
+}
+
+void FrameDrawer::DrawEntry(const ::DrawItem& item, size_t firstIndex) {
   if (item.isText)
     DrawText(item.text);
   else
-    DrawGeometry(item.batch);
+    DrawGeometry(item.batch, firstIndex);
 }
 
-void FrameDrawer::DrawGeometry(const ::DrawBatch& b) {
-  if (b.vertices.empty() || b.indices.size() < 3) return;
+bool FrameDrawer::CoversOutput(const ::DrawBatch& b, size_t quad) {
+  const int* q = b.indices.data() + 6 * quad;
+  // Two triangles (a, b, c) and (a, c, d) over an axis-aligned box.
+  if (q[3] != q[0] || q[4] != q[2]) return false;
+  int ids[4] = {q[0], q[1], q[2], q[5]};
+  float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  for (int k = 0; k < 4; ++k) {
+    if (ids[k] < 0 || ids[k] >= static_cast<int>(b.vertices.size())) return false;
+    const Vertex& v = b.vertices[ids[k]];
+    if (b.blend != kBlendOpaque && v.color.a != 255) return false;
+    if (k == 0 || v.pos.x < x0) x0 = v.pos.x;
+    if (k == 0 || v.pos.x > x1) x1 = v.pos.x;
+    if (k == 0 || v.pos.y < y0) y0 = v.pos.y;
+    if (k == 0 || v.pos.y > y1) y1 = v.pos.y;
+  }
+  if (x0 > 0 || y0 > 0 || x1 < device_.width() || y1 < static_cast<float>(height_)) return false;
+  for (int k : ids) {
+    const Vector2& p = b.vertices[k].pos;
+    if ((p.x != x0 && p.x != x1) || (p.y != y0 && p.y != y1)) return false;
+  }
+  // Opposite corners of each triangle differ in both axes, so the quad is the whole box.
+  const Vector2 &a = b.vertices[ids[0]].pos, &c = b.vertices[ids[2]].pos;
+  const Vector2 &bb = b.vertices[ids[1]].pos, &d = b.vertices[ids[3]].pos;
+  return a.x != c.x && a.y != c.y && bb.x != d.x && bb.y != d.y;
+}
+
+bool FrameDrawer::FindCover(const RenderList& list, size_t& item, size_t& firstIndex) {
+  for (size_t i = list.ui.size(); i-- > 0;) {
+    const ::DrawItem& it = list.ui[i];
+    if (it.isText) continue;
+    const ::DrawBatch& b = it.batch;
+    if (b.blend == kBlendAdditive || b.indices.size() < 6 || b.vertices.empty()) continue;
+    bool opaqueTexture = true;
+    if (b.texture) {
+      // Uploading it now costs nothing extra: the quad is drawn this frame either way.
+      int id = TextureFor(b.texture, b.material);
+      if (id <= 0) continue;
+      opaqueTexture = textures_[TexKeyOf(b.texture, b.material)].opaque;
+    }
+    if (!opaqueTexture && b.blend != kBlendOpaque) continue;
+    for (size_t quad = b.indices.size() / 6; quad-- > 0;) {
+      if (CoversOutput(b, quad)) {
+        item = i;
+        firstIndex = quad * 6;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+void FrameDrawer::DrawGeometry(const ::DrawBatch& b, size_t firstIndex) {
+  if (b.vertices.empty() || b.indices.size() < firstIndex + 3) return;
   int tex = 0;
   if (b.texture) {
     tex = TextureFor(b.texture, b.material);
@@ -287,7 +537,8 @@ void FrameDrawer::DrawGeometry(const ::DrawBatch& b) {
     vertices_[i] = {v.pos.x, h - v.pos.y, v.uv.x, 1.0f - v.uv.y, v.color};
   }
   device_.DrawTriangles(tex, b.blend, vertices_.data(), static_cast<int>(vertices_.size()),
-                        b.indices.data(), static_cast<int>(b.indices.size() / 3 * 3));
+                        b.indices.data() + firstIndex,
+                        static_cast<int>((b.indices.size() - firstIndex) / 3 * 3));
   ++stats_.drawCalls;
 }
 
@@ -325,11 +576,17 @@ void FrameDrawer::DrawLines(const std::vector<ScreenLine>& lines) {
   ++stats_.drawCalls;
 }
 
-int FrameDrawer::TextureFor(const Texture2D* tex, const Material* m) {
+FrameDrawer::TexKey FrameDrawer::TexKeyOf(const Texture2D* tex, const Material* m) {
   KitColors kit = KitColors::Of(m);
   int flags = (kit.hasPrimary ? 1 : 0) | (kit.hasSecondary ? 2 : 0) | (kit.hasSkin ? 4 : 0);
-  TexKey key{tex->GetInstanceID(), kit.hasPrimary ? Pack(kit.primary) : 0,
-             kit.hasSecondary ? Pack(kit.secondary) : 0, kit.hasSkin ? Pack(kit.skin) : 0, flags};
+  return TexKey{tex->GetInstanceID(), kit.hasPrimary ? Pack(kit.primary) : 0,
+                kit.hasSecondary ? Pack(kit.secondary) : 0, kit.hasSkin ? Pack(kit.skin) : 0,
+                flags};
+}
+
+int FrameDrawer::TextureFor(const Texture2D* tex, const Material* m) {
+  KitColors kit = KitColors::Of(m);
+  TexKey key = TexKeyOf(tex, m);
   int w = tex->width(), h = tex->height();
   if (w <= 0 || h <= 0) return -1;
   TexEntry& e = textures_[key];
@@ -341,6 +598,7 @@ int FrameDrawer::TextureFor(const Texture2D* tex, const Material* m) {
   if (!e.id) return -1;
   const std::vector<Color32>& src = tex->pixels();
   upload_.resize(static_cast<size_t>(w) * h * 4);
+  bool opaque = true;
   for (int y = 0; y < h; ++y) {
     const Color32* row = src.data() + static_cast<size_t>(h - 1 - y) * w;  // bottom row first
     uint8_t* dst = upload_.data() + static_cast<size_t>(y) * w * 4;
@@ -350,9 +608,14 @@ int FrameDrawer::TextureFor(const Texture2D* tex, const Material* m) {
       dst[4 * x + 1] = c.g;
       dst[4 * x + 2] = c.b;
       dst[4 * x + 3] = c.a;
+      opaque = opaque && c.a == 255;
     }
   }
+  e.opaque = opaque;
   device_.UpdateTexture(e.id, upload_.data());
+  // The staging copy is only needed while uploading.
+  std::vector<uint8_t>().swap(upload_);
+  uploaded_.push_back(tex);
   ++stats_.textureUploads;
   return e.id;
 }

@@ -2,6 +2,7 @@
 // FrameDrawer: turns a RenderList into RenderDevice calls. It owns the device textures it
 // makes: one per scene texture and kit colour set (re-uploaded when the texture's version
 // changes), one per rasterised line of text, each dropped after it goes unused for a while.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -14,6 +15,7 @@
 #include "platform/render/render_list.h"
 
 class Material;
+class Texture2D;
 
 /// The team-kit colours a material asks for. Art paints kit regions in key colours of any
 /// shade k: primary (k, 0, k), secondary (0, k, k), skin (k, k/2, 0); a set colour replaces
@@ -57,6 +59,13 @@ class FrameDrawer {
 
   /// Development-view lines of the camera passes.
   bool drawDebugLines = false;
+  /// Leaves out what an opaque quad over the whole output hides (the field behind the menu):
+  /// the picture is the same either way.
+  bool skipHidden = true;
+  /// Draws the part of the frame that has stayed the same for a few frames (the field behind
+  /// the menu, the panels under the texts) once into a layer, then copies it in its place: the
+  /// picture is the same either way.
+  bool composeLayers = true;
   /// Draws after which an unused cached texture is dropped.
   int keepUnusedFrames = 120;
 
@@ -74,6 +83,7 @@ class FrameDrawer {
  private:
   struct TexEntry {
     int id = 0;
+    bool opaque = false;  ///< every uploaded texel has alpha 255
     uint64_t version = 0;
     int64_t lastUsed = 0;
   };
@@ -92,11 +102,36 @@ class FrameDrawer {
   /// output height.
   using LayoutKey = std::tuple<std::string, std::array<uint32_t, 5>, std::array<int, 9>>;
 
-  void DrawEntry(const ::DrawItem& item);
-  void DrawGeometry(const ::DrawBatch& batch);
+  /// One step of a frame: the black clear, a camera pass's clear, item or lines, or a ui item.
+  struct Op {
+    int pass;  ///< camera pass index, or kClearPass, kUiPass
+    int item;  ///< item index, or kPassStart, kPassLines
+    size_t firstIndex;
+  };
+  static constexpr int kClearPass = -1, kUiPass = -2, kNoPass = -3;
+  static constexpr int kPassStart = -1, kPassLines = -2;
+
+  void DrawFrame(const RenderList& list);
+  /// Fills ops_ and hashes_: one hash per op of everything that decides its pixels.
+  void BuildOps(const RenderList& list);
+  uint64_t ItemHash(uint64_t seed, const ::DrawItem& item) const;
+  void RunOps(const RenderList& list, size_t from, size_t to);
+  void DropLayers();
+  /// Keeps the base layer holding the longest run of ops that has stayed the same.
+  void UpdateBase();
+  /// The base layer, then the ops after it.
+  void DrawFrom(const RenderList& list);
+  static constexpr int kFrameLayer = 0, kBaseLayer = 1;
+  void DrawEntry(const ::DrawItem& item, size_t firstIndex = 0);
+  void DrawGeometry(const ::DrawBatch& batch, size_t firstIndex);
+  /// Where drawing starts when something hides all before it: the ui item and the first index
+  /// of its covering quad; false when nothing covers the output.
+  bool FindCover(const RenderList& list, size_t& item, size_t& firstIndex);
+  bool CoversOutput(const ::DrawBatch& b, size_t quad);
   void DrawText(const TextItem& text);
   void DrawLines(const std::vector<ScreenLine>& lines);
   void Fill(const Rect& deviceRect, Color32 c);
+  static TexKey TexKeyOf(const Texture2D* tex, const Material* m);
   int TextureFor(const Texture2D* tex, const Material* m);
   const TextEntry* TextTexture(const std::string& line, int size, FontStyle style);
   const TextLayout& CachedLayout(const TextItem& item);
@@ -113,4 +148,12 @@ class FrameDrawer {
   std::map<LayoutKey, LayoutEntry> layouts_;
   std::vector<DeviceVertex> vertices_;
   std::vector<uint8_t> upload_;
+  std::vector<const Texture2D*> uploaded_;
+  std::vector<Op> ops_;
+  std::vector<uint64_t> hashes_, lastHashes_;
+  const RenderList* list_ = nullptr;     ///< the list being drawn
+  bool frameFresh_ = false;              ///< the frame layer holds last frame's picture
+  std::vector<uint64_t> base_;           ///< the ops the base layer holds
+  std::array<size_t, 32> stableRing_{};  ///< ops unchanged, the last frames  ///< this frame's,
+                                         ///< whose CPU pixels go after it
 };

@@ -42,6 +42,18 @@ class RenderDevice {
   /// vertex colours multiply the texture.
   virtual void DrawTriangles(int texture, int blend, const DeviceVertex* vertices, int vertexCount,
                              const int* indices, int indexCount) = 0;
+  /// Layers: opaque pictures of the output's size, each drawn once and then copied in place of
+  /// the draws it holds. Between BeginLayer and EndLayer every draw and clear goes to that
+  /// layer instead of the output; false when the device has no layers (or cannot make one
+  /// now), and draws go on to the output.
+  static constexpr int kLayers = 2;
+  virtual bool BeginLayer(int /*layer*/) { return false; }
+  virtual void EndLayer() {}
+  /// Copies a layer over the output (or another layer being drawn), within the clip; false
+  /// when there is none.
+  virtual bool DrawLayer(int /*layer*/) { return false; }
+  virtual void DropLayer(int /*layer*/) {}
+
   /// The output as drawn so far (call before Present), rows from the top.
   virtual Bitmap ReadPixels() = 0;
   virtual void Present() = 0;

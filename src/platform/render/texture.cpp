@@ -18,6 +18,8 @@ void Texture2D::Reinitialize(int width, int height) {
   width_ = std::max(0, width);
   height_ = std::max(0, height);
   pixels_.assign(static_cast<size_t>(width_) * height_, Color32(0, 0, 0, 0));
+  released_ = false;
+  std::vector<uint8_t>().swap(source_);
   ++version_;
 }
 
@@ -29,13 +31,15 @@ int Texture2D::Wrap(int v, int size) const {
 
 Color32 Texture2D::GetPixel32(int x, int y) const {
   if (width_ == 0 || height_ == 0) return Color32(0, 0, 0, 0);
-  return pixels_[static_cast<size_t>(Wrap(y, height_)) * width_ + Wrap(x, width_)];
+  return pixels()[static_cast<size_t>(Wrap(y, height_)) * width_ + Wrap(x, width_)];
 }
 
 Color Texture2D::GetPixel(int x, int y) const { return Color(GetPixel32(x, y)); }
 
 void Texture2D::SetPixel(int x, int y, const Color& c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (released_) Restore();
+  std::vector<uint8_t>().swap(source_);
   pixels_[static_cast<size_t>(y) * width_ + x] = Color32(c);
 }
 
@@ -51,29 +55,59 @@ Color Texture2D::GetPixelBilinear(float u, float v) const {
 }
 
 void Texture2D::SetPixels32(const std::vector<Color32>& pixels) {
-  if (pixels.size() != pixels_.size())
+  if (pixels.size() != static_cast<size_t>(width_) * height_)
     throw InvalidOperationError("SetPixels32: " + std::to_string(pixels.size()) +
                                 " pixels given for a " + std::to_string(width_) + "x" +
                                 std::to_string(height_) + " texture");
   pixels_ = pixels;
+  released_ = false;
+  std::vector<uint8_t>().swap(source_);
+}
+
+void Texture2D::ReleasePixels() const {
+  if (released_ || source_.empty()) return;
+  std::vector<Color32>().swap(pixels_);
+  released_ = true;
+}
+
+namespace {
+
+// Decoded rows run top to bottom; texture rows bottom to top.
+void FromRgba(int w, int h, const uint8_t* rgba, std::vector<Color32>& pixels) {
+  pixels.resize(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* src = rgba + static_cast<size_t>(h - 1 - y) * w * 4;
+    Color32* dst = pixels.data() + static_cast<size_t>(y) * w;
+    for (int x = 0; x < w; ++x, src += 4) dst[x] = Color32(src[0], src[1], src[2], src[3]);
+  }
+}
+
+}  // namespace
+
+void Texture2D::Restore() const {
+  // The bytes decoded once already; should they not now, the texture reads as clear.
+  bool ok =
+      ImageCodec::Decode(source_.data(), source_.size(), [this](int w, int h, const uint8_t* rgba) {
+        if (w == width_ && h == height_) FromRgba(w, h, rgba, pixels_);
+      });
+  if (!ok || pixels_.size() != static_cast<size_t>(width_) * height_)
+    pixels_.assign(static_cast<size_t>(width_) * height_, Color32(0, 0, 0, 0));
+  released_ = false;
 }
 
 bool Texture2D::LoadImage(const uint8_t* data, size_t size) {
   if (!data) return false;
   // The decoder's pixels go straight into ours: one decoded copy at a time.
   bool ok = ImageCodec::Decode(data, size, [this](int w, int h, const uint8_t* rgba) {
-    std::vector<Color32> pixels(static_cast<size_t>(w) * h);
-    // Decoded rows run top to bottom; texture rows bottom to top.
-    for (int y = 0; y < h; ++y) {
-      const uint8_t* src = rgba + static_cast<size_t>(h - 1 - y) * w * 4;
-      Color32* dst = pixels.data() + static_cast<size_t>(y) * w;
-      for (int x = 0; x < w; ++x, src += 4) dst[x] = Color32(src[0], src[1], src[2], src[3]);
-    }
+    std::vector<Color32> pixels;
+    FromRgba(w, h, rgba, pixels);
     width_ = w;
     height_ = h;
     pixels_ = std::move(pixels);
   });
   if (!ok) return false;
+  released_ = false;
+  source_.assign(data, data + size);
   Apply();
   return true;
 }
@@ -86,7 +120,7 @@ std::vector<uint8_t> Texture2D::EncodeToPNG() const {
   img.height = height_;
   img.rgba.resize(static_cast<size_t>(width_) * height_ * 4);
   for (int y = 0; y < height_; ++y) {
-    const Color32* src = pixels_.data() + static_cast<size_t>(y) * width_;
+    const Color32* src = pixels().data() + static_cast<size_t>(y) * width_;
     uint8_t* dst = img.rgba.data() + static_cast<size_t>(height_ - 1 - y) * width_ * 4;
     for (int x = 0; x < width_; ++x, dst += 4) {
       dst[0] = src[x].r;

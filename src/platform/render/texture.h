@@ -1,6 +1,8 @@
 #pragma once
 // Texture2D: RGBA8 pixels held on the CPU. Row 0 is the BOTTOM row (pixel (0,0) is the lower-left
 // corner), as in the engine we mimic. Renderers re-upload when version() changes (after Apply).
+// A texture loaded from an image keeps the image's bytes, so a renderer may drop the pixels once
+// uploaded; reading them decodes the image again.
 // Engine-owned asset: create with Texture2D::Create, free with Object::Destroy.
 #include <cstddef>
 #include <cstdint>
@@ -35,8 +37,16 @@ class Texture2D : public Object {
   Color GetPixelBilinear(float u, float v) const;
 
   /// Every pixel, row by row from the bottom.
-  std::vector<Color32> GetPixels32() const { return pixels_; }
-  const std::vector<Color32>& pixels() const { return pixels_; }
+  std::vector<Color32> GetPixels32() const { return pixels(); }
+  const std::vector<Color32>& pixels() const {
+    if (released_) Restore();
+    return pixels_;
+  }
+  /// Frees the CPU pixels when they can be decoded again from the loaded image (not after
+  /// SetPixel or SetPixels32); reads bring them back. Renderers call it after uploading.
+  void ReleasePixels() const;
+  /// Whether the CPU pixels are held now.
+  bool holdsPixels() const { return !released_; }
   /// Throws InvalidOperationError unless `pixels` holds width * height entries.
   void SetPixels32(const std::vector<Color32>& pixels);
   /// Changes the size; the pixels become transparent black.
@@ -57,8 +67,12 @@ class Texture2D : public Object {
 
  private:
   int Wrap(int v, int size) const;
+  void Restore() const;
   int width_ = 0;
   int height_ = 0;
-  std::vector<Color32> pixels_;
+  // Dropped and decoded again on demand: a cache of `source_`, not state of its own.
+  mutable std::vector<Color32> pixels_;
+  mutable bool released_ = false;
+  std::vector<uint8_t> source_;  ///< the image the pixels came from; empty once they changed
   uint64_t version_ = 1;
 };

@@ -30,6 +30,13 @@ bool IsPng(const uint8_t* data, size_t size) {
   return size >= 8 && std::memcmp(data, signature, 8) == 0;
 }
 
+// The decoder reads other formats too (PNM, BMP, TGA, PSD, GIF, HDR, PIC), some of which trust
+// their headers over the data's length: only PNG and JPEG reach it.
+bool PngOrJpeg(const uint8_t* data, size_t size) {
+  static const uint8_t jpeg[] = {0xFF, 0xD8, 0xFF};
+  return IsPng(data, size) || (size >= 3 && std::memcmp(data, jpeg, 3) == 0);
+}
+
 uint32_t BigEndian(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
          static_cast<uint32_t>(p[2]) << 8 | p[3];
@@ -72,6 +79,7 @@ bool ImageCodec::Decode(const uint8_t* data, size_t size, const PixelSink& take,
                         std::string* error) {
   if (!data || size == 0) return Fail(error, "no image data");
   if (size > static_cast<size_t>(INT_MAX)) return Fail(error, "image data too large");
+  if (!PngOrJpeg(data, size)) return Fail(error, "not a PNG or JPEG image");
   int n = static_cast<int>(size);
   int w = 0, h = 0, channels = 0;
   // Check the header first so that a hostile size never reaches the allocator.

@@ -336,3 +336,88 @@ TEST_F(KitColorsTest, OnlyTheColoursAMaterialSetsApply) {
 }
 
 }  // namespace
+
+TEST_F(FrameDrawerTest, UploadedImagesLeaveTheirPixelsToTheDeviceAndReadBackTheSame) {
+  Bitmap img;
+  img.width = 3, img.height = 2;
+  img.rgba = {10, 20, 30, 255, 40, 50, 60, 128, 70, 80, 90, 0,
+              1,  2,  3,  255, 4,  5,  6,  7,   8,  9,  10, 11};
+  std::vector<uint8_t> png;
+  ASSERT_TRUE(ImageCodec::EncodePng(img, png));
+  Texture2D* loaded = Texture2D::Create(0, 0);
+  ASSERT_TRUE(loaded->LoadImage(png));
+  const std::vector<Color32> before = loaded->GetPixels32();
+  Texture2D* painted = Texture2D::Create(2, 2);
+  painted->SetPixel(1, 1, Color(1, 0, 0, 1));
+  painted->Apply();
+  RenderList list;
+  list.ui.push_back(Quad(loaded, nullptr, Rect(0, 0, 10, 10)));
+  list.ui.push_back(Quad(painted, nullptr, Rect(20, 0, 10, 10)));
+  FrameDrawer drawer(device);
+  drawer.Draw(list);
+  EXPECT_EQ(drawer.stats().textureUploads, 2);
+  EXPECT_FALSE(loaded->holdsPixels());  // decoded again from its image when read
+  EXPECT_TRUE(painted->holdsPixels());  // drawn by code: nothing to rebuild it from
+  EXPECT_EQ(loaded->GetPixels32(), before);
+  EXPECT_EQ(loaded->GetPixel32(1, 1).a, 128);
+  // Written after a release, the pixels stay: they no longer match the image.
+  loaded->ReleasePixels();
+  loaded->SetPixel(0, 0, Color(0, 1, 0, 1));
+  loaded->ReleasePixels();
+  EXPECT_TRUE(loaded->holdsPixels());
+  EXPECT_EQ(loaded->GetPixel32(0, 0), Color32(0, 255, 0, 255));
+  EXPECT_EQ(loaded->GetPixel32(1, 1).a, 128);
+}
+
+TEST_F(FrameDrawerTest, WhatAnOpaquePanelOverTheScreenHidesIsNotDrawn) {
+  Texture2D* solid = Texture2D::Create(2, 2);
+  Texture2D* seeThrough = Texture2D::Create(2, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) {
+      solid->SetPixel(x, y, Color(0, 0, 1, 1));
+      seeThrough->SetPixel(x, y, Color(0, 0, 1, x == 0 ? 0.5f : 1));
+    }
+  solid->Apply();
+  seeThrough->Apply();
+  struct Case {
+    const char* name;
+    const Texture2D* panel;
+    Rect rect;
+    Color32 tint;
+    bool hides;
+  };
+  const Case cases[] = {
+      {"opaque over the whole screen", solid, Rect(0, 0, 200, 100), Color32(255, 255, 255, 255),
+       true},
+      {"opaque and larger than the screen", solid, Rect(-5, -5, 210, 110),
+       Color32(255, 255, 255, 255), true},
+      {"a pixel short of the edge", solid, Rect(0, 0, 199, 100), Color32(255, 255, 255, 255),
+       false},
+      {"a see-through texture", seeThrough, Rect(0, 0, 200, 100), Color32(255, 255, 255, 255),
+       false},
+      {"a see-through tint", solid, Rect(0, 0, 200, 100), Color32(255, 255, 255, 254), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RenderList list;
+    CameraPass pass;
+    pass.pixelRect = Rect(0, 0, 200, 100);
+    pass.clearFlags = CameraClearFlags::SolidColor;
+    pass.items.push_back(Quad(solid, nullptr, Rect(10, 10, 20, 20)));
+    list.cameras.push_back(pass);
+    list.ui.push_back(TextAt("under", Rect(0, 0, 100, 20)));
+    DrawItem panel = Quad(c.panel, nullptr, c.rect);
+    for (Vertex& v : panel.batch.vertices) v.color = c.tint;
+    list.ui.push_back(panel);
+    list.ui.push_back(TextAt("over", Rect(0, 0, 100, 20)));
+    FrameDrawer drawer(device);
+    device.draws.clear();
+    drawer.Draw(list);
+    // The camera's clear and quad and the text under the panel, then the panel and its text.
+    EXPECT_EQ(device.draws.size(), c.hides ? 2u : 5u);
+    drawer.skipHidden = false;
+    device.draws.clear();
+    drawer.Draw(list);
+    EXPECT_EQ(device.draws.size(), 5u);
+  }
+}

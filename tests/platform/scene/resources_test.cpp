@@ -174,6 +174,13 @@ TEST_F(ResourcesTest, FailuresLogThePathAndTheReasonAndReturnNull) {
        "art/bad",
        &TypeInfoOf<Texture2D>(),
        {"\"art/bad\" as Texture2D", "damaged"}},
+      // The damaged image is named, not only the asset that refers to it.
+      {"sprite over the damaged png",
+       "art/over_bad.json",
+       R"({"type": "Sprite", "texture": {"asset": "art/bad.png"}})",
+       "art/over_bad",
+       &TypeInfoOf<Sprite>(),
+       {"texture.asset: expected Texture2D asset, got art/bad.png: ", "damaged"}},
       {"bad json",
        "materials/m.json",
        "{\"type\": \"Material\",\n \"color\": [1,}",

@@ -80,6 +80,12 @@ TEST(ImageCodecTest, DamagedOrTruncatedDataFailsCleanly) {
       {"not an image", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}},
       {"one byte", {0x89}},
   };
+  // Only PNG and JPEG are decoded: the decoder's other formats (PNM, BMP, TGA, ...) are refused
+  // by their first bytes, whether well formed or hostile (a PGM header that reads past the data).
+  const std::string pgm = "P5 2 2 255\n\x01\x02\x03\x04";
+  cases.push_back({"well-formed PGM", {pgm.begin(), pgm.end()}});
+  const std::string hostilePgm = "P505555\r5108\n55553";
+  cases.push_back({"hostile PGM", {hostilePgm.begin(), hostilePgm.end()}});
   // A header announcing a huge image must be refused before anything is allocated.
   std::vector<uint8_t> huge = kReferencePng;
   huge[16] = 0x00, huge[17] = 0x10, huge[18] = 0x00, huge[19] = 0x00;  // width 1048576

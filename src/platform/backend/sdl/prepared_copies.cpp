@@ -15,7 +15,7 @@ PreparedCopies::Copy PreparedCopies::Find(const Key& key) {
 bool PreparedCopies::WorthMaking(const Key& key) {
   if (key[2] <= 0 || key[3] <= 0) return false;
   size_t bytes = static_cast<size_t>(key[2]) * static_cast<size_t>(key[3]) * 4;
-  if (bytes > kBudget / 4) return false;
+  if (bytes > budget_ / kScreens) return false;  // larger than the screen
   auto asked = asked_.find(key);
   if (asked == asked_.end() || asked->second + 1 < frame_) {
     asked_[key] = frame_;
@@ -23,7 +23,7 @@ bool PreparedCopies::WorthMaking(const Key& key) {
   }
   if (asked->second == frame_) return false;
   asked_.erase(asked);
-  while (bytes_ + bytes > kBudget && !entries_.empty()) {
+  while (bytes_ + bytes > budget_ && !entries_.empty()) {
     auto oldest = entries_.begin();
     for (auto it = entries_.begin(); it != entries_.end(); ++it)
       if (it->second.used < oldest->second.used) oldest = it;
@@ -37,6 +37,11 @@ SDL_Texture* PreparedCopies::Begin(SDL_Renderer* r, const Key& key) {
       SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, key[2], key[3]);
   if (!t) return nullptr;
   previousTarget_ = SDL_GetRenderTarget(r);
+  SDL_Rect clip{0, 0, 0, 0};
+  previousClipped_ = SDL_RenderIsClipEnabled(r) == SDL_TRUE;
+  SDL_RenderGetClipRect(r, &clip);
+  previousClip_[0] = clip.x, previousClip_[1] = clip.y, previousClip_[2] = clip.w,
+  previousClip_[3] = clip.h;
   SDL_BlendMode blend = SDL_BLENDMODE_NONE;
   SDL_GetRenderDrawBlendMode(r, &blend);
   previousBlend_ = blend;
@@ -61,6 +66,10 @@ PreparedCopies::Copy PreparedCopies::End(SDL_Renderer* r, const Key& key, SDL_Te
       SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), key[2] * 4) == 0 &&
       std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p >> 24 == 255; });
   SDL_SetRenderTarget(r, previousTarget_);
+  if (previousTarget_ && previousClipped_) {
+    SDL_Rect clip{previousClip_[0], previousClip_[1], previousClip_[2], previousClip_[3]};
+    SDL_RenderSetClipRect(r, &clip);
+  }
   SDL_SetRenderDrawBlendMode(r, static_cast<SDL_BlendMode>(previousBlend_));
   SDL_SetRenderDrawColor(r, previousColor_[0], previousColor_[1], previousColor_[2],
                          previousColor_[3]);
@@ -84,6 +93,17 @@ void PreparedCopies::Forget(int id) {
     auto next = std::next(it);
     if (it->first[1] == id) Drop(it);
     it = next;
+  }
+}
+
+void PreparedCopies::FitBudget(int width, int height) {
+  budget_ = static_cast<size_t>(std::max(width, 1)) * static_cast<size_t>(std::max(height, 1)) * 4 *
+            kScreens;
+  while (bytes_ > budget_ && !entries_.empty()) {
+    auto oldest = entries_.begin();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+      if (it->second.used < oldest->second.used) oldest = it;
+    Drop(oldest);
   }
 }
 

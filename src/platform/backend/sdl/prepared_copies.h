@@ -50,9 +50,16 @@ class PreparedCopies {
   void Clear();
 
   size_t count() const { return entries_.size(); }
+  size_t bytes() const { return bytes_; }
+
+  /// Sizes the budget to an output of `width` x `height`: a few screens' worth, room for the
+  /// field, its panels and the figures without holding copies the screen has no room for.
+  void FitBudget(int width, int height);
+  size_t budget() const { return budget_; }
+
+  static constexpr int kScreens = 4;
 
  private:
-  static constexpr size_t kBudget = size_t{96} << 20;
   static constexpr uint64_t kKeepFrames = 300;
 
   struct Entry {
@@ -71,8 +78,12 @@ class PreparedCopies {
   std::map<Key, uint64_t> asked_;  // asked for without a copy, by frame
   uint64_t frame_ = 0;
   size_t bytes_ = 0;
+  size_t budget_ = size_t{1280} * 720 * 4 * kScreens;
   // What making a copy changes on the renderer, put back after.
   SDL_Texture* previousTarget_ = nullptr;
   int previousBlend_ = 0;
   uint8_t previousColor_[4] = {0, 0, 0, 0};
+  // A texture target (a layer) loses its clip when the target changes; the output keeps its.
+  bool previousClipped_ = false;
+  int previousClip_[4] = {0, 0, 0, 0};
 };

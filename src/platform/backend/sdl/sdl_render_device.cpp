@@ -100,6 +100,10 @@ struct SdlRenderDevice::Impl {
   bool fontWarned = false;
   bool software = false;  // the renderer scales and blends on the CPU
   PreparedCopies prepared;
+  SDL_Texture* layers[kLayers] = {};
+  SDL_Texture* beforeLayer = nullptr;  // the target drawn to before the layer began
+  bool inLayer = false;
+  int budgetWidth = 0, budgetHeight = 0;  // the output size the copies' budget was fitted to
   std::vector<RectQuad> rects;
 
   bool DrawRectangles(int id, SDL_Texture* t, SDL_BlendMode mode, const DeviceVertex* v, int n,
@@ -142,12 +146,15 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : impl_(std::make_uniqu
   SDL_RendererInfo info;
   impl_->software =
       SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  SDL_GetRendererOutputSize(renderer, &impl_->budgetWidth, &impl_->budgetHeight);
+  impl_->prepared.FitBudget(impl_->budgetWidth, impl_->budgetHeight);
   impl_->ttf = TTF_Init() == 0;
   if (!impl_->ttf) Log::Warning(std::string("Text is off: ") + TTF_GetError());
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
   impl_->prepared.Clear();
+  for (int i = 0; i < kLayers; ++i) DropLayer(i);
   for (SDL_Texture* t : impl_->textures)
     if (t) SDL_DestroyTexture(t);
   for (auto& [k, f] : impl_->fonts)
@@ -417,6 +424,58 @@ bool SdlRenderDevice::Impl::DrawQuads(int id, SDL_Texture* t, SDL_BlendMode mode
   return true;
 }
 
+// Only the software renderer pays per pixel for what a layer saves.
+bool SdlRenderDevice::BeginLayer(int index) {
+  Impl& m = *impl_;
+  if (!m.software || m.inLayer || index < 0 || index >= kLayers ||
+      !SDL_RenderTargetSupported(m.renderer))
+    return false;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(m.renderer, &w, &h);
+  if (w <= 0 || h <= 0) return false;
+  SDL_Texture*& layer = m.layers[index];
+  int lw = 0, lh = 0;
+  if (layer) SDL_QueryTexture(layer, nullptr, nullptr, &lw, &lh);
+  if (layer && (lw != w || lh != h)) DropLayer(index);
+  if (!layer)
+    layer = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!layer) return false;
+  m.beforeLayer = SDL_GetRenderTarget(m.renderer);
+  if (SDL_SetRenderTarget(m.renderer, layer) != 0) {
+    SDL_SetRenderTarget(m.renderer, m.beforeLayer);
+    DropLayer(index);
+    return false;
+  }
+  m.inLayer = true;
+  return true;
+}
+
+void SdlRenderDevice::EndLayer() {
+  Impl& m = *impl_;
+  if (!m.inLayer) return;
+  SDL_SetRenderTarget(m.renderer, m.beforeLayer);
+  m.inLayer = false;
+}
+
+bool SdlRenderDevice::DrawLayer(int index) {
+  Impl& m = *impl_;
+  if (index < 0 || index >= kLayers) return false;
+  SDL_Texture* layer = m.layers[index];
+  if (!layer || SDL_GetRenderTarget(m.renderer) == layer) return false;
+  SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(layer, 255, 255, 255);
+  SDL_SetTextureAlphaMod(layer, 255);
+  return SDL_RenderCopy(m.renderer, layer, nullptr, nullptr) == 0;
+}
+
+void SdlRenderDevice::DropLayer(int index) {
+  Impl& m = *impl_;
+  if (index < 0 || index >= kLayers || !m.layers[index]) return;
+  if (SDL_GetRenderTarget(m.renderer) == m.layers[index]) EndLayer();
+  SDL_DestroyTexture(m.layers[index]);
+  m.layers[index] = nullptr;
+}
+
 Bitmap SdlRenderDevice::ReadPixels() {
   Bitmap img;
   int w = 0, h = 0;
@@ -435,6 +494,12 @@ Bitmap SdlRenderDevice::ReadPixels() {
 
 void SdlRenderDevice::Present() {
   SDL_RenderPresent(impl_->renderer);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+  if (w != impl_->budgetWidth || h != impl_->budgetHeight) {
+    impl_->budgetWidth = w, impl_->budgetHeight = h;
+    impl_->prepared.FitBudget(w, h);
+  }
   impl_->prepared.EndFrame();
 }
 

@@ -28,6 +28,10 @@ class SdlRenderDevice : public RenderDevice {
   void Clear(Color32 color) override;
   void DrawTriangles(int texture, int blend, const DeviceVertex* vertices, int vertexCount,
                      const int* indices, int indexCount) override;
+  bool BeginLayer(int layer) override;
+  void EndLayer() override;
+  bool DrawLayer(int layer) override;
+  void DropLayer(int layer) override;
   Bitmap ReadPixels() override;
   void Present() override;
   int TextWidth(const std::string& utf8, int pixelSize, FontStyle style) override;

@@ -121,6 +121,11 @@ TEST_F(PreparedCopiesTest, RepeatedDrawsLookTheSameOnceServedFromCopies) {
        true,
        true,
        kBlendAlpha,
+       {V(0, 0, 0, 0), V(kW, 0, 1, 0), V(kW, kH, 1, 1), V(0, kH, 0, 1)}},
+      {"opaque, scaled past the screen's edges",
+       true,
+       true,
+       kBlendAlpha,
        {V(-20, -10, 0, 0), V(180, -10, 1, 0), V(180, 130, 1, 1), V(-20, 130, 0, 1)}},
       {"in perspective",
        true,
@@ -157,7 +162,9 @@ TEST_F(PreparedCopiesTest, RepeatedDrawsLookTheSameOnceServedFromCopies) {
     Bitmap served = Frame(tex, c.blend, c.corners);
     ASSERT_EQ(first.rgba.size(), served.rgba.size());
     EXPECT_LE(MaxDifference(first, served), 3);
-    if (std::string(c.name) == "invisible fill") {
+    // Nothing to see, or larger than the screen: no copy is kept.
+    if (std::string(c.name) == "invisible fill" ||
+        std::string(c.name) == "opaque, scaled past the screen's edges") {
       EXPECT_EQ(device().preparedCopies(), 0);
     } else {
       EXPECT_GE(device().preparedCopies(), 1);
