@@ -36,6 +36,9 @@ class EngineTest : public ::testing::Test {
     std::filesystem::create_directories(dataDir);
     Application::SetDataDir(dataDir.string());
     Application::SetAssetsPath(std::string(CRICKET_SOURCE_DIR) + "/assets");
+    // Whole runs of the program leave a quit request and the back end's headless flag behind.
+    Application::ResetState();
+    Application::isHeadless = false;
     PlayerPrefs::Reset();
     hook = Engine::AddFrameHook(FramePhase::Input, [this] { script.Apply(Time::frameCount + 1); });
   }
