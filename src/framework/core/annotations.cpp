@@ -1,5 +1,6 @@
 #include "framework/core/annotations.h"
 
+#include "framework/util/text_extensions.h"
 #include "platform/core/component.h"
 #include "platform/core/errors.h"
 #include "platform/core/object.h"
@@ -12,22 +13,11 @@ VLM_REGISTER(InspectorLabel, void);
 
 namespace {
 
-std::vector<std::string> Split(const std::string& s, char sep) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  for (;;) {
-    size_t at = s.find(sep, start);
-    out.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) return out;
-    start = at + 1;
-  }
-}
-
 /// The parts after "Kind:" when `marker` is of that kind.
 std::optional<std::vector<std::string>> MarkerArgs(const std::string& marker, const char* kind) {
   std::string prefix = std::string(kind) + ":";
   if (marker.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
-  return Split(marker.substr(prefix.size()), ':');
+  return TextExtensions::SplitAt(marker.substr(prefix.size()), ':');
 }
 
 std::optional<bool> ParseBool(const std::string& s) {

@@ -80,3 +80,14 @@ std::vector<std::string> TextExtensions::GetFilesByExtensions(
   }
   return out;
 }
+
+std::vector<std::string> TextExtensions::SplitAt(const std::string& s, char sep) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (;;) {
+    size_t at = s.find(sep, start);
+    out.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
+    if (at == std::string::npos) return out;
+    start = at + 1;
+  }
+}

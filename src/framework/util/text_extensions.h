@@ -16,6 +16,8 @@ struct TextExtensions : IndexChecks {
   static std::string AsSpacedCamelCase(const std::string& text);
   /// s without the first occurrence of remThis.
   static std::string Without(const std::string& s, const std::string& remThis);
+  /// The parts between each `sep`, empty ones kept ("a,,b" -> "a", "", "b"; "" -> one "").
+  static std::vector<std::string> SplitAt(const std::string& s, char sep);
   static std::string GetFileNameAndExtensionOnly(const std::string& str);
   /// Between the last separator and the last "."; the whole name when it has no ".".
   static std::string GetFileNameOnly(const std::string& str);

@@ -4,6 +4,7 @@
 #include <climits>
 #include <string>
 
+#include "framework/util/text_extensions.h"
 #include "game/teams/team_data.h"
 #include "platform/core/engine.h"
 #include "platform/core/errors.h"
@@ -331,17 +332,6 @@ std::string Join(const std::vector<int>& v) {
   return s;
 }
 
-std::vector<std::string> Split(const std::string& s, char sep) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  for (;;) {
-    size_t at = s.find(sep, start);
-    out.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) return out;
-    start = at + 1;
-  }
-}
-
 // A small non-negative number, digits only.
 bool ReadCount(const std::string& s, int& out) {
   if (s.empty() || s.size() > 6) return false;
@@ -356,7 +346,7 @@ bool ReadCount(const std::string& s, int& out) {
 bool ReadList(const std::string& s, std::vector<int>& out) {
   out.clear();
   if (s.empty()) return true;
-  for (const std::string& part : Split(s, ',')) {
+  for (const std::string& part : TextExtensions::SplitAt(s, ',')) {
     int v;
     if (!ReadCount(part, v)) return false;
     out.push_back(v);
@@ -406,7 +396,7 @@ void TournamentManager::ClearProgress() {
 }
 
 bool TournamentManager::ReadProgress(Progress& p) const {
-  std::vector<std::string> f = Split(PlayerPrefs::GetString(kProgressKey), ';');
+  std::vector<std::string> f = TextExtensions::SplitAt(PlayerPrefs::GetString(kProgressKey), ';');
   if (f.size() != 15 || f[0] != kProgressVersion) return false;
   int inFinals = 0;
   if (!ReadCount(f[1], p.team) || !ReadCount(f[2], p.pool) || !ReadCount(f[3], p.wins) ||

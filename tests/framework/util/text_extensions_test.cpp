@@ -40,6 +40,18 @@ TEST_F(TextExtensionsTest, AsSpacedCamelCase) {
     EXPECT_EQ(U::AsSpacedCamelCase(c.in), c.out) << c.in;
 }
 
+// Saved records are read back field by field: empty fields keep their place.
+TEST_F(TextExtensionsTest, SplitAtKeepsEmptyParts) {
+  using V = std::vector<std::string>;
+  struct Case {
+    const char* in;
+    V out;
+  };
+  for (const Case& c : {Case{"a,b", V{"a", "b"}}, Case{"a,,b", V{"a", "", "b"}},
+                        Case{",", V{"", ""}}, Case{"", V{""}}, Case{"abc", V{"abc"}}})
+    EXPECT_EQ(U::SplitAt(c.in, ','), c.out) << c.in;
+}
+
 TEST_F(TextExtensionsTest, FileNameParts) {
   struct Case {
     const char* path;

@@ -8,33 +8,13 @@
 
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/backend/sdl/sdl_events.h"
+#include "platform/backend/sdl/sdl_window_fixture.h"
 #include "platform/core/engine_fixture.h"
 #include "platform/core/math/rect.h"
 
 namespace {
 
-class SdlTouchEdgeTest : public EngineTest {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    SdlWindowOptions o;
-    o.width = 640;
-    o.height = 360;
-    o.hidden = true;
-    o.vsync = false;
-    std::string error;
-    backend = SdlBackend::Create(o, &error);
-    ASSERT_NE(backend, nullptr) << error;
-    Engine::SetBackend(backend.get());
-  }
-  void TearDown() override {
-    Engine::SetBackend(nullptr);
-    backend.reset();
-    EngineTest::TearDown();
-  }
-  std::unique_ptr<SdlBackend> backend;
-};
+class SdlTouchEdgeTest : public SdlWindowTest {};
 
 TEST_F(SdlTouchEdgeTest, FingerAtTheWindowEdgesLandsWhereTheMouseDoes) {
   Input::simulateMouseWithTouches = false;  // the finger must not move the mouse
