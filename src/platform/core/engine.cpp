@@ -634,7 +634,8 @@ BehaviourPool& pool() {
   return *p;
 }
 bool Pooled(std::size_t size) {
-  return kPooled && size < BehaviourPool::kClasses * BehaviourPool::kGrain;
+  // Class c holds blocks of c grains; the largest class is kClasses - 1.
+  return kPooled && size <= (BehaviourPool::kClasses - 1) * BehaviourPool::kGrain;
 }
 }  // namespace
 

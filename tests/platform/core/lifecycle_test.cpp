@@ -310,7 +310,15 @@ void CheckBlocks(const char* what) {
   EXPECT_EQ(T::alive, 0) << what;
 }
 
+// A behaviour of exactly `Total` bytes (a multiple of 8).
+template <size_t Total>
+using SizedTo = Sized<Total - sizeof(Behaviour), 8>;
+
 TEST_F(LifecycleTest, BehavioursOfAnySizeAreBuiltApartAndFreedByDestroy) {
+  static_assert(sizeof(SizedTo<1016>) == 1016 && sizeof(SizedTo<1024>) == 1024);
+  CheckBlocks<SizedTo<1000>>("largest pooled size class");
+  CheckBlocks<SizedTo<1016>>("just past it");
+  CheckBlocks<SizedTo<1024>>("one kilobyte");
   CheckBlocks<Sized<1, 8>>("tiny");
   CheckBlocks<Sized<200, 16>>("mid");
   CheckBlocks<Sized<100, 64>>("over-aligned");
