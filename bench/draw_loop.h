@@ -3,7 +3,10 @@
 // drawn off-screen at 1280 x 720 after a first frame has filled the caches.
 #include <benchmark/benchmark.h>
 
+#include "game/match/game_manager.h"
 #include "platform/backend/sdl/offscreen_renderer.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/render/render_list.h"
 
 // One frame of the open scenes, as the game's render pass draws it.
@@ -22,4 +25,18 @@ inline void DrawFramesOffscreen(benchmark::State& state) {
     benchmark::DoNotOptimize(r.drawer().stats().drawCalls);
   }
   state.counters["draw_calls"] = r.drawer().stats().drawCalls;
+}
+
+// From the menu of the loaded match scene into a quick match, a second in: the batting card.
+inline bool StartQuickMatch(benchmark::State& state) {
+  GameManager* gm = GameManager::single.get();
+  if (!gm) {
+    state.SkipWithError("no GameManager");
+    return false;
+  }
+  gm->SetTournamentMode(false);
+  gm->StartGame();
+  if (GameObject* menu = GameObject::Find("Menu")) menu->SetActive(false);
+  for (int i = 0; i < 60; ++i) Engine::Step(1.0f / 60.0f);
+  return true;
 }

@@ -8,7 +8,6 @@
 
 #include "bench_env.h"
 #include "draw_loop.h"
-#include "game/match/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -62,15 +61,7 @@ BENCHMARK(BM_DrawMenu)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisec
 
 void BM_DrawBattingCard(benchmark::State& state) {
   if (!LoadMatch(state)) return;
-  GameManager* gm = GameManager::single.get();
-  if (!gm) {
-    state.SkipWithError("no GameManager");
-    return;
-  }
-  gm->SetTournamentMode(false);
-  gm->StartGame();
-  if (GameObject* menu = GameObject::Find("Menu")) menu->SetActive(false);
-  for (int i = 0; i < 60; ++i) Engine::Step(kDt);
+  if (!StartQuickMatch(state)) return;
   Frames(state);
   Engine::Reset();
 }

@@ -39,9 +39,10 @@ namespace {
 
 void Scales(benchmark::internal::Benchmark* b) { b->Arg(1000)->Arg(10000)->Arg(100000); }
 
-// The baseline of dispatch: one virtual call per object, objects side by side.
-void BM_VirtualCallLoopCompact(benchmark::State& state) {
-  CompactObjects objs(static_cast<size_t>(state.range(0)));
+// One virtual call per object, every call counted.
+template <class Objects>
+void VirtualCallLoop(benchmark::State& state) {
+  Objects objs(static_cast<size_t>(state.range(0)));
   for (auto _ : state) {
     for (PlainBase* o : objs.all()) o->Update();
     benchmark::ClobberMemory();
@@ -50,18 +51,14 @@ void BM_VirtualCallLoopCompact(benchmark::State& state) {
     state.SkipWithError("calls were skipped");
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+
+// The baseline of dispatch: objects side by side.
+void BM_VirtualCallLoopCompact(benchmark::State& state) { VirtualCallLoop<CompactObjects>(state); }
 BENCHMARK(BM_VirtualCallLoopCompact)->Apply(Scales);
 
 // The same calls with every object allocated on its own and visited in a shuffled order.
 void BM_VirtualCallLoopScattered(benchmark::State& state) {
-  ScatteredObjects objs(static_cast<size_t>(state.range(0)));
-  for (auto _ : state) {
-    for (PlainBase* o : objs.all()) o->Update();
-    benchmark::ClobberMemory();
-  }
-  if (objs.Total() != static_cast<long>(state.iterations()) * state.range(0))
-    state.SkipWithError("calls were skipped");
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  VirtualCallLoop<ScatteredObjects>(state);
 }
 BENCHMARK(BM_VirtualCallLoopScattered)->Apply(Scales);
 

@@ -11,7 +11,6 @@
 #include "bench_env.h"
 #include "draw_loop.h"
 #include "game/match/autoplay_bot.h"
-#include "game/match/game_manager.h"
 #include "platform/backend/sdl/offscreen_renderer.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -66,15 +65,7 @@ void BM_DrawMatchFrame(benchmark::State& state) {
     return;
   }
   Engine::Step(kDt);
-  GameManager* gm = GameManager::single.get();
-  if (!gm) {
-    state.SkipWithError("no GameManager");
-    return;
-  }
-  gm->SetTournamentMode(false);
-  gm->StartGame();
-  if (GameObject* menu = GameObject::Find("Menu")) menu->SetActive(false);
-  for (int i = 0; i < 60; ++i) Engine::Step(kDt);
+  if (!StartQuickMatch(state)) return;
   DrawFramesOffscreen(state);
   Engine::Reset();
 }

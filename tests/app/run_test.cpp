@@ -12,25 +12,13 @@
 #include "app/backends.h"
 #include "app/options.h"
 #include "platform/core/engine_fixture.h"
-#include "platform/services/scripted_ad_sdk.h"
+#include "platform/services/scripted_ads_fixture.h"
 
 namespace {
 
 // Whole runs: the bot plays and the last frame is saved, off-screen and in a window on SDL's
 // dummy video driver (no display needed).
-class AppRunTest : public EngineTest {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    AdSdk::Set(&ads);
-    ASSERT_TRUE(SceneManager::LoadBuildList());
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    AdSdk::Set(nullptr);
-  }
-  ScriptedAdSdk ads;
-};
+class AppRunTest : public ScriptedAdsTest {};
 
 TEST_F(AppRunTest, AutoplayScreenshotSavesThePicture) {
   if (BackendTable().size() < 2) GTEST_SKIP() << "this build has no renderer";

@@ -20,7 +20,7 @@
 #include "platform/core/random.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene_file.h"
-#include "platform/services/scripted_ad_sdk.h"
+#include "platform/services/scripted_ads_fixture.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 
@@ -589,17 +589,8 @@ TEST_F(GameManagerTest, TournamentLostReloadsAfterThePress) {
 
 // ---- the bot's output ---------------------------------------------------------------------
 
-class AutoplayTest : public EngineTest {
+class AutoplayTest : public ScriptedAdsTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    AdSdk::Set(&ads);
-    ASSERT_TRUE(SceneManager::LoadBuildList());
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    AdSdk::Set(nullptr);
-  }
   std::string Run(AutoplayBot::Kind kind, bool tournament, uint32_t s) {
     Engine::Reset();
     TournamentManager::ResetShared();
@@ -610,7 +601,6 @@ class AutoplayTest : public EngineTest {
     set.seed = s;
     return PlayAutoplay(set, 400000);
   }
-  ScriptedAdSdk ads;
 };
 
 TEST_F(AutoplayTest, SameSeedAndBotGiveTheSameOutput) {
