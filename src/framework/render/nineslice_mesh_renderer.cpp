@@ -168,23 +168,25 @@ void NinesliceMeshRenderer::Rebuild() {
     const Vector2 leftUV[4] = {UV(0, bottom), UV(left, bottom), UV(left, 1 - top), UV(0, 1 - top)};
     const Vector2 rightUV[4] = {UV(1 - right, bottom), UV(1, bottom), UV(1, 1 - top),
                                 UV(1 - right, 1 - top)};
-    // A step too small to move a coordinate in float ends the loop as the 0.01 limit does.
+    // Steps that add up to the span end on it, not a rounding error short of it (which would
+    // add a sliver); a step too small to move a coordinate ends the loop as 0.01 does.
+    const float slack = 1e-5f;
     if (stepX > 0.01f) {
-      for (float x = x0; x < x1 && x + stepX != x; x += stepX) {
-        float w = x + stepX > x1 ? x1 - x : stepX;
+      for (float x = x0; x < x1 - slack && x + stepX != x; x += stepX) {
+        float w = x + stepX > x1 - slack ? x1 - x : stepX;
         AddPiece(verts, tris, uvs, x, -0.5f, w, bottomH, bottomUV);
         AddPiece(verts, tris, uvs, x, 0.5f - topH, w, topH, topUV);
         if (stepY > 0.01f) {
-          for (float y = -0.5f + bottomH; y < y1 && y + stepY != y; y += stepY) {
-            float h = y + stepY > y1 ? y1 - y : stepY;
+          for (float y = -0.5f + bottomH; y < y1 - slack && y + stepY != y; y += stepY) {
+            float h = y + stepY > y1 - slack ? y1 - y : stepY;
             AddPiece(verts, tris, uvs, x, y, w, h, middleUV);
           }
         }
       }
     }
     if (stepY > 0.01f) {
-      for (float y = y0; y < y1 && y + stepY != y; y += stepY) {
-        float h = y + stepY > y1 ? y1 - y : stepY;
+      for (float y = y0; y < y1 - slack && y + stepY != y; y += stepY) {
+        float h = y + stepY > y1 - slack ? y1 - y : stepY;
         AddPiece(verts, tris, uvs, -0.5f, y, leftW, h, leftUV);
         AddPiece(verts, tris, uvs, 0.5f - rightW, y, rightW, h, rightUV);
       }
