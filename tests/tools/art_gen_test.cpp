@@ -56,8 +56,8 @@ TEST(ArtGenFiles, PicturesHaveTheirStatedSizes) {
       {"splash.png", {1024, 576}},
       {"kit.png", {128, 128}},
       {"ui_panel.png", {128, 128}},
-      {"ui_button.png", {192, 72}},
-      {"ui_button_pressed.png", {192, 72}}};
+      {"ui_button.png", {72, 72}},
+      {"ui_button_pressed.png", {72, 72}}};
   for (auto& [name, size] : expected) {
     const ArtFile& f = Find(name);
     EXPECT_EQ(f.width, size.first) << name;

@@ -308,17 +308,18 @@ Canvas MakePanel() {
   return c;
 }
 
+// Square, so that one nine-slice scale keeps its corners round at any button size.
 Canvas MakeButton(bool pressed) {
-  Canvas c(192, 72);
+  Canvas c(72, 72);
   float off = pressed ? 3 : 0;
-  if (!pressed) c.RoundRect(3, 1, 189, 62, 20, Plain(10, 40, 16, 0.5f));
-  c.RoundRect(2, 5 - off, 190, 70 - off, 20, Plain(250, 250, 244));
+  if (!pressed) c.RoundRect(3, 1, 69, 62, 20, Plain(10, 40, 16, 0.5f));
+  c.RoundRect(2, 5 - off, 70, 70 - off, 20, Plain(250, 250, 244));
   float y0 = 8 - off, y1 = 67 - off;
   if (pressed)
-    c.RoundRect(5, y0, 187, y1, 17, Gradient(36, 128, 52, y0, y1, 0.85f, 1.1f));
+    c.RoundRect(5, y0, 67, y1, 17, Gradient(36, 128, 52, y0, y1, 0.85f, 1.1f));
   else
-    c.RoundRect(5, y0, 187, y1, 17, Gradient(52, 170, 70, y0, y1, 1.25f, 0.85f));
-  if (!pressed) c.RoundRect(12, y0 + 30, 180, y1 - 4, 13, Plain(255, 255, 255, 0.16f));
+    c.RoundRect(5, y0, 67, y1, 17, Gradient(52, 170, 70, y0, y1, 1.25f, 0.85f));
+  if (!pressed) c.RoundRect(12, y0 + 30, 60, y1 - 4, 13, Plain(255, 255, 255, 0.16f));
   return c;
 }
 

@@ -44,25 +44,28 @@ def sprite_asset(rel, png, rect=None, pivot=None, ppu=100):
     dump(rel, o)
     return asset(rel)
 
-# Nine-slice pieces: the engine draws images unsliced, so a panel is nine images whose corners
-# keep their size while the edges and the middle stretch.
-def slices(name, png):
+# Nine-slice images: one bordered sprite each, drawn by a NinesliceMeshRenderer through a
+# material per tint (the mesh's colour comes from its material).
+def bordered(name, png):
     s = SPRITES[name]
-    w, h = s["width"], s["height"]
-    l, b, r, t = s["border"]
-    # The stretched pieces stay a pixel clear of their neighbours so that filtering never
-    # pulls the border's colour into them.
-    xs = [(0, l), (l + 1, w - l - r - 2), (w - r, r)]
-    ys = [(0, b), (b + 1, h - b - t - 2), (h - t, t)]
-    out = {}
-    for yi, (y, hh) in enumerate(ys):
-        for xi, (x, ww) in enumerate(xs):
-            key = "%d%d" % (xi, yi)
-            out[key] = sprite_asset("art/%s_%s.sprite.json" % (name, key), png, (x, y, ww, hh))
-    return out
+    rel = "art/%s.sprite.json" % name
+    o = {"type": "Sprite", "texture": asset("art/gen/" + png), "pixelsPerUnit": 100, "border": list(s["border"])}
+    dump(rel, o)
+    return {"sprite": asset(rel), "png": png, "width": s["width"], "border": s["border"][0], "materials": {}}
 
-PANEL = slices("ui_panel", "ui_panel.png")
-BUTTON = slices("ui_button", "ui_button.png")
+PANEL = bordered("ui_panel", "ui_panel.png")
+BUTTON = bordered("ui_button", "ui_button.png")
+
+def sliced_material(image, color):
+    key = tuple(color)
+    if key not in image["materials"]:
+        stem = image["png"].split(".")[0]
+        tag = "" if key == tuple(WHITE) else "_" + "".join("%02x" % round(255 * c) for c in color[:3])
+        rel = "art/%s%s.material.json" % (stem, tag)
+        dump(rel, {"type": "Material", "shaderName": "UI/Default", "mainTexture": asset("art/gen/" + image["png"]), "color": list(color)})
+        image["materials"][key] = rel
+    return asset(image["materials"][key])
+
 BALL = sprite_asset("art/ball.sprite.json", "ball.png", pivot=(16, 16), ppu=110)
 GROUND_D = 150.0  # distance of the backdrop from the camera
 # The camera the field picture was drawn with (metres from the bowler's stumps, pixels).
@@ -116,25 +119,18 @@ def text(i, name, r, t="", size=28, align="MiddleCenter", color=WHITE, bold=Fals
     if bold: c["fontStyle"] = "Bold"
     return ui(i, name, r, [c] + list(comps), active=active)
 
-def nine(prefix, pieces, corner, color=WHITE):
-    """The nine images of a sliced picture filling the parent; `corner` pixels per corner."""
-    c = corner
-    # The stretched pieces overlap the corners by a pixel: abutting edges leave hairline gaps.
-    spans = [((0, 0), (0, 0), 0, c), ((0, 1), (0, 0), c - 1, 1 - c), ((1, 1), (0, 0), -c, 0)]
-    out = []
-    for yi, (ya, _, y0, y1) in enumerate(spans):
-        for xi, (xa, _, x0, x1) in enumerate(spans):
-            out.append(ui("%s_%d%d" % (prefix, xi, yi), "Slice%d%d" % (xi, yi),
-                          rect((xa[0], ya[0]), (xa[1], ya[1]), (x0, y0), (x1, y1)),
-                          [{"type": "Image", "sprite": pieces["%d%d" % (xi, yi)], "color": color, "raycastTarget": False}]))
-    return out
+def nine(image, corner, color=WHITE):
+    """A NinesliceMeshRenderer of a bordered image filling its element, `corner` pixels per corner."""
+    return {"type": "NinesliceMeshRenderer", "sprite": image["sprite"], "material": sliced_material(image, color),
+            # The whole image spans `scale` pixels, so its border of b pixels shows as `corner`.
+            "scale": round(corner * image["width"] / image["border"], 4)}
 
 def panel(i, name, r, children=(), active=True, color=WHITE, corner=14, comps=(), **extra):
-    frame = ui(i + "Frame", "Frame", full, [], nine(i + "Frame", PANEL, corner, color))
+    frame = ui(i + "Frame", "Frame", full, [nine(PANEL, corner, color)])
     return ui(i, name, r, [{"type": "Image", "color": [0, 0, 0, 0]}] + list(comps), [frame] + list(children), active=active, **extra)
 
 def button(i, name, r, label, calls, size=34, color=WHITE, corner=14):
-    face = ui(i + "Face", "Face", full, [], nine(i + "Face", BUTTON, corner, color))
+    face = ui(i + "Face", "Face", full, [nine(BUTTON, corner, color)])
     return ui(i, name, r, [{"type": "Image", "color": [1, 1, 1, 0.001]},
                            {"type": "Button", "onClick": calls, "targetGraphic": ref(i, "Image")}],
               [face, text(i + "Label", "Label", band(0.14, 0.9, 0.05, 0.95), label, size, bold=True)])
@@ -433,7 +429,7 @@ def team_row(i, r, method, heading, chosen, opponent):
         # A gold frame round the panel while its team is the row's choice.
         ui(i + "Mark", "Chosen", band(0.02, 0.98, 0.06, 0.94, -4), [{"type": "Image", "color": GOLD, "raycastTarget": False}],
            active=False),
-        ui(i + "Back", "Back", band(0.02, 0.98, 0.06, 0.94), [], nine(i + "Back", PANEL, 8, [0.75, 0.8, 1.0, 1])),
+        ui(i + "Back", "Back", band(0.02, 0.98, 0.06, 0.94), [nine(PANEL, 8, [0.75, 0.8, 1.0, 1])]),
         ui(i + "Kit", "Kit", band(0.08, 0.92, 0.12, 0.88), [{"type": "Image", "sprite": KITS[0], "preserveAspect": True, "raycastTarget": False}]),
         text(i + "Name", "Name", band(0.0, 0.2), "", 14)])
     row = ui(i, "TeamRow", rect((0, 0), (1, 0.78)), [{"type": "TeamListPanel", "teamPanelTemplate": ref(i + "Tmpl", "TeamPanel"),
@@ -583,7 +579,7 @@ overlays = [
               active=False), children=[text("scoreThisHitFace", "Face", rect((0, 0), (1, 1), (-4, 4), (-4, 4)), "", 130, color=GOLD,
                                             bold=True, comps=[{"type": "ShadowTextMesh", "shadowTarget": ref("scoreThisHit", "Text")}])]),
     ui("outOverlay", "OutOverlay", band(0.665, 0.835, 0.32, 0.68), [], [  # clear of the batter and his stumps
-        ui("outBack", "Back", full, [], nine("outBack", PANEL, 16, [1, 0.55, 0.5, 1])),
+        ui("outBack", "Back", full, [nine(PANEL, 16, [1, 0.55, 0.5, 1])]),
         text("outText", "Text", band(0.1, 0.9, 0.05, 0.95), "OUT!", 140, color=[1, 0.35, 0.3, 1], bold=True)], active=False),
     result_screen("winScreen", "Win", "You won!", "Well batted", [0.45, 1, 0.45, 1]),
     result_screen("lossScreen", "Loss", "You lost", "Better luck next time", [1, 0.5, 0.45, 1]),
