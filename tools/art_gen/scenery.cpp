@@ -323,6 +323,25 @@ Canvas MakeButton(bool pressed) {
   return c;
 }
 
+// Flags waved in the stands: a strip that repeats side by side, scrolled in the match.
+Canvas MakeFlags() {
+  Canvas c(256, 32);
+  const int colours[8][3] = {{230, 40, 40}, {250, 250, 244}, {40, 90, 220},  {250, 200, 40},
+                             {30, 160, 70}, {240, 120, 30},  {150, 60, 190}, {40, 190, 220}};
+  for (int i = 0; i < 8; i++) {
+    float x = i * 32.0f + 6, lift = (i % 3) * 2.0f;
+    // Rows count up from the bottom: the cloth hangs from the top of the pole.
+    float top = 28 - lift;
+    c.Capsule({x, 1}, {x, top}, 0.9f, 0.9f, Plain(90, 70, 50));
+    // A cloth caught mid-wave: high at the pole, dipping, then rising at its tip.
+    std::vector<V2> cloth{{x + 1, top},       {x + 10, top - 3},  {x + 19, top},
+                          {x + 21, top - 10}, {x + 11, top - 13}, {x + 1, top - 10}};
+    const int* k = colours[i];
+    c.Polygon(cloth, Shaded(Plain(k[0], k[1], k[2]), {x, top}, {0.012f, -0.01f}), 1);
+  }
+  return c;
+}
+
 Canvas MakeKit() {
   Canvas c(128, 128);
   // Shirt front: body in the kit colour; cuffs, collar and side panels in the second colour.

@@ -312,6 +312,23 @@ dump("templates/batter_panel.prefab", {"objects": [ui("panel", "BatterPanel", re
      "tFours": ref("tFours", "Text"), "tSixes": ref("tSixes", "Text"), "tFOW": ref("tFOW", "Text"),
      "colorThisToShowOutStatus": ref("panel", "Image"), "enableToHighlight": ref("highlight")}], panel_children)]})
 
+# Flags waved along the top of the stands: a strip repeated across the backdrop, just in front
+# of it, scrolled by AnimatedUV on the renderer's own copy of the material.
+def crowd_flags(repeats=7, row_from_top=232):
+    s = SPRITES["ground"]
+    ppu = G["focal"] / GROUND_D
+    hw, hh = 0.5 * s["width"] / ppu, 0.5 * s["height"] / ppu
+    f = SPRITES["flags"]
+    width = 2 * hw
+    height = width / repeats * f["height"] / f["width"]
+    y = hh - 2 * hh * row_from_top / s["height"]
+    dump("art/flags.material.json", {"type": "Material", "shaderName": "Unlit/Transparent",
+                                     "mainTexture": asset("art/gen/flags.png"), "mainTextureScale": [repeats, 1]})
+    return world("crowdFlags", "CrowdFlags", (0, round(y, 4), -2), [
+        {"type": "UVQuad", "uvs": [[0, 0], [1, 0], [1, 1], [0, 1]]},
+        {"type": "MeshRenderer", "sharedMaterial": asset("art/flags.material.json")},
+        {"type": "AnimatedUV", "speed": [0.03, 0]}], rot=None, scale=(round(width, 4), round(height, 4), 1))
+
 # ---- the match scene ----
 objs = []
 objs.append({"id": "camera", "name": "Main Camera", "tag": "MainCamera",
@@ -326,7 +343,7 @@ for sid in ("batter", "bowler", "fielder"):
 # The field picture, square to the camera and far behind everything, drawn first.
 objs.append(world("field", "FieldBackdrop", GROUND_POS, [{"type": "MeshFilter", "sharedMesh": asset("art/ground.mesh.json")},
                                                         {"type": "MeshRenderer", "sharedMaterial": asset("art/ground.material.json")}],
-                  rot=CAM_ROT))
+                  rot=CAM_ROT, children=[crowd_flags()]))
 
 objs.append(world("ball", "Ball", (0, 1.2, 18), [
     {"type": "SphereCollider", "radius": 0.12},
