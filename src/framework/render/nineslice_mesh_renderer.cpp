@@ -4,6 +4,7 @@
 
 #include "framework/util/hierarchy_extensions.h"
 #include "platform/core/game_object.h"
+#include "platform/core/math/bounds.h"
 #include "platform/core/math/color.h"
 #include "platform/core/math/mathf.h"
 #include "platform/core/math/vector4.h"
@@ -168,6 +169,15 @@ void NinesliceMeshRenderer::Rebuild() {
     const Vector2 leftUV[4] = {UV(0, bottom), UV(left, bottom), UV(left, 1 - top), UV(0, 1 - top)};
     const Vector2 rightUV[4] = {UV(1 - right, bottom), UV(1, bottom), UV(1, 1 - top),
                                 UV(1 - right, 1 - top)};
+    if (stepX > 0.01f && spanW > 0) {
+      // Room for every piece up front: a wide tiled panel has hundreds.
+      size_t cols = static_cast<size_t>(std::ceil(spanW / stepX));
+      size_t rows = stepY > 0.01f && spanH > 0 ? static_cast<size_t>(std::ceil(spanH / stepY)) : 0;
+      size_t pieces = cols * (2 + rows) + 2 * rows;
+      verts.reserve(16 + 4 * pieces);
+      uvs.reserve(16 + 4 * pieces);
+      tris.reserve((24 + 6 * pieces) * (doubleSided && !flipDirection ? 2 : 1));
+    }
     // Steps that add up to the span end on it, not a rounding error short of it (which would
     // add a sliver); a step too small to move a coordinate ends the loop as 0.01 does.
     const float slack = 1e-5f;
@@ -222,6 +232,9 @@ void NinesliceMeshRenderer::Rebuild() {
   mesh->colors.assign(n, Color(1, 1, 1, 1));
   mesh->normals.assign(n, Vector3(0, 1, 0));
   mesh->tangents.assign(n, Vector4(0, 0, 0, 0));
-  mesh->RecalculateBounds();
+  // Every piece lies within the grid of slice lines, so its 16 corners give the bounds.
+  Bounds box(mesh->vertices[0], Vector3(0, 0, 0));
+  for (size_t i = 1; i < 16; ++i) box.Encapsulate(mesh->vertices[i]);
+  mesh->bounds = box;
   filter->SetMesh(mesh);
 }

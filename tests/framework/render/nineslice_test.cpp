@@ -183,6 +183,11 @@ TEST_F(NinesliceMeshTest, VertexAndIndexCountsFollowTheSettings) {
     EXPECT_EQ(m.colors.size(), m.vertices.size());
     for (int i : m.triangles) ASSERT_TRUE(i >= 0 && i < m.vertexCount());
     if (c.vertices > 0) {
+      // The bounds hold every vertex and touch the outermost.
+      Vector3 lo = m.vertices[0], hi = lo;
+      for (const Vector3& v : m.vertices) lo = Vector3::Min(lo, v), hi = Vector3::Max(hi, v);
+      EXPECT_EQ(m.bounds.min(), lo);
+      EXPECT_EQ(m.bounds.max(), hi);
       EXPECT_EQ(m.normals[0], Vector3(0, 1, 0));
       EXPECT_EQ(m.colors[0], Color(1, 1, 1, 1));
     }
