@@ -9,6 +9,7 @@
 #include "framework/render/nineslice_mesh_renderer.h"
 #include "framework/render/nineslice_renderer.h"
 #include "platform/core/engine_fixture.h"
+#include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/render_list.h"
@@ -399,8 +400,12 @@ TEST_F(NinesliceMeshTest, OnAUiElementTheSizeIsItsRectangleInPixels) {
   EXPECT_FLOAT_EQ(n->scaleFactor.x, 200.0f / 40);
   EXPECT_FLOAT_EQ(n->scaleFactor.y, 100.0f / 40);
 
-  // Drawn with the UI over its rectangle, front faces only, and not by any camera.
+  // Drawn with the UI over its rectangle, front faces only, and not by the camera.
+  GameObject* cam = GameObject::Create("Camera");
+  cam->transform()->localPosition = Vector3(0, 0, -10);
+  cam->AddComponent<Camera>()->orthographic = true;
   RenderList list = RenderList::Build();
+  ASSERT_EQ(list.cameras.size(), 1u);
   const DrawItem* item = nullptr;
   for (const DrawItem& d : list.ui)
     if (d.source == panel->GetComponent<MeshRenderer>()) item = &d;
