@@ -244,6 +244,15 @@ TEST_F(UvAnimationTest, UVQuadShowsItsCoordinatesUprightFacingMinusZ) {
     EXPECT_EQ(v.uv, Vector2(right ? 1.0f : 0.0f, top ? 1.0f : 0.0f));
   }
 
+  // The material's offset and scale (what AnimatedUV moves) reach what is drawn.
+  mat->mainTextureOffset = Vector2(.25f, -.5f);
+  mat->mainTextureScale = Vector2(2, 1);
+  RenderList moved = RenderList::Build();
+  for (const Vertex& v : moved.cameras[0].items[0].batch.vertices) {
+    bool right = v.pos.x > Screen::width() / 2.0f, top = v.pos.y > Screen::height() / 2.0f;
+    EXPECT_EQ(v.uv, Vector2(right ? 2.25f : .25f, top ? .5f : -.5f));
+  }
+
   // Seen from behind, nothing is drawn.
   q->transform()->localRotation = Quaternion::Euler(0, 180, 0);
   EXPECT_TRUE(RenderList::Build().cameras[0].items.empty());
