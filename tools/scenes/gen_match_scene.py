@@ -327,7 +327,12 @@ def crowd_flags(repeats=7, row_from_top=232):
     return world("crowdFlags", "CrowdFlags", (0, round(y, 4), -2), [
         {"type": "UVQuad", "uvs": [[0, 0], [1, 0], [1, 1], [0, 1]]},
         {"type": "MeshRenderer", "sharedMaterial": asset("art/flags.material.json")},
-        {"type": "AnimatedUV", "speed": [0.03, 0]}], rot=None, scale=(round(width, 4), round(height, 4), 1))
+        {"type": "AnimatedUV", "speed": [0.03, 0]}], rot=None, scale=(round(width, 4), round(height, 4), 1),
+        active=False)
+
+# The flags wave once play starts: on the menu, whose panels cover the stands, a still frame lets
+# the renderer keep the menu composed instead of drawing it anew every frame.
+FLAGS_ON = call("crowdFlags", "SetActive", "Bool", boolArgument=True)
 
 # ---- the match scene ----
 objs = []
@@ -469,13 +474,14 @@ menu = ui("menu", "Menu", full, [{"type": "Image", "color": [0.02, 0.05, 0.12, 0
         text("title", "Title", band(0.83, 0.97, 0.1, 0.9), "CRICKET", 84, color=GOLD, bold=True),
         button("quickMatchButton", "QuickMatchButton", band(0.67, 0.8, 0.1, 0.46), "Quick Match",
                [call("match", "SetTournamentMode", "Bool", boolArgument=False), call("match", "StartGame"),
-                call("menu", "SetActive", "Bool", boolArgument=False)]),
+                call("menu", "SetActive", "Bool", boolArgument=False), FLAGS_ON]),
         button("tournamentButton", "TournamentButton", band(0.67, 0.8, 0.54, 0.9), "Tournament",
                [call("match", "SetTournamentMode", "Bool", boolArgument=True), call("match", "StartGame"),
-                call("menu", "SetActive", "Bool", boolArgument=False)]),
+                call("menu", "SetActive", "Bool", boolArgument=False), FLAGS_ON]),
         # Shown by the match controller while a tournament saved after a match can go on.
         button("continueButton", "ContinueTournamentButton", band(0.84, 0.95, 0.72, 0.97), "Continue tournament",
-               [call("match", "ContinueTournament"), call("menu", "SetActive", "Bool", boolArgument=False)], size=24),
+               [call("match", "ContinueTournament"), call("menu", "SetActive", "Bool", boolArgument=False), FLAGS_ON],
+               size=24),
         problem_text("problemText", band(0.67, 0.8, 0.54, 0.97)),
         team_row("battingRow", band(0.35, 0.63, 0.03, 0.97), "SetBattingTeamToThis", "Choose your team", "teamName", False),
         team_row("fieldingRow", band(0.04, 0.32, 0.03, 0.97), "SetFieldingTeamToThis", "Choose the opponent", "opposingTeamName", True),
