@@ -50,6 +50,10 @@ void AnimateMaterial::Animation::Update(Material* mat) {
         break;
       }
       float d = Mathf::Clamp(value_, lo, lo + span) - lo + speed * dt;
+      if (!std::isfinite(d)) {
+        value_ = center;
+        break;
+      }
       float m = std::fmod(d, 2 * span);
       if (m < 0) m += 2 * span;
       value_ = m > span ? lo + 2 * span - m : lo + m;

@@ -37,6 +37,10 @@ bool Differs(const Rect& a, const Rect& b) {
   return a.x != b.x || a.y != b.y || a.width != b.width || a.height != b.height;
 }
 
+// Steps of at least 0.01 over a span of about one unit make at most some ten thousand pieces;
+// anything reckoned above this comes from an infinite or absurd size and reserves nothing.
+constexpr double kMaxPieces = 1 << 18;
+
 /// Appends one piece: corners lower-left, lower-right, upper-right, upper-left.
 void AddPiece(std::vector<Vector3>& verts, std::vector<int>& tris, std::vector<Vector2>& uvs,
               float x, float y, float w, float h, const Vector2 (&uv)[4]) {
@@ -169,14 +173,15 @@ void NinesliceMeshRenderer::Rebuild() {
     const Vector2 leftUV[4] = {UV(0, bottom), UV(left, bottom), UV(left, 1 - top), UV(0, 1 - top)};
     const Vector2 rightUV[4] = {UV(1 - right, bottom), UV(1, bottom), UV(1, 1 - top),
                                 UV(1 - right, 1 - top)};
-    if (stepX > 0.01f && spanW > 0) {
-      // Room for every piece up front: a wide tiled panel has hundreds.
-      size_t cols = static_cast<size_t>(std::ceil(spanW / stepX));
-      size_t rows = stepY > 0.01f && spanH > 0 ? static_cast<size_t>(std::ceil(spanH / stepY)) : 0;
-      size_t pieces = cols * (2 + rows) + 2 * rows;
-      verts.reserve(16 + 4 * pieces);
-      uvs.reserve(16 + 4 * pieces);
-      tris.reserve((24 + 6 * pieces) * (doubleSided && !flipDirection ? 2 : 1));
+    // Room for every piece up front: a wide tiled panel has hundreds.
+    double cols = stepX > 0.01f && spanW > 0 ? std::ceil(double(spanW) / stepX) : 0;
+    double rows = stepY > 0.01f && spanH > 0 ? std::ceil(double(spanH) / stepY) : 0;
+    double pieces = cols * (2 + rows) + 2 * rows;
+    if (pieces > 0 && pieces < kMaxPieces) {
+      auto n = static_cast<size_t>(pieces);
+      verts.reserve(16 + 4 * n);
+      uvs.reserve(16 + 4 * n);
+      tris.reserve((24 + 6 * n) * (doubleSided && !flipDirection ? 2 : 1));
     }
     // Steps that add up to the span end on it, not a rounding error short of it (which would
     // add a sliver); a step too small to move a coordinate ends the loop as 0.01 does.

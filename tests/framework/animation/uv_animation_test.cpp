@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "framework/animation/animate_material.h"
@@ -20,6 +21,7 @@ namespace {
 
 // Quarter seconds: sums of them stay exact in float.
 constexpr float kQuarter = 0.25f;
+constexpr float kPi = 3.14159265f;
 
 class UvAnimationTest : public EngineTest {
  protected:
@@ -271,7 +273,7 @@ TEST_F(UvAnimationTest, AnimateMaterialSineRunsOnRealTimeEvenWhilePaused) {
   sine.propertyName = "_Glow";
   sine.center = 2;
   sine.variation = .5f;
-  sine.speed = static_cast<float>(M_PI);
+  sine.speed = kPi;
   a->animations.push_back(sine);
   Time::timeScale = 0;
   std::vector<float> seen;
@@ -280,8 +282,7 @@ TEST_F(UvAnimationTest, AnimateMaterialSineRunsOnRealTimeEvenWhilePaused) {
     float v = m->GetFloat("_Glow");
     EXPECT_GE(v, 1.5f - 1e-5f);
     EXPECT_LE(v, 2.5f + 1e-5f);
-    EXPECT_NEAR(v, 2 + .5f * std::sin(static_cast<float>(M_PI) * Time::realtimeSinceStartup),
-                1e-5f);
+    EXPECT_NEAR(v, 2 + .5f * std::sin(kPi * Time::realtimeSinceStartup), 1e-5f);
     seen.push_back(v);
   }
   // A period of two seconds: eight quarter-second frames.
@@ -304,6 +305,8 @@ TEST_F(UvAnimationTest, AnimateMaterialLoopAndPongOnFixedSteps) {
       {"pong about a centre", Style::Pong, 3, .5f, 1, {2.75f, 3, 3.25f, 3.5f, 3.25f, 3}},
       // A step longer than the range folds back inside it.
       {"pong, long steps", Style::Pong, 0, 1, 20, {1, 0, -1, 0}},
+      // No finite place to run to: it rests at the centre.
+      {"pong, endless speed", Style::Pong, 3, 1, std::numeric_limits<float>::infinity(), {3, 3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
