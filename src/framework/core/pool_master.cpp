@@ -81,6 +81,7 @@ Pooler* PoolMaster::GetOne(Pooler* p, Vector3 position, Quaternion rotation) {
 }
 
 void PoolMaster::Destroy(Object* thing) {
+  runner();  // the root comes with the first use of any shared member
   if (!thing) throw NullReferenceError("PoolMaster.Destroy: the object is null or destroyed");
   GameObject* go = dynamic_cast<GameObject*>(thing);
   if (auto* c = dynamic_cast<Component*>(thing)) go = c->gameObject();
