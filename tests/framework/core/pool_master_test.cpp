@@ -420,29 +420,44 @@ TEST_F(PoolEffectsTest, AParticleEffectLivesAsLongAsItsSystemsParticles) {
   }
 }
 
-TEST_F(PoolEffectsTest, AParticleEffectHandedOffStopsEmittingButAloneRemovedStaysPut) {
+TEST_F(PoolEffectsTest, AParticleEffectHandedOffStopsEmittingButLetsItsParticlesFinish) {
+  enum class Way { DisableComponent, DeactivateObject, DestroyObject };
+  const char* const names[] = {"component disabled", "object deactivated", "object destroyed"};
+  for (Way way : {Way::DisableComponent, Way::DeactivateObject, Way::DestroyObject}) {
+    SCOPED_TRACE(names[static_cast<int>(way)]);
+    GameObject* parent = nullptr;
+    VLMBehaviour* base = nullptr;
+    auto* fx = EffectUnderParent<ParticleVFX>(&parent, &base, true);
+    auto* system = fx->GetComponent<ParticleSystem>();
+    ASSERT_TRUE(system->isPlaying());
+    EXPECT_EQ(fx->destroyAfterTime, system->startLifetime);
+    Ref<GameObject> fxObject(fx->gameObject());
+    Ref<GameObject> parentRef(parent);
+    if (way == Way::DisableComponent) base->SetEnabled(false);
+    if (way == Way::DeactivateObject) parent->SetActive(false);
+    if (way == Way::DestroyObject) Object::Destroy(parent);
+    Step(1);
+    ASSERT_TRUE(fxObject);
+    EXPECT_EQ(fx->transform()->parent(), nullptr);
+    EXPECT_FALSE(system->emissionEnabled);
+    EXPECT_TRUE(system->isPlaying());
+    StepSeconds(system->startLifetime + 0.5);
+    EXPECT_FALSE(fxObject);
+    if (parentRef) Object::Destroy(parentRef.get());
+    Step(1);
+  }
+}
+
+TEST_F(PoolEffectsTest, RemovingOnlyTheParticleEffectComponentHandsNothingOff) {
   GameObject* parent = nullptr;
   VLMBehaviour* base = nullptr;
   auto* fx = EffectUnderParent<ParticleVFX>(&parent, &base, true);
-  auto* system = fx->GetComponent<ParticleSystem>();
-  ASSERT_TRUE(system->isPlaying());
-  EXPECT_EQ(fx->destroyAfterTime, system->startLifetime);
-  Ref<GameObject> fxObject(fx->gameObject());
-
-  // Removing only the effect component hands nothing off: its object stays under the parent.
-  GameObject* other = Instantiate(fx->gameObject(), parent->transform());
-  auto* otherFx = other->GetComponent<ParticleVFX>();
-  Object::Destroy(otherFx);
-  Step(1);
-  EXPECT_EQ(other->transform()->parent(), parent->transform());
-  EXPECT_TRUE(other->GetComponent<ParticleSystem>()->emissionEnabled);
-
-  base->SetEnabled(false);
-  EXPECT_EQ(fx->transform()->parent(), nullptr);
-  EXPECT_FALSE(system->emissionEnabled);
-  StepSeconds(system->startLifetime + 0.5);
-  EXPECT_FALSE(fxObject);
-  EXPECT_TRUE(Ref<GameObject>(other));
+  GameObject* go = fx->gameObject();
+  Object::Destroy(fx);
+  StepSeconds(10);
+  ASSERT_TRUE(Ref<GameObject>(go));
+  EXPECT_EQ(go->transform()->parent(), parent->transform());
+  EXPECT_TRUE(go->GetComponent<ParticleSystem>()->emissionEnabled);
 }
 
 TEST_F(PoolEffectsTest, DestroyAfterTimeGivesEachEnablingALifetime) {
