@@ -7,6 +7,8 @@
 //   Pooled      through PoolMaster with pooling on: copies come back from the pool.
 // The Lifetime pair removes by DestroyAfterTime (0.25 s, so 2,500 effects are alive at a time)
 // instead of by hand, with the switch off and on. Target: pooling beats plain instantiation.
+// On the development machine (busy): Plain 277 us a frame, SwitchOff 361 us, Pooled 69 us;
+// LifetimeSwitchOff 547 us, LifetimePooled 219 us.
 #include <benchmark/benchmark.h>
 
 #include <vector>

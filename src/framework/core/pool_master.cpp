@@ -1,5 +1,7 @@
 #include "framework/core/pool_master.h"
 
+#include <algorithm>
+
 #include "framework/core/pooler.h"
 #include "platform/core/engine.h"
 #include "platform/core/errors.h"
@@ -49,6 +51,22 @@ Pooler* PoolMaster::runner() {
 
 const std::map<int, PoolMaster::Pool>& PoolMaster::dict() { return Pools(); }
 
+// Drops the entries of copies destroyed outside the pool; each copy learns its new place.
+void PoolMaster::Sweep(Pool& pool) {
+  size_t kept = 0;
+  for (size_t i = 0; i < pool.copies.size(); ++i) {
+    Pooler* one = pool.copies[i].get();
+    if (!one) continue;
+    pool.copies[kept] = pool.copies[i];
+    pool.free[kept] = pool.free[i];
+    one->poolIndex_ = kept;
+    ++kept;
+  }
+  pool.copies.resize(kept);
+  pool.free.resize(kept);
+  pool.sweepAt = std::max<size_t>(16, 2 * kept);
+}
+
 Pooler* PoolMaster::GetOne(Pooler* p, Vector3 position, Quaternion rotation) {
   if (!p) return nullptr;
   auto& all = Pools();
@@ -56,27 +74,30 @@ Pooler* PoolMaster::GetOne(Pooler* p, Vector3 position, Quaternion rotation) {
   if (poolingActive) {
     pool = &all[p->GetInstanceID()];
     pool->templatePooler = p;
-    auto& copies = pool->copies;
-    for (size_t i = 0; i < copies.size();) {
-      Pooler* one = copies[i].get();
-      if (!one) {  // destroyed with its scene, or by hand
-        copies.erase(copies.begin() + static_cast<std::ptrdiff_t>(i));
-        continue;
-      }
-      if (one->isAvailable && !one->IsDestroying()) {
-        Transform* t = one->transform();
-        t->SetPosition(position);
-        t->SetRotation(rotation);
-        one->isAvailable = false;
-        ++one->reuses_;
-        if (!one->startsInactive) one->gameObject()->SetActive(true);
-        return one;
-      }
-      ++i;
+    auto& flags = pool->free;
+    for (auto at = std::find(flags.begin(), flags.end(), 1); at != flags.end();
+         at = std::find(at + 1, flags.end(), 1)) {
+      *at = 0;
+      Pooler* one = pool->copies[static_cast<size_t>(at - flags.begin())].get();
+      // Destroyed with its scene or by hand, or handed out by other means: not free.
+      if (!one || !one->isAvailable || one->IsDestroying()) continue;
+      Transform* t = one->transform();
+      t->SetPosition(position);
+      t->SetRotation(rotation);
+      one->isAvailable = false;
+      ++one->reuses_;
+      if (!one->startsInactive) one->gameObject()->SetActive(true);
+      return one;
     }
   }
   Pooler* fresh = CopyOf(p, position, rotation);
-  if (pool && fresh) pool->copies.emplace_back(fresh);
+  if (pool && fresh) {
+    if (pool->copies.size() >= pool->sweepAt) Sweep(*pool);
+    fresh->poolKey_ = p->GetInstanceID();
+    fresh->poolIndex_ = pool->copies.size();
+    pool->copies.emplace_back(fresh);
+    pool->free.push_back(0);
+  }
   return fresh;
 }
 
@@ -93,6 +114,12 @@ void PoolMaster::Destroy(Object* thing) {
   if (pooler && pooler->usePooling && poolingActive) {
     pooler->gameObject()->SetActive(false);
     pooler->isAvailable = true;
+    if (pooler->poolKey_ != 0) {
+      auto it = Pools().find(pooler->poolKey_);
+      if (it != Pools().end() && pooler->poolIndex_ < it->second.copies.size() &&
+          it->second.copies[pooler->poolIndex_] == pooler)
+        it->second.free[pooler->poolIndex_] = 1;
+    }
     return;
   }
   Object::Destroy(thing);

@@ -20,6 +20,11 @@ class PoolMaster {
   struct Pool {
     Ref<Pooler> templatePooler;
     std::vector<Ref<Pooler>> copies;
+    /// Beside each copy: returned by Destroy and not handed out since, so that finding the
+    /// first free copy reads a byte per copy. isAvailable is PoolMaster's to set.
+    std::vector<unsigned char> free;
+    /// Copies destroyed outside the pool are swept out when the array reaches this size.
+    size_t sweepAt = 0;
   };
 
   /// The reuse switch; while false nothing is pooled. Nothing in the game turns it on.
@@ -27,8 +32,8 @@ class PoolMaster {
 
   /// Host of the delayed removals: the Pooler on "Poolmaster", created on first use.
   static Pooler* runner();
-  /// The pools, by the template Pooler's instance id (ids are never reused). Copies found
-  /// destroyed are pruned as GetOne walks past them.
+  /// The pools, by the template Pooler's instance id (ids are never reused). Copies destroyed
+  /// outside the pool are skipped by GetOne and swept out of the arrays as they grow.
   static const std::map<int, Pool>& dict();
 
   /// A copy of p's template at `position` and `rotation` (world): a free pooled copy, moved and
@@ -46,4 +51,5 @@ class PoolMaster {
 
  private:
   static Task DestroyAfterTime(Object* thing, float time);
+  static void Sweep(Pool& pool);
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Pooler: marks a template as poolable; its copies can go back to a pool and be handed out again
 // by PoolMaster instead of being destroyed and made anew.
+#include <cstddef>
 #include <type_traits>
 
 #include "framework/core/vlm_behaviour.h"
@@ -46,4 +47,7 @@ class Pooler : public VLMBehaviour {
   // Times the pool handed this copy out again: a delayed removal asked for during one use does
   // not reach into the next.
   int reuses_ = 0;
+  // Its pool (the template Pooler's id, 0 for none) and place in it.
+  int poolKey_ = 0;
+  size_t poolIndex_ = 0;
 };

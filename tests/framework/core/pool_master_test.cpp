@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -263,23 +264,32 @@ TEST_F(PoolMasterTest, DelayedRemovalCountsOnItsOwnFlagOrOnTheComponent) {
   EXPECT_EQ(log.Count(LogLevel::Error), 0) << testing::PrintToString(log.Lines());
 }
 
-TEST_F(PoolMasterTest, CopiesDestroyedOutsideThePoolArePrunedWhenWalkedPast) {
+TEST_F(PoolMasterTest, CopiesDestroyedOutsideThePoolAreSkippedAndSweptOut) {
   PoolMaster::poolingActive = true;
   Pooler* tpl = Template();
   Pooler* a = PoolMaster::GetOne(tpl, {}, Quaternion::identity());
   Pooler* b = PoolMaster::GetOne(tpl, {}, Quaternion::identity());
   Pooler* c = PoolMaster::GetOne(tpl, {}, Quaternion::identity());
-  Object::Destroy(a->gameObject());  // past the pool
+  PoolMaster::Destroy(a);
   PoolMaster::Destroy(c);
+  Object::Destroy(a->gameObject());  // while it waits in the pool
   Step(1);
   EXPECT_EQ(PoolMaster::GetOne(tpl, {}, Quaternion::identity()), c);
-  EXPECT_EQ(Copies(tpl), (std::vector<Pooler*>{b, c}));
+  Pooler* d = PoolMaster::GetOne(tpl, {}, Quaternion::identity());
+  EXPECT_NE(d, nullptr);
+  EXPECT_NE(d, b);
+  EXPECT_NE(d, c);
 
-  // A scene load takes every copy with it; the pool starts again from a new copy.
-  ASSERT_TRUE(SceneManager::LoadSceneNow(0));
-  Pooler* fresh = PoolMaster::GetOne(tpl, {}, Quaternion::identity());
-  ASSERT_NE(fresh, nullptr);
-  EXPECT_EQ(Copies(tpl), (std::vector<Pooler*>{fresh}));
+  // Each scene load takes every copy with it; the arrays do not keep the dead ones.
+  for (int round = 0; round < 12; ++round) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow(round % 2));
+    for (int k = 0; k < 10; ++k)
+      ASSERT_NE(PoolMaster::GetOne(tpl, {}, Quaternion::identity()), nullptr);
+  }
+  std::vector<Pooler*> copies = Copies(tpl);
+  EXPECT_LE(copies.size(), 40u);
+  EXPECT_EQ(std::count_if(copies.begin(), copies.end(), [](Pooler* p) { return p != nullptr; }),
+            10);
 }
 
 TEST_F(PoolMasterTest, PoolerInstantiateAnswersInTheKindAskedFor) {
