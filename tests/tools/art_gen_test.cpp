@@ -57,7 +57,8 @@ TEST(ArtGenFiles, PicturesHaveTheirStatedSizes) {
                                                                {"ui_panel.png", {128, 128}},
                                                                {"ui_button.png", {72, 72}},
                                                                {"ui_button_pressed.png", {72, 72}},
-                                                               {"flags.png", {256, 32}}};
+                                                               {"flags.png", {256, 32}},
+                                                               {"dust.png", {64, 48}}};
   for (auto& [name, size] : expected) {
     const ArtFile& f = Find(name);
     EXPECT_EQ(f.width, size.first) << name;
