@@ -33,6 +33,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
   c->AttachTo(this);
   c->name = name;
   components_.push_back(std::move(c));
+  ++componentsVersion_;
   ++Engine::hierarchyVersion;
   return components_.back().get();
 }
@@ -41,6 +42,7 @@ void GameObject::RemoveComponentNow(Component* c) {
   for (auto it = components_.begin(); it != components_.end(); ++it)
     if (it->get() == c) {
       components_.erase(it);
+      ++componentsVersion_;
       ++Engine::hierarchyVersion;
       return;
     }
@@ -50,6 +52,7 @@ void GameObject::MoveComponentToFront(Component* c) {
   for (size_t i = 0; i < components_.size(); ++i)
     if (components_[i].get() == c) {
       std::rotate(components_.begin(), components_.begin() + i, components_.begin() + i + 1);
+      ++componentsVersion_;
       return;
     }
 }
@@ -190,10 +193,10 @@ void Behaviour::SetEnabled(bool on) {
   ComponentState& life = engine_detail::ComponentLifecycle::Of(this);
   if (!go || go->inLimbo_ || !go->activeInHierarchy() || !life.awoken) return;
   if (on && !life.enabledCalled) {
-    life.enabledCalled = true;
+    engine_detail::SetEnabledCalled(this, true);
     Engine::Guard(this, "OnEnable", [this] { OnEnable(); });
   } else if (!on && life.enabledCalled) {
-    life.enabledCalled = false;
+    engine_detail::SetEnabledCalled(this, false);
     Engine::Guard(this, "OnDisable", [this] { OnDisable(); });
   }
 }
