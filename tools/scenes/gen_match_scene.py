@@ -473,6 +473,11 @@ def exclusive(o):
     o["components"].append({"type": "ExclusivePress"})
     return o
 
+def pausing(o):
+    """The pause button also pauses on Escape, on a controller's Start and when the window loses the focus."""
+    o["components"].append({"type": "MatchPause", "pauseScreen": ref("pauseScreen")})
+    return o
+
 # Below the scoreboard's right end in the wide layout; the other layouts move it inside.
 PAUSE_WIDE = rect((1, 0), (1, 0), (-76, -76), (-8, -8))
 
@@ -510,8 +515,8 @@ scoreboard = panel("scoreboard", "Scoreboard", band(0.855, 1.0, 0, 1, 4), [
     text("otherBatterName", "OtherBatter", at(LOW, 0.69, 0.88), "", 24, "MiddleLeft", SOFT),
     text("otherBatterScore", "OtherBatterScore", at(LOW, 0.88, 0.95), "0", 28, "MiddleRight", SOFT, comps=[{"type": "ShadowTextMesh"}]),
     # Shown with the scoreboard, so only while an innings is under way.
-    exclusive(button("pauseButton", "PauseButton", PAUSE_WIDE, "II",
-                     [call("pauseScreen", "SetActive", "Bool", boolArgument=True)], 34)),
+    pausing(exclusive(button("pauseButton", "PauseButton", PAUSE_WIDE, "II",
+                             [call("pauseScreen", "SetActive", "Bool", boolArgument=True)], 34))),
 ] + [ball_box(k) for k in range(6)], color=WHITE, corner=12)
 
 swing = ui("swingControls", "SwingControls", band(0.0, 0.3), [], [
