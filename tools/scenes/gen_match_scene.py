@@ -602,7 +602,8 @@ pause = [
 ]
 
 # The scoreboard comes after the batting card, so that its pause button stays on top of the card.
-canvas = ui("canvas", "Canvas", full, [{"type": "Canvas"}],
+# Laid out for 1280x720 (and 720x1280 upright); larger screens draw it larger, text and all.
+canvas = ui("canvas", "Canvas", full, [{"type": "Canvas", "referenceResolution": [1280, 720]}],
             [swing, bat_order, scoreboard, between_pool, between_finals] + overlays + [press] + pause + [menu])
 objs.append(canvas)
 
