@@ -1,14 +1,14 @@
 #include "platform/render/font_metrics.h"
 
-#include <map>
-#include <utility>
+#include <unordered_map>
 
 namespace {
 
 struct MetricsState {
   FontMetrics* installed = nullptr;
   // Text meshes ask for their bounds every frame; a font lookup per line per frame is not cheap.
-  std::map<std::pair<std::string, int>, float> widths;
+  // One table per FontStyle.
+  std::unordered_map<std::string, float> widths[4];
 };
 
 MetricsState& M() {
@@ -31,7 +31,7 @@ FontMetrics* FontMetrics::installed() { return M().installed; }
 void FontMetrics::Install(FontMetrics* metrics) {
   if (M().installed == metrics) return;
   M().installed = metrics;
-  M().widths.clear();
+  for (auto& w : M().widths) w.clear();
 }
 
 void FontMetrics::Uninstall(FontMetrics* metrics) {
@@ -41,12 +41,12 @@ void FontMetrics::Uninstall(FontMetrics* metrics) {
 float FontMetrics::LineWidthInGlyphs(const std::string& line, FontStyle style) {
   MetricsState& m = M();
   if (!m.installed || line.empty()) return CodePoints(line) * kFixedWidth;
-  auto key = std::make_pair(line, static_cast<int>(style));
-  auto it = m.widths.find(key);
-  if (it != m.widths.end()) return it->second;
-  if (m.widths.size() >= kMaxCached) m.widths.clear();
+  auto& widths = m.widths[static_cast<int>(style) & 3];
+  auto it = widths.find(line);
+  if (it != widths.end()) return it->second;
+  if (widths.size() >= kMaxCached) widths.clear();
   float w = static_cast<float>(m.installed->LineWidth(line, kMeasureSize, style)) /
             static_cast<float>(kMeasureSize);
-  m.widths.emplace(std::move(key), w);
+  widths.emplace(line, w);
   return w;
 }

@@ -11,6 +11,10 @@ namespace {
 void Measure(const std::string& s, FontStyle style, float& longest, int& lines) {
   longest = 0;
   lines = 1;
+  if (s.find('\n') == std::string::npos) {  // the common case, without a copy
+    longest = FontMetrics::LineWidthInGlyphs(s, style);
+    return;
+  }
   size_t start = 0;
   for (;;) {
     size_t end = s.find('\n', start);
