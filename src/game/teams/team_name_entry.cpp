@@ -67,6 +67,8 @@ void TeamNameEntry::Open() {
   GameManager* gm = GameManager::single.get();
   EditableTextMesh* field = nameField.get();
   if (!gm || !field || !TeamData::single) return;
+  // No tournament can start: the menu stays, with its reason.
+  if (!gm->TournamentProblem().empty()) return;
   if (!gm->PlayerTeam()) gm->SetBattingTeam(gm->PlayerTeamIndex());
   team_ = gm->PlayerTeamIndex();
   Team* team = gm->PlayerTeam();
