@@ -625,7 +625,11 @@ def name_board():
          "color": GOLD, "fontStyle": "Bold", "sortingOrder": 1},
         {"type": "EditableTextMesh"},
         {"type": "ConstrainedTextMesh", "targetWidth": round(NAME_W - 2 * c - 0.3, 3)}], rot=None)
-    return world("nameBoard", "NameBoard", pos, [], active=False, children=pieces + [field], rot=CAM_ROT)
+    # The caret, a bar the entry puts between the field's characters.
+    bar = world("nameCaret", "Caret", (0, 0, -0.06), [
+        {"type": "TextMesh", "fontSize": 50, "characterSize": 0.1, "anchor": "MiddleCenter", "color": WHITE,
+         "sortingOrder": 2}], rot=None)
+    return world("nameBoard", "NameBoard", pos, [], active=False, children=pieces + [field, bar], rot=CAM_ROT)
 
 name_screen = ui("nameScreen", "TeamNameScreen", full, [], [
     panel("namePanel", "NamePanel", band(0.76, 0.95, 0.15, 0.85), [
@@ -639,7 +643,8 @@ name_screen = ui("nameScreen", "TeamNameScreen", full, [], [
 objs.append(name_board())
 objs.append({"id": "nameEntry", "name": "NameEntry", "components": [{"type": "TeamNameEntry",
     "nameField": ref("nameText", "EditableTextMesh"), "fittedName": ref("nameText", "ConstrainedTextMesh"),
-    "nameScreen": ref("nameScreen"), "nameBoard": ref("nameBoard"), "menu": ref("menu")}]})
+    "nameScreen": ref("nameScreen"), "nameBoard": ref("nameBoard"), "menu": ref("menu"),
+    "caret": ref("nameCaret", "TextMesh")}]})
 
 # The scoreboard comes after the batting card, so that its pause button stays on top of the card.
 canvas = ui("canvas", "Canvas", full, [{"type": "Canvas"}],

@@ -1,12 +1,16 @@
 #include "game/teams/team_name_entry.h"
 
+#include <cmath>
 #include "framework/render/constrained_text_mesh.h"
 #include "framework/render/editable_text_mesh.h"
 #include "game/match/game_manager.h"
 #include "game/teams/team_data.h"
+
 #include "platform/core/game_object.h"
+#include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/reflect/reflect.h"
+#include "platform/render/font_metrics.h"
 #include "platform/render/text_mesh.h"
 #include "platform/services/preferences.h"
 
@@ -16,6 +20,7 @@ VLM_REGISTER(TeamNameEntry, MonoBehaviour)
     .Field("nameScreen", &TeamNameEntry::nameScreen)
     .Field("nameBoard", &TeamNameEntry::nameBoard)
     .Field("menu", &TeamNameEntry::menu)
+    .Field("caret", &TeamNameEntry::caret)
     .Field("maxLength", &TeamNameEntry::maxLength)
     .Method("Open", &TeamNameEntry::Open)
     .Method("Confirm", &TeamNameEntry::Confirm)
@@ -89,27 +94,72 @@ void TeamNameEntry::Open() {
   open_ = true;
 }
 
-void TeamNameEntry::Refit() {
+bool TeamNameEntry::Refit() {
   EditableTextMesh* field = nameField.get();
   ConstrainedTextMesh* fit = fittedName.get();
-  if (!field || !field->textMesh) return;
+  if (!field || !field->textMesh) return false;
   std::string typed = Unwrapped(field->text());
-  if (typed == shown_) return;
+  if (typed == shown_) return false;
   shown_ = typed;
-  if (!fit) return;
+  if (!fit) return true;
   // Wrapping turns spaces into line feeds one for one, so the caret stays where it was; the
   // spaces still being typed at the end are kept for the next word.
   size_t end = typed.find_last_not_of(' ');
   end = end == std::string::npos ? 0 : end + 1;
   fit->SetText(typed.substr(0, end));
   field->textMesh->text += typed.substr(end);
+  return true;
+}
+
+void TeamNameEntry::PlaceCaret(bool edited) {
+  TextMesh* bar = caret.get();
+  const EditableTextMesh* field = nameField.get();
+  if (!bar) return;
+  const TextMesh* mesh = field ? field->textMesh.get() : nullptr;
+  if (!open_ || !mesh || !field->Active()) {
+    bar->text.clear();
+    return;
+  }
+  if (edited || field->insertAt != caretAt_) blinkFrom_ = Time::unscaledTime;
+  caretAt_ = field->insertAt;
+  // The caret's line and the text before it on that line; a line feed is a space wrapped.
+  const std::string& s = mesh->text;
+  int line = 0, lines = 1, chars = 0;
+  size_t lineStart = 0, at = s.size();
+  for (size_t i = 0; i < s.size(); ++i) {
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;
+    if (chars == field->insertAt) at = i;
+    ++chars;
+    if (s[i] == '\n') {
+      ++lines;
+      if (at == s.size()) {
+        ++line;
+        lineStart = i + 1;
+      }
+    }
+  }
+  size_t lineEnd = s.find('\n', lineStart);
+  std::string text =
+      s.substr(lineStart, lineEnd == std::string::npos ? lineEnd : lineEnd - lineStart);
+  std::string before = s.substr(lineStart, std::min(at, s.size()) - lineStart);
+  // The field is centred on its position, each line centred in it.
+  const float glyph = mesh->characterSize * static_cast<float>(mesh->effectiveFontSize()) / 10.0f;
+  const float step = mesh->lineHeight();
+  const float lineWidth = FontMetrics::LineWidthInGlyphs(text, mesh->fontStyle) * glyph;
+  const float x = -lineWidth / 2 + FontMetrics::LineWidthInGlyphs(before, mesh->fontStyle) * glyph;
+  const float height = glyph + static_cast<float>(lines - 1) * step;
+  const float y = height / 2 - static_cast<float>(line) * step - glyph / 2;
+  Vector3 p = mesh->transform()->localPosition;
+  bar->transform()->localPosition = Vector3(p.x + x, p.y + y, p.z - 0.01f);
+  // Steady while the player types or moves it, then on for 0.6 s of every second.
+  bar->text = std::fmod(Time::unscaledTime - blinkFrom_, 1.0f) < 0.6f ? "|" : "";
 }
 
 void TeamNameEntry::LateUpdate() {
   if (!open_) return;
   EditableTextMesh* field = nameField.get();
   if (!field) return;
-  Refit();
+  PlaceCaret(Refit());
   if (field->Active()) return;
   // Editing ended this frame: Escape goes back, Return keeps the name.
   if (field->escapable && Input::GetKeyDown(KeyCode::Escape))

@@ -12,6 +12,7 @@
 class ConstrainedTextMesh;
 class EditableTextMesh;
 class GameObject;
+class TextMesh;
 
 class TeamNameEntry : public MonoBehaviour {
  public:
@@ -28,6 +29,8 @@ class TeamNameEntry : public MonoBehaviour {
   Ref<GameObject> nameBoard;
   /// Shown again when the player goes back.
   Ref<GameObject> menu;
+  /// A bar beside the field (on the board, as the field is) that shows the caret, blinking.
+  Ref<TextMesh> caret;
   /// Longest name, in characters: a little over the longest of the team list, so that the
   /// scoreboard's and the bracket's slots stay readable.
   int maxLength = 20;
@@ -52,11 +55,15 @@ class TeamNameEntry : public MonoBehaviour {
 
  private:
   void Show(bool on);
-  void Refit();
+  /// Whether the typed name changed since the last fit.
+  bool Refit();
   void Rename(int team, const std::string& name);
+  void PlaceCaret(bool edited);
   int team_ = -1;
   bool open_ = false;
-  std::string original_;                  // the team's name in the team list
-  std::string shown_;                     // the typed name last fitted to the board
+  std::string original_;  // the team's name in the team list
+  std::string shown_;     // the typed name last fitted to the board
+  int caretAt_ = -1;      // where the caret was last frame: a move restarts its blink
+  float blinkFrom_ = 0;
   std::map<int, std::string> listNames_;  // teams renamed in this scene, by their list names
 };

@@ -152,6 +152,45 @@ TEST_F(TeamNameEntryTest, ANewTournamentOffersTheNameLastGivenToThatTeam) {
   EXPECT_EQ(PlayerPrefs::GetString(TeamNameEntry::kNameKey), "Night Owls");
 }
 
+// Headless, every character of the field is half its 0.5 glyph height wide.
+TEST_F(TeamNameEntryTest, CaretShowsWhereTheNextCharacterGoes) {
+  Press("TournamentButton");
+  Type(Erase(entry->TypedName()) + "abcd");
+  TextMesh* bar = entry->caret.get();
+  ASSERT_NE(bar, nullptr);
+  const Vector3 field = entry->nameField->textMesh->transform()->localPosition;
+  auto at = [&] { return bar->transform()->localPosition - field; };
+  EXPECT_EQ(bar->text, "|");
+  EXPECT_NEAR(at().x, 0.5f, 1e-4f);  // after the last of four characters, centred on the field
+  EXPECT_NEAR(at().y, 0.0f, 1e-4f);
+  Key(KeyCode::Home);
+  EXPECT_NEAR(at().x, -0.5f, 1e-4f);
+  Key(KeyCode::RightArrow);
+  EXPECT_NEAR(at().x, -0.25f, 1e-4f);
+
+  // It blinks while left alone, and shows again at once when it moves.
+  StepSeconds(0.7);
+  EXPECT_EQ(bar->text, "");
+  StepSeconds(0.35);
+  EXPECT_EQ(bar->text, "|");
+  StepSeconds(0.6);
+  EXPECT_EQ(bar->text, "");
+  Key(KeyCode::End);
+  EXPECT_EQ(bar->text, "|");
+
+  // Two lines on the board: the caret follows the wrapped text.
+  Type(" efgh ijkl mnopq");
+  ASSERT_EQ(entry->nameField->textMesh->text, "abcd efgh ijkl\nmnopq");
+  EXPECT_NEAR(at().x, 0.625f, 1e-4f);
+  EXPECT_NEAR(at().y, -0.25f, 1e-4f);
+  Key(KeyCode::Home);
+  EXPECT_NEAR(at().x, -1.75f, 1e-4f);
+  EXPECT_NEAR(at().y, 0.25f, 1e-4f);
+
+  Key(KeyCode::Return);
+  EXPECT_EQ(bar->text, "");
+}
+
 TEST_F(TeamNameEntryTest, ABlankNameKeepsTheTeamsOwn) {
   gm->SetBattingTeam(1);
   const std::string own = ListName(1);
