@@ -81,8 +81,8 @@ void TeamNameEntry::Open() {
   auto listed = listNames_.find(team_);
   original_ = listed != listNames_.end() ? listed->second : team->name;
   std::string name = original_;
-  if (PlayerPrefs::GetString(kNameOfKey) == original_ && !PlayerPrefs::GetString(kNameKey).empty())
-    name = PlayerPrefs::GetString(kNameKey);
+  const std::string saved = CleanName(PlayerPrefs::GetString(kNameKey));
+  if (PlayerPrefs::GetString(kNameOfKey) == original_ && !saved.empty()) name = saved;
 
   if (GameObject* m = menu.get()) m->SetActive(false);
   Show(true);
@@ -206,7 +206,7 @@ void TeamNameEntry::Cancel() {
 
 void TeamNameEntry::ApplySavedName() {
   const std::string of = PlayerPrefs::GetString(kNameOfKey);
-  const std::string name = PlayerPrefs::GetString(kNameKey);
+  const std::string name = CleanName(PlayerPrefs::GetString(kNameKey));  // a store edited by hand
   if (of.empty() || name.empty() || !TeamData::single) return;
   const std::vector<Team>& teams = TeamData::single->teams;
   for (size_t i = 0; i < teams.size(); ++i) {

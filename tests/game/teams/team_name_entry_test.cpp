@@ -131,7 +131,7 @@ TEST_F(TeamNameEntryTest, RenamedSideShowsWhereItsNameShowsAndIsKeptAcrossAResta
 
 TEST_F(TeamNameEntryTest, ANewTournamentOffersTheNameLastGivenToThatTeam) {
   const std::string own = ListName(4);
-  PlayerPrefs::SetString(TeamNameEntry::kNameKey, "Night Owls");
+  PlayerPrefs::SetString(TeamNameEntry::kNameKey, "Night\tOwls ");  // a store edited by hand
   PlayerPrefs::SetString(TeamNameEntry::kNameOfKey, own);
   gm->SetBattingTeam(4);
   Press("TournamentButton");
@@ -149,7 +149,7 @@ TEST_F(TeamNameEntryTest, ANewTournamentOffersTheNameLastGivenToThatTeam) {
   EXPECT_EQ(entry->TypedName(), ListName(5));
   Press("NameBackButton");
   EXPECT_TRUE(Shown(entry->menu));
-  EXPECT_EQ(PlayerPrefs::GetString(TeamNameEntry::kNameKey), "Night Owls");
+  EXPECT_EQ(PlayerPrefs::GetString(TeamNameEntry::kNameKey), "Night\tOwls ");  // untouched
 }
 
 // Headless, every character of the field is half its 0.5 glyph height wide.
