@@ -55,7 +55,8 @@ struct Input {
   /// second of frame time (snapping to 0 first when the direction reverses).
   static float GetAxis(const std::string& name);
 
-  /// Text typed this frame, UTF-8.
+  /// Text typed this frame, UTF-8, in order; Backspace types "\b", Return and Enter "\n" and Tab
+  /// "\t" while text input is on.
   static const std::string& inputString();
 
   /// Buttons of every connected controller together: held while any of them holds it.
@@ -73,6 +74,11 @@ struct Input {
   static bool hasFocus();
   /// The focus went away during this frame.
   static bool focusLost();
+  /// Text input: while on, a back end opens its input method or on-screen keyboard and the
+  /// editing keys type their control characters. Off at the start.
+  static void StartTextInput();
+  static void StopTextInput();
+  static bool textInputActive();
 
   static inline bool touchSupported = false;
   static inline bool mousePresent = true;
@@ -100,6 +106,9 @@ struct Input {
   static void SetGamepadCount(int count);
   /// Losing the focus also lets go of everything held (ReleaseAll).
   static void SetFocus(bool focused);
+  /// A key went down (or repeated) while text input is on: adds the control character it types
+  /// (see inputString); other keys add nothing.
+  static void AddKeyText(KeyCode key);
   /// Lets go of every held key and button and centres the stick.
   static void ReleaseAll();
   /// Back to the start state: nothing held, no touches, defaults restored.

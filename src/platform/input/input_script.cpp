@@ -70,6 +70,14 @@ InputScript& InputScript::GainFocusAt(int frame) {
   return At(frame, [] { Input::SetFocus(true); });
 }
 
+InputScript& InputScript::TypeKeyAt(int frame, KeyCode key) {
+  At(frame, [key] {
+    Input::SetKeyState(key, true);
+    Input::AddKeyText(key);
+  });
+  return At(frame + 1, [key] { Input::SetKeyState(key, false); });
+}
+
 void InputScript::Apply(int frame) {
   // An action may schedule more; index rather than iterate.
   while (next_ < events_.size() && events_[next_].frame <= frame) {

@@ -30,6 +30,9 @@ struct InputScript {
   /// The window loses (or gets back) the keyboard focus at `frame`.
   InputScript& LoseFocusAt(int frame);
   InputScript& GainFocusAt(int frame);
+  /// As PressAt, and the key also types what a keyboard types for it while text input is on
+  /// (Input::AddKeyText): Backspace, Return, Enter and Tab.
+  InputScript& TypeKeyAt(int frame, KeyCode key);
   /// Anything else, run at `frame`.
   InputScript& At(int frame, std::function<void()> action);
 

@@ -436,6 +436,20 @@ TEST_F(InputTest, LosingTheFocusLetsGoAndIsSeenForOneFrame) {
   EXPECT_EQ(Input::gamepadCount(), 0);
 }
 
+TEST_F(InputTest, EditingKeysTypeOnlyWhileTextInputIsOn) {
+  Frame();
+  EXPECT_FALSE(Input::textInputActive());
+  for (KeyCode k : {KeyCode::Backspace, KeyCode::Return, KeyCode::Tab}) Input::AddKeyText(k);
+  EXPECT_EQ(Input::inputString(), "");
+  Input::StartTextInput();
+  for (KeyCode k : {KeyCode::A, KeyCode::Backspace, KeyCode::Delete, KeyCode::Return,
+                    KeyCode::KeypadEnter, KeyCode::Tab, KeyCode::Escape})
+    Input::AddKeyText(k);
+  EXPECT_EQ(Input::inputString(), "\b\n\n\t");
+  Input::Reset();
+  EXPECT_FALSE(Input::textInputActive());
+}
+
 TEST_F(InputTest, ReleaseAllAndReset) {
   Frame();
   Input::SetKeyState(KeyCode::A, true);
