@@ -1,9 +1,13 @@
 // A root canvas with a reference resolution scales its whole layout with the screen: offsets,
-// the text sizes the renderer is given and the places pointers hit, all by the same factor.
+// the text sizes the renderer is given, a sliced panel's corners and the places pointers hit, all
+// by the same factor.
 #include <gtest/gtest.h>
 
+#include "framework/render/nineslice_mesh_renderer.h"
 #include "platform/core/engine_fixture.h"
+#include "platform/render/material.h"
 #include "platform/render/render_list.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -120,6 +124,34 @@ TEST_F(CanvasScaleLayoutTest, WithoutAReferenceOneUnitIsOnePixel) {
   const TextItem* t = DrawnText();
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->fontSize, 34);
+}
+
+TEST_F(CanvasScaleLayoutTest, ASlicedPanelsCornersGrowWithTheCanvas) {
+  // The button's panel, its region 40 units across: a quarter border is 10 units.
+  auto* n = button->gameObject()->AddComponent<NinesliceMeshRenderer>();
+  n->material = Material::Create();
+  n->scale = 40;
+  n->border = Rect(.25f, .25f, .25f, .25f);
+  for (int k : {1, 2, 1}) {
+    SCOPED_TRACE(k);
+    Screen::SetSize(1280 * k, 720 * k);
+    Step();
+    // The same mesh in canvas units at either size, so nothing to rebuild...
+    EXPECT_FLOAT_EQ(n->scaleFactor.x, 68.0f / 40);
+    list = RenderList::Build();
+    const DrawItem* item = nullptr;
+    for (const DrawItem& d : list.ui)
+      if (d.source == button->GetComponent<MeshRenderer>()) item = &d;
+    ASSERT_NE(item, nullptr);
+    // ...drawn k pixels per unit: the inner corner 10 units in from the outer one.
+    Rect r = button->GetComponent<Graphic>()->ScreenRect();
+    const std::vector<Vertex>& v = item->batch.vertices;
+    ASSERT_GE(v.size(), 16u);
+    EXPECT_NEAR(v[0].pos.x, r.x, 1e-3f);
+    EXPECT_NEAR(v[5].pos.x - v[0].pos.x, 10.0f * k, 1e-3f);
+    EXPECT_NEAR(v[5].pos.y - v[0].pos.y, 10.0f * k, 1e-3f);
+    EXPECT_NEAR(v[15].pos.x - v[10].pos.x, 10.0f * k, 1e-3f);
+  }
 }
 
 }  // namespace
