@@ -475,13 +475,13 @@ menu = ui("menu", "Menu", full, [{"type": "Image", "color": [0.02, 0.05, 0.12, 0
         button("quickMatchButton", "QuickMatchButton", band(0.67, 0.8, 0.1, 0.46), "Quick Match",
                [call("match", "SetTournamentMode", "Bool", boolArgument=False), call("match", "StartGame"),
                 call("menu", "SetActive", "Bool", boolArgument=False), FLAGS_ON]),
+        # A new tournament first asks for the name of the player's side.
         button("tournamentButton", "TournamentButton", band(0.67, 0.8, 0.54, 0.9), "Tournament",
-               [call("match", "SetTournamentMode", "Bool", boolArgument=True), call("match", "StartGame"),
-                call("menu", "SetActive", "Bool", boolArgument=False), FLAGS_ON]),
+               [call("nameEntry", "Open")]),
         # Shown by the match controller while a tournament saved after a match can go on.
         button("continueButton", "ContinueTournamentButton", band(0.84, 0.95, 0.72, 0.97), "Continue tournament",
-               [call("match", "ContinueTournament"), call("menu", "SetActive", "Bool", boolArgument=False), FLAGS_ON],
-               size=24),
+               [call("nameEntry", "ApplySavedName"), call("match", "ContinueTournament"),
+                call("menu", "SetActive", "Bool", boolArgument=False), FLAGS_ON], size=24),
         problem_text("problemText", band(0.67, 0.8, 0.54, 0.97)),
         team_row("battingRow", band(0.35, 0.63, 0.03, 0.97), "SetBattingTeamToThis", "Choose your team", "teamName", False),
         team_row("fieldingRow", band(0.04, 0.32, 0.03, 0.97), "SetFieldingTeamToThis", "Choose the opponent", "opposingTeamName", True),
@@ -490,6 +490,11 @@ menu = ui("menu", "Menu", full, [{"type": "Image", "color": [0.02, 0.05, 0.12, 0
 def exclusive(o):
     """A button whose presses are its own: a press on it is not also a press for "any key"."""
     o["components"].append({"type": "ExclusivePress"})
+    return o
+
+def pausing(o):
+    """The pause button also pauses on Escape, on a controller's Start and when the window loses the focus."""
+    o["components"].append({"type": "MatchPause", "pauseScreen": ref("pauseScreen")})
     return o
 
 # Below the scoreboard's right end in the wide layout; the other layouts move it inside.
@@ -529,8 +534,8 @@ scoreboard = panel("scoreboard", "Scoreboard", band(0.855, 1.0, 0, 1, 4), [
     text("otherBatterName", "OtherBatter", at(LOW, 0.69, 0.88), "", 24, "MiddleLeft", SOFT),
     text("otherBatterScore", "OtherBatterScore", at(LOW, 0.88, 0.95), "0", 28, "MiddleRight", SOFT, comps=[{"type": "ShadowTextMesh"}]),
     # Shown with the scoreboard, so only while an innings is under way.
-    exclusive(button("pauseButton", "PauseButton", PAUSE_WIDE, "II",
-                     [call("pauseScreen", "SetActive", "Bool", boolArgument=True)], 34)),
+    pausing(exclusive(button("pauseButton", "PauseButton", PAUSE_WIDE, "II",
+                             [call("pauseScreen", "SetActive", "Bool", boolArgument=True)], 34))),
 ] + [ball_box(k) for k in range(6)], color=WHITE, corner=12)
 
 swing = ui("swingControls", "SwingControls", band(0.0, 0.3), [], [
@@ -615,9 +620,48 @@ pause = [
                          [call("pauseScreen", "SetActive", "Bool", boolArgument=False)], 44))], active=False),
 ]
 
+# Naming the player's side before a new tournament: the name is typed on a board in the field,
+# square to the camera and in the middle of the view; the screen's controls keep clear of it.
+NAME_D = 8.0                # from the camera
+NAME_W, NAME_H = 5.6, 1.5   # the board, world units: most of the narrowest view's width
+NAME_CORNER = 0.22
+
+def name_board():
+    pos = [round(CAM_POS[k] + fwd[k] * NAME_D, 4) for k in range(3)]
+    c = NAME_CORNER
+    # One bordered image stretched to the board; its corners keep `c` world units.
+    back = world("nameBoardBack", "Back", (0, 0, 0), [nine(PANEL, c)], rot=None, scale=(NAME_W, NAME_H, 1))
+    # In front of the board (local -z faces the camera); wraps itself to the board's width.
+    field = world("nameText", "NameText", (0, 0, -0.05), [
+        {"type": "TextMesh", "fontSize": 50, "characterSize": 0.1, "anchor": "MiddleCenter", "alignment": "Center",
+         "color": GOLD, "fontStyle": "Bold", "sortingOrder": 1},
+        {"type": "EditableTextMesh"},
+        {"type": "ConstrainedTextMesh", "targetWidth": round(NAME_W - 2 * c - 0.3, 3)}], rot=None)
+    # The caret, a bar the entry puts between the field's characters.
+    bar = world("nameCaret", "Caret", (0, 0, -0.06), [
+        {"type": "TextMesh", "fontSize": 50, "characterSize": 0.1, "anchor": "MiddleCenter", "color": WHITE,
+         "sortingOrder": 2}], rot=None)
+    return world("nameBoard", "NameBoard", pos, [], active=False, children=[back, field, bar], rot=CAM_ROT)
+
+name_screen = ui("nameScreen", "TeamNameScreen", full, [], [
+    panel("namePanel", "NamePanel", band(0.76, 0.95, 0.15, 0.85), [
+        text("nameTitle", "Title", band(0.45, 0.92, 0.05, 0.95), "Name your side", 56, color=GOLD, bold=True),
+        text("nameHint", "Hint", band(0.1, 0.45, 0.05, 0.95), "Type a name, then press Enter to play", 26, color=SOFT)],
+          corner=16),
+    button("nameBackButton", "NameBackButton", band(0.06, 0.2, 0.2, 0.45), "Back", [call("nameEntry", "Cancel")]),
+    button("namePlayButton", "NamePlayButton", band(0.06, 0.2, 0.55, 0.8), "Play", [call("nameEntry", "Confirm")]),
+], active=False)
+
+objs.append(name_board())
+objs.append({"id": "nameEntry", "name": "NameEntry", "components": [{"type": "TeamNameEntry",
+    "nameField": ref("nameText", "EditableTextMesh"), "fittedName": ref("nameText", "ConstrainedTextMesh"),
+    "nameScreen": ref("nameScreen"), "nameBoard": ref("nameBoard"), "menu": ref("menu"), "showOnPlay": ref("crowdFlags"),
+    "caret": ref("nameCaret", "TextMesh")}]})
+
 # The scoreboard comes after the batting card, so that its pause button stays on top of the card.
-canvas = ui("canvas", "Canvas", full, [{"type": "Canvas"}],
-            [swing, bat_order, scoreboard, between_pool, between_finals] + overlays + [press] + pause + [menu])
+# Laid out for 1280x720 (and 720x1280 upright); larger screens draw it larger, text and all.
+canvas = ui("canvas", "Canvas", full, [{"type": "Canvas", "referenceResolution": [1280, 720]}],
+            [swing, bat_order, scoreboard, between_pool, between_finals] + overlays + [press] + pause + [menu, name_screen])
 objs.append(canvas)
 
 # ---- layouts of their own for a small landscape window and an upright one ----

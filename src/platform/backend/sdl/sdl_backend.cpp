@@ -7,6 +7,7 @@
 #include <map>
 
 #include "platform/backend/sdl/sdl_events.h"
+#include "platform/backend/sdl/sdl_gamepads.h"
 #include "platform/backend/sdl/sdl_keys.h"
 #include "platform/backend/sdl/sdl_render_device.h"
 #include "platform/core/log.h"
@@ -28,6 +29,7 @@ struct SdlBackend::Impl {
   std::unique_ptr<FrameDrawer> drawer;
   bool vsync = false;
   std::map<SDL_FingerID, int> fingers;  // SDL's finger -> the engine's small fingerId
+  SdlGamepads pads;
 
   ~Impl() {
     drawer.reset();
@@ -113,10 +115,13 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlWindowOptions& o, std::s
     Log::Info(std::string("Drawing with SDL's ") + info.name + " renderer" +
               (m.vsync ? " (vsync)" : ""));
   }
+  m.pads.Start();
   m.device = std::make_unique<SdlRenderDevice>(m.renderer);
   m.drawer = std::make_unique<FrameDrawer>(*m.device);
   m.drawer->drawDebugLines = o.debugLines;
-  SDL_StartTextInput();
+  FontMetrics::Install(m.device.get());  // text meshes measure with the font they are drawn in
+  // SDL starts with text input on; it follows Input's state from the first poll.
+  SDL_StopTextInput();
 
   float ddpi = 0;
   if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(m.window), &ddpi, nullptr, nullptr) == 0 &&
@@ -158,25 +163,35 @@ bool SdlBackend::QuitRequested() const { return Application::quitRequested(); }
 void SdlBackend::PollInput() {
   Impl& m = *impl_;
   m.UpdateSize();  // positions below are converted with the current size
+  if (Input::textInputActive() != (SDL_IsTextInputActive() == SDL_TRUE)) {
+    if (Input::textInputActive())
+      SDL_StartTextInput();
+    else
+      SDL_StopTextInput();
+  }
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT: Application::Quit(); break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) Application::Quit();
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::ReleaseAll();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::SetFocus(false);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Input::SetFocus(true);
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) m.UpdateSize();
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
-        if (e.key.repeat) break;
         KeyCode k = KeyFromSdl(e.key.keysym.sym);
+        if (e.type == SDL_KEYDOWN) Input::AddKeyText(k);  // repeats too: held Backspace erases on
+        if (e.key.repeat) break;
         bool down = e.type == SDL_KEYDOWN;
         if (k == KeyCode::F11 && down) Screen::SetFullScreen(!Screen::fullScreen());
         if (k != KeyCode::None) Input::SetKeyState(k, down);
         break;
       }
-      case SDL_TEXTINPUT: Input::AddText(e.text.text); break;
+      case SDL_TEXTINPUT:
+        if (Input::textInputActive()) Input::AddText(e.text.text);  // not one queued before off
+        break;
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         Input::SetMousePosition(m.MouseToScreen(e.motion.x, e.motion.y));
@@ -212,7 +227,7 @@ void SdlBackend::PollInput() {
         }
         break;
       }
-      default: break;
+      default: m.pads.Handle(e); break;
     }
   }
 }
@@ -304,6 +319,14 @@ void SdlEvents::FocusLost() {
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
   e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  e.window.windowID = FocusWindow();
+  SDL_PushEvent(&e);
+}
+
+void SdlEvents::FocusGained() {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
   e.window.windowID = FocusWindow();
   SDL_PushEvent(&e);
 }

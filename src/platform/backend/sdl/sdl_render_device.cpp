@@ -168,6 +168,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : impl_(std::make_uniqu
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
+  FontMetrics::Uninstall(this);
   impl_->prepared.Clear();
   for (int i = 0; i < kLayers; ++i) DropLayer(i);
   for (SDL_Texture* t : impl_->textures)
@@ -524,6 +525,14 @@ int SdlRenderDevice::TextWidth(const std::string& utf8, int size, FontStyle styl
   int w = 0, h = 0;
   if (!f || TTF_SizeUTF8(f, utf8.c_str(), &w, &h) != 0) return 0;
   return w;
+}
+
+int SdlRenderDevice::LineWidth(const std::string& utf8, int size, FontStyle style) {
+  if (impl_->Font(size, style)) return TextWidth(utf8, size, style);
+  // No font: the fixed-width model, so that text still has a size.
+  int n = 0;
+  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+  return static_cast<int>(std::lround(n * size * FontMetrics::kFixedWidth));
 }
 
 int SdlRenderDevice::LineHeight(int size, FontStyle style) {
