@@ -172,7 +172,7 @@ void AddToOwner(Component* owner, TaskHandle h) {
 }  // namespace
 
 namespace task_detail {
-void Suspend(TaskRecord* r, TaskWait w) {
+void Suspend(TaskRecord* r, TaskWait&& w) {
   if (!r) return;
   if (w.kind == TaskWait::Kind::Frame) {  // the common wait: nothing to move
     r->wait.kind = w.kind;

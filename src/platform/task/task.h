@@ -94,7 +94,7 @@ struct TaskWait {
   TaskHandle task;
 };
 namespace task_detail {
-void Suspend(TaskRecord* r, TaskWait w);
+void Suspend(TaskRecord* r, TaskWait&& w);  // by reference: a frame wait moves nothing
 }
 
 struct TaskAwaiter {
