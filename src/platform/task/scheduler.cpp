@@ -175,9 +175,10 @@ namespace task_detail {
 void Suspend(TaskRecord* r, TaskWait&& w) {
   if (!r) return;
   if (w.kind == TaskWait::Kind::Frame) {  // the common wait: nothing to move
+    // Only a wait of that kind leaves a predicate or a task behind.
+    if (r->wait.kind == TaskWait::Kind::Until) r->wait.until = nullptr;
+    if (r->wait.kind == TaskWait::Kind::Task) r->wait.task = {};
     r->wait.kind = w.kind;
-    if (r->wait.until) r->wait.until = nullptr;
-    r->wait.task = {};
     r->suspendFrame = Time::frameCount;
     return;
   }
