@@ -10,6 +10,10 @@
 #include "platform/core/scene.h"
 #include "platform/reflect/type_info.h"
 
+namespace {
+const MessageArg kNoArg;  // one for every send without an argument
+}  // namespace
+
 GameObject::GameObject(Key, const std::string& n) { name = n; }
 
 GameObject::~GameObject() {
@@ -108,7 +112,7 @@ Component* GameObject::GetComponentInParent(const std::string& typeName) const {
 }
 
 void GameObject::SendMessage(const std::string& method, SendMessageOptions o) {
-  Messages::Send(this, method, MessageArg(), o);
+  Messages::Send(this, method, kNoArg, o);
 }
 void GameObject::SendMessage(const std::string& method, const MessageArg& arg,
                              SendMessageOptions o) {
@@ -163,7 +167,7 @@ const std::string& Component::tag() const { return gameObject_->tag; }
 bool Component::CompareTag(const std::string& t) const { return gameObject_->tag == t; }
 
 void Component::SendMessage(const std::string& method, SendMessageOptions o) const {
-  Messages::Send(gameObject_, method, MessageArg(), o);
+  Messages::Send(gameObject_, method, kNoArg, o);
 }
 void Component::SendMessage(const std::string& method, const MessageArg& arg,
                             SendMessageOptions o) const {

@@ -16,6 +16,8 @@ namespace engine_detail {
 GameObject* CreateInLimbo(const std::string& name, bool rectTransform);
 }
 
+struct MethodInfo;
+
 class GameObject final : public Object {
   // What messages, GetComponent and activity checks read comes first, in one cache line.
   std::vector<std::unique_ptr<Component>> components_;
@@ -29,6 +31,7 @@ class GameObject final : public Object {
     uint32_t componentsVersion = 0;
     size_t registryVersion = 0;
     uint64_t receivers = 0;
+    const MethodInfo* firstMethod = nullptr;  // the method of the first receiver
   };
   MessageMemo messageMemo_;
 

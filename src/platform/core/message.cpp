@@ -79,11 +79,13 @@ bool Messages::Deliver(GameObject* go, int id, const std::string& method, const 
   auto& comps = go->components();
   size_t i = 0;
   if (MemoHolds(go, id)) {
+    const MethodInfo* m = go->messageMemo_.firstMethod;
     for (uint64_t left = go->messageMemo_.receivers; left; left &= left - 1) {
       size_t k = static_cast<size_t>(std::countr_zero(left));
       Component* c = comps[k].get();
       any = true;
-      InvokeOn(c, c->GetTypeInfo()->FindMethod(id), method, arg);
+      InvokeOn(c, m ? m : c->GetTypeInfo()->FindMethod(id), method, arg);
+      m = nullptr;
       if (!self) return any;  // a receiver destroyed the object at once
       i = k + 1;
       if (!MemoHolds(go, id)) break;
@@ -96,6 +98,7 @@ bool Messages::Deliver(GameObject* go, int id, const std::string& method, const 
   const size_t registryVersion = TypeRegistry::version;
   const uint32_t componentsVersion = go->componentsVersion();
   uint64_t receivers = 0;
+  const MethodInfo* first = nullptr;
   for (; i < comps.size(); ++i) {
     Component* c = comps[i].get();
     const TypeInfo* t = c->GetTypeInfo();
@@ -103,13 +106,14 @@ bool Messages::Deliver(GameObject* go, int id, const std::string& method, const 
     const MethodInfo* m = t->FindMethod(id);
     if (!m) continue;
     any = true;
+    if (!receivers) first = m;
     receivers |= uint64_t{1} << (i & 63);
     InvokeOn(c, m, method, arg);
     if (!self) return any;
   }
   if (learn && registryVersion == TypeRegistry::version &&
       componentsVersion == go->componentsVersion())
-    go->messageMemo_ = {id, componentsVersion, registryVersion, receivers};
+    go->messageMemo_ = {id, componentsVersion, registryVersion, receivers, first};
   return any;
 }
 
