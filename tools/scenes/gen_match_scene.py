@@ -750,6 +750,16 @@ assert all(sum(1 for t in p if TEAMS[t]["skill"] >= 1) >= 5 for p in POOLS), "to
 objs.append({"id": "tournament", "name": "Tournament", "components": [{"type": "TournamentManager",
     "pools": [{"teams": p} for p in POOLS],
     "uiStuff": {"finalBracket": fin, "semiFinalBrackets": sf, "quarterFinalBrackets": qf}}]})
+# The batting keys by name; the player's own keys for them come from the preferences.
+def control(name, keys):
+    return {"name": name, "type": "Keys", "positiveKeys": keys}
+objs.append({"id": "controls", "name": "Controls", "components": [
+    {"type": "CustomInput", "controlSets": [{"name": "Batting", "controls": [
+        control("SwingLeft", ["LeftArrow", "A", "JoystickButton4"]),
+        control("SwingRight", ["RightArrow", "D", "JoystickButton5"]),
+        control("Continue", ["Space", "Return", "JoystickButton0"]),
+        control("Pause", ["Escape", "P", "JoystickButton7"])]}]},
+    {"type": "BattingControls"}]})
 objs.append({"id": "match", "name": "Match", "components": [{"type": "GameManager",
     "batterMaterial": {"asset": "art/batter_kit.material.json"},
     "fielderMaterial": {"asset": "art/fielder_kit.material.json"},

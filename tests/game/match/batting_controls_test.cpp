@@ -1,0 +1,108 @@
+#include "game/match/batting_controls.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/animation/animated_sprite.h"
+#include "framework/core/custom_input.h"
+#include "match_scene_fixture.h"
+#include "platform/core/time.h"
+
+namespace {
+
+class BattingControlsTest : public MatchSceneTest {
+ protected:
+  /// A quick match started by direct calls, stepped until the first ball is on its way.
+  void ToFirstBall() {
+    gm = GameManager::single.get();
+    Step(1);
+    gm->SetBattingTeam(0);
+    gm->SetTournamentMode(false);
+    gm->StartGame();
+    // The batting order waits for a key.
+    for (int f = 0; f < 3000 && gm->BallsThrown() < 1; ++f) {
+      if (f % 30 == 20) script.PressAt(Time::frameCount + 1, KeyCode::Space);
+      Step(1);
+    }
+    ASSERT_EQ(gm->BallsThrown(), 1);
+    ASSERT_FALSE(gm->Swung());
+  }
+  /// The program's end and a new start: everything goes, the preferences file stays.
+  void Restart() {
+    PlayerPrefs::Save();
+    Engine::Reset();
+    Input::Reset();
+    PlayerPrefs::Reset();
+    ASSERT_TRUE(SceneManager::LoadBuildList());
+    ASSERT_TRUE(SceneManager::LoadSceneNow("match"));
+  }
+  void Press(KeyCode key) {
+    script.PressAt(Time::frameCount + 1, key);
+    Step(1);
+  }
+};
+
+TEST_F(BattingControlsTest, TheSceneNamesTheBattingKeys) {
+  Step(1);
+  struct Case {
+    const char* control;
+    std::vector<KeyCode> keys;
+  };
+  const Case cases[] = {
+      {"SwingLeft", {KeyCode::LeftArrow, KeyCode::A, KeyCode::JoystickButton4}},
+      {"SwingRight", {KeyCode::RightArrow, KeyCode::D, KeyCode::JoystickButton5}},
+      {"Continue", {KeyCode::Space, KeyCode::Return, KeyCode::JoystickButton0}},
+      {"Pause", {KeyCode::Escape, KeyCode::P, KeyCode::JoystickButton7}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CustomInput::GetControl("Batting", c.control).positiveKeys, c.keys) << c.control;
+}
+
+TEST_F(BattingControlsTest, ASwingKeyOfTheSetSwings) {
+  ToFirstBall();
+  Press(KeyCode::A);
+  EXPECT_TRUE(gm->Swung());
+  EXPECT_EQ(gm->batter->CurrentAnimationName(), gm->swingLeftAnimation);
+}
+
+TEST_F(BattingControlsTest, ARemappedKeySwingsAfterARestart) {
+  Step(1);
+  BattingControls::Rebind("SwingRight", {KeyCode::E});
+  EXPECT_EQ(PlayerPrefs::GetString("controls.Batting.SwingRight"), "E");
+  Restart();
+  ToFirstBall();
+  EXPECT_EQ(CustomInput::GetControl("Batting", "SwingRight").positiveKeys,
+            (std::vector<KeyCode>{KeyCode::E}));
+  Press(KeyCode::D);  // no longer a swing key
+  EXPECT_FALSE(gm->Swung());
+  Press(KeyCode::E);
+  EXPECT_TRUE(gm->Swung());
+  EXPECT_EQ(gm->batter->CurrentAnimationName(), gm->swingRightAnimation);
+
+  // Back to the scene's keys, also after the next restart.
+  BattingControls::ResetBindings();
+  EXPECT_EQ(CustomInput::GetControl("Batting", "SwingRight").positiveKeys[1], KeyCode::D);
+  Restart();
+  Step(1);
+  EXPECT_EQ(CustomInput::GetControl("Batting", "SwingRight").positiveKeys[1], KeyCode::D);
+}
+
+TEST_F(BattingControlsTest, DamagedBindingsKeepTheUsualKeys) {
+  PlayerPrefs::SetString("controls.Batting.SwingLeft", "Q,NoSuchKey");
+  PlayerPrefs::SetString("controls.Batting.Continue", "");
+  Restart();
+  Step(1);
+  EXPECT_TRUE(log.Contains("Preference controls.Batting.SwingLeft: unknown key 'NoSuchKey'",
+                           LogLevel::Warning));
+  EXPECT_TRUE(
+      log.Contains("Preference controls.Batting.Continue lists no keys", LogLevel::Warning));
+  EXPECT_EQ(CustomInput::GetControl("Batting", "SwingLeft").positiveKeys[0], KeyCode::LeftArrow);
+  EXPECT_EQ(CustomInput::GetControl("Batting", "Continue").positiveKeys[0], KeyCode::Space);
+  EXPECT_THROW(BattingControls::Rebind("SwingLeft", {}), InvalidOperationError);
+  EXPECT_THROW(BattingControls::Rebind("Swing", {KeyCode::Q}), KeyNotFoundError);
+  EXPECT_EQ(PlayerPrefs::GetString("controls.Batting.SwingLeft"), "Q,NoSuchKey");  // untouched
+}
+
+}  // namespace
