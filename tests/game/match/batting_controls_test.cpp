@@ -7,8 +7,11 @@
 
 #include "framework/animation/animated_sprite.h"
 #include "framework/core/custom_input.h"
+#include "game/match/controls_screen.h"
 #include "match_scene_fixture.h"
 #include "platform/core/time.h"
+#include "platform/core/transform.h"
+#include "platform/ui/graphic.h"
 
 namespace {
 
@@ -41,6 +44,18 @@ class BattingControlsTest : public MatchSceneTest {
   void Press(KeyCode key) {
     script.PressAt(Time::frameCount + 1, key);
     Step(1);
+  }
+  /// A real click in the middle of the named object's rectangle, and a frame for the release.
+  void Click(GameObject* go) {
+    ASSERT_NE(go, nullptr);
+    Rect r = go->GetComponent<Graphic>()->ScreenRect();
+    script.ClickAt(Time::frameCount + 1, Vector2(r.x + r.width / 2, r.y + r.height / 2));
+    Step(2);
+  }
+  static GameObject* Named(GameObject* root, const std::string& name) {
+    for (Transform* t : root->GetComponentsInChildren<Transform>(true))
+      if (t->gameObject()->name == name) return t->gameObject();
+    return nullptr;
   }
 };
 
@@ -87,6 +102,48 @@ TEST_F(BattingControlsTest, ARemappedKeySwingsAfterARestart) {
   Restart();
   Step(1);
   EXPECT_EQ(CustomInput::GetControl("Batting", "SwingRight").positiveKeys[1], KeyCode::D);
+}
+
+// The menu's Controls button, a row's Change button, the new key, Back: all with the mouse and
+// one key press; the key stays after a restart.
+TEST_F(BattingControlsTest, TheControlsScreenTakesTheNextKey) {
+  Step(1);
+  GameObject* menu = GameObject::Find("Menu");
+  GameObject* screen = Named(GameObject::Find("Canvas"), "ControlsScreen");
+  ASSERT_NE(screen, nullptr);
+  ASSERT_FALSE(screen->activeSelf());
+  Click(Named(menu, "ControlsButton"));
+  ASSERT_TRUE(screen->activeSelf());
+  EXPECT_FALSE(menu->activeSelf());
+  auto* cs = screen->GetComponent<ControlsScreen>();
+  ASSERT_EQ(cs->keyTexts.size(), 4u);
+  EXPECT_EQ(cs->keyTexts[0]->text, "LeftArrow / A / JoystickButton4");
+  EXPECT_EQ(cs->keyTexts[3]->text, "Escape / P / JoystickButton7");
+
+  std::vector<GameObject*> change;
+  for (Transform* t : screen->GetComponentsInChildren<Transform>())
+    if (t->gameObject()->name == "ChangeButton") change.push_back(t->gameObject());
+  ASSERT_EQ(change.size(), 4u);
+  Click(change[0]);
+  EXPECT_EQ(cs->listening(), 0);
+  EXPECT_EQ(cs->keyTexts[0]->text, "...");
+  EXPECT_EQ(cs->hint->text, cs->listenHint);
+  Press(KeyCode::Q);
+  EXPECT_EQ(cs->listening(), -1);
+  // The controller's button stays beside the new key.
+  EXPECT_EQ(cs->keyTexts[0]->text, "Q / JoystickButton4");
+  EXPECT_EQ(PlayerPrefs::GetString("controls.Batting.SwingLeft"), "Q,JoystickButton4");
+  EXPECT_EQ(cs->hint->text, cs->idleHint);
+
+  Click(Named(screen, "BackButton"));
+  EXPECT_FALSE(screen->activeSelf());
+  EXPECT_TRUE(menu->activeSelf());
+
+  Restart();
+  ToFirstBall();
+  Press(KeyCode::Q);
+  EXPECT_TRUE(gm->Swung());
+  EXPECT_EQ(gm->batter->CurrentAnimationName(), gm->swingLeftAnimation);
 }
 
 TEST_F(BattingControlsTest, DamagedBindingsKeepTheUsualKeys) {
