@@ -3,7 +3,10 @@
 // one frame's TouchProjector::Update: a ray per touch into the physics world, the relay looked
 // up on the hit object and its over event raised to a handler that counts (the "events" counter
 // checks that every touch reached a relay in every frame). Target: 10 touches <= 50 us a frame.
-// The Frame pair runs the whole Engine::Step around it for scale.
+// The Frame pair runs the whole Engine::Step around it for scale. Most of the 10-touch step is
+// the physics world taking in the 200 transforms once before the rays.
+// On the development machine (busy): ProjectorStep/0 0.01 us, ProjectorStep/10 28-33 us;
+// Frame/0 20 us, Frame/10 48 us.
 #include <benchmark/benchmark.h>
 
 #include <vector>

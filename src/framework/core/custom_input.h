@@ -40,6 +40,7 @@ class CustomInput : public Behaviour {
     bool nameLocked = false;
     /// Axis: keys and named axes feed the value; Keys: keys only.
     AxisType type = AxisType::Axis;
+    // The display name and description (translated texts) belong here, read by no query.
     std::vector<std::string> axes;
     /// The only keys the key queries look at.
     std::vector<KeyCode> positiveKeys;
