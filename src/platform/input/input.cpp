@@ -52,6 +52,11 @@ struct State {
   double lastTapTime = 0.0;
   int lastTapCount = 0;
 
+  Vector2 stick{0.0f, 0.0f};
+  int gamepads = 0;
+  bool focused = true;
+  bool focusLost = false;
+
   double now = 0.0;
   float dt = 0.0f;
   long long frame = 0;
@@ -286,6 +291,24 @@ std::vector<std::string> Input::axisNames() {
 
 const std::string& Input::inputString() { return S().text; }
 
+bool Input::GetGamepadButton(GamepadButton button) { return GetKey(GamepadKey(button)); }
+bool Input::GetGamepadButtonDown(GamepadButton button) { return GetKeyDown(GamepadKey(button)); }
+bool Input::GetGamepadButtonUp(GamepadButton button) { return GetKeyUp(GamepadKey(button)); }
+
+Vector2 Input::leftStick() {
+  Vector2 v = S().stick;
+  float length = std::hypot(v.x, v.y);
+  if (length <= kStickDeadZone) return Vector2(0.0f, 0.0f);
+  // Radial: the dead zone does not bend diagonals towards the axes.
+  float scaled = std::min(1.0f, (length - kStickDeadZone) / (1.0f - kStickDeadZone));
+  return Vector2(v.x / length * scaled, v.y / length * scaled);
+}
+
+int Input::gamepadCount() { return S().gamepads; }
+
+bool Input::hasFocus() { return S().focused; }
+bool Input::focusLost() { return S().focusLost; }
+
 // --- Feeding ---------------------------------------------------------------------------------
 
 void Input::BeginFrame(float dt) {
@@ -298,6 +321,8 @@ void Input::BeginFrame(float dt) {
   ConsumeFrame();
   s.mouseDelta = Vector2(0.0f, 0.0f);
   s.scroll = Vector2(0.0f, 0.0f);
+
+  s.focusLost = false;
 
   s.now += dt;
   s.dt = dt;
@@ -429,6 +454,25 @@ void Input::TouchCancel(int fingerId) {
 
 void Input::AddText(const std::string& utf8) { S().text += utf8; }
 
+void Input::SetLeftStick(Vector2 value) {
+  S().stick = Vector2(std::clamp(value.x, -1.0f, 1.0f), std::clamp(value.y, -1.0f, 1.0f));
+  // The stick, past its dead zone, is the device reading of the two movement axes.
+  Vector2 v = leftStick();
+  if (NamedAxis* h = FindAxis("Horizontal")) h->device = v.x;
+  if (NamedAxis* a = FindAxis("Vertical")) a->device = v.y;
+}
+
+void Input::SetGamepadCount(int count) { S().gamepads = std::max(0, count); }
+
+void Input::SetFocus(bool focused) {
+  auto& s = S();
+  if (focused == s.focused) return;
+  s.focused = focused;
+  if (focused) return;
+  s.focusLost = true;
+  ReleaseAll();
+}
+
 void Input::AddKeyText(KeyCode key) {
   auto& s = S();
   if (!s.textInput) return;
@@ -451,6 +495,7 @@ void Input::ReleaseAll() {
   for (int i = 1; i < kKeyCodeLimit; ++i) {
     if (s.held[i]) SetKeyState(static_cast<KeyCode>(i), false);
   }
+  s.stick = Vector2(0.0f, 0.0f);
 }
 
 void Input::Reset() {
