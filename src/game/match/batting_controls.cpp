@@ -2,12 +2,10 @@
 
 #include "framework/core/custom_input.h"
 #include "framework/util/text_extensions.h"
-#include "game/match/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/errors.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/core/time.h"
 #include "platform/reflect/reflect.h"
 #include "platform/services/preferences.h"
 
@@ -79,12 +77,4 @@ void BattingControls::Awake() {
       if (Parse(pref, PlayerPrefs::GetString(pref), keys)) c.positiveKeys = keys;
     }
   }
-}
-
-void BattingControls::Update() {
-  GameManager* gm = GameManager::single.get();
-  // Paused, nothing swings.
-  if (!gm || Time::timeScale == 0 || !CustomInput::control.count(kSet)) return;
-  if (CustomInput::GetKeyDown(kSet, "SwingRight")) gm->SwingRight();
-  if (CustomInput::GetKeyDown(kSet, "SwingLeft")) gm->SwingLeft();
 }

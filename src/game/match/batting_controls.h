@@ -1,7 +1,8 @@
 #pragma once
 // BattingControls: the batting keys as the "Batting" set of the CustomInput on the same scene
-// object (SwingLeft, SwingRight, Continue, Pause), with the player's own keys for them kept in
-// the preferences store, so a remapped key still swings after a restart.
+// object (SwingLeft, SwingRight, Continue, Pause; the match controller and the pause read them),
+// with the player's own keys for them kept in the preferences store, so a remapped key still
+// swings after a restart.
 #include <string>
 #include <vector>
 
@@ -23,7 +24,6 @@ class BattingControls : public Behaviour {
 
   /// Puts the stored keys into the CustomInput's sets before it registers them.
   void Awake() override;
-  void Update() override;
 
  private:
   static inline std::vector<std::pair<std::string, std::vector<KeyCode>>> defaults_;

@@ -90,7 +90,8 @@ TEST_F(BattingControlsTest, ARemappedKeySwingsAfterARestart) {
   ToFirstBall();
   EXPECT_EQ(CustomInput::GetControl("Batting", "SwingRight").positiveKeys,
             (std::vector<KeyCode>{KeyCode::E}));
-  Press(KeyCode::D);  // no longer a swing key
+  Press(KeyCode::D);  // no longer swing keys
+  Press(KeyCode::RightArrow);
   EXPECT_FALSE(gm->Swung());
   Press(KeyCode::E);
   EXPECT_TRUE(gm->Swung());
@@ -144,6 +145,23 @@ TEST_F(BattingControlsTest, TheControlsScreenTakesTheNextKey) {
   Press(KeyCode::Q);
   EXPECT_TRUE(gm->Swung());
   EXPECT_EQ(gm->batter->CurrentAnimationName(), gm->swingLeftAnimation);
+}
+
+// P pauses as Escape does (the set's Pause control); paused, the swing keys do nothing.
+TEST_F(BattingControlsTest, ThePauseControlPausesAndResumes) {
+  ToFirstBall();
+  GameObject* pause = Named(GameObject::Find("Canvas"), "PauseScreen");
+  ASSERT_NE(pause, nullptr);
+  Press(KeyCode::P);
+  EXPECT_TRUE(pause->activeSelf());
+  EXPECT_EQ(Time::timeScale, 0);
+  Press(KeyCode::A);
+  EXPECT_FALSE(gm->Swung());
+  Press(KeyCode::P);
+  EXPECT_FALSE(pause->activeSelf());
+  EXPECT_EQ(Time::timeScale, 1);
+  Press(KeyCode::A);
+  EXPECT_TRUE(gm->Swung());
 }
 
 TEST_F(BattingControlsTest, DamagedBindingsKeepTheUsualKeys) {
