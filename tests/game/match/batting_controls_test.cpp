@@ -117,14 +117,14 @@ TEST_F(BattingControlsTest, TheControlsScreenTakesTheNextKey) {
   ASSERT_TRUE(screen->activeSelf());
   EXPECT_FALSE(menu->activeSelf());
   auto* cs = screen->GetComponent<ControlsScreen>();
-  ASSERT_EQ(cs->keyTexts.size(), 4u);
+  ASSERT_EQ(cs->keyTexts.size(), 3u);
   EXPECT_EQ(cs->keyTexts[0]->text, "LeftArrow / A / JoystickButton4");
-  EXPECT_EQ(cs->keyTexts[3]->text, "Escape / P / JoystickButton7");
+  EXPECT_EQ(cs->keyTexts[2]->text, "Escape / P / JoystickButton7");
 
   std::vector<GameObject*> change;
   for (Transform* t : screen->GetComponentsInChildren<Transform>())
     if (t->gameObject()->name == "ChangeButton") change.push_back(t->gameObject());
-  ASSERT_EQ(change.size(), 4u);
+  ASSERT_EQ(change.size(), 3u);
   Click(change[0]);
   EXPECT_EQ(cs->listening(), 0);
   EXPECT_EQ(cs->keyTexts[0]->text, "...");
