@@ -724,6 +724,60 @@ objs.append({"id": "match", "name": "Match", "components": [{"type": "GameManage
         "continueTournamentButton": ref("continueButton"), "problemText": ref("problemText", "Text"),
         "wicketImage": ref("stumps", "SpriteRenderer"), "wicketNormal": stumpsNormal, "wicketHit": stumpsHit}}]})
 
+# ---- languages: every word a player reads comes from the language tables ----
+def read_english():
+    """Name -> (number, text) of assets/lang/english.txt, the reference table."""
+    out = {}
+    with open(os.path.join(A, "lang", "english.txt"), encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\r\n")
+            if not line.strip() or line.lstrip().startswith("#"):
+                continue
+            head, _, body = line.partition("=")
+            number, name = head.split()
+            out[name] = (int(number), body[1:] if body.startswith(" ") else body)
+    return out
+
+ENGLISH = read_english()
+TRANSLATOR = asset("lang/translator.json")
+
+def tr(name):
+    return {"index": ENGLISH[name][0], "translator": TRANSLATOR}
+
+def walk(objects):
+    for o in objects:
+        yield o
+        yield from walk(o.get("children", []))
+
+def localise(objects):
+    """Each text whose words are a text of the tables follows the player's language."""
+    by_text = {}
+    for name, (_, t) in ENGLISH.items():
+        assert t not in by_text, "two table entries read %r" % t
+        by_text[t] = name
+    for o in walk(objects):
+        for c in list(o.get("components", [])):
+            if c["type"] == "Text" and c.get("text") in by_text:
+                o["components"].append({"type": "TranslatedText", "value": tr(by_text[c["text"]])})
+
+def language_menu(objects):
+    """The language button at the top left of the menu: each press picks the next language."""
+    ids = {o["id"]: o for o in walk(objects) if "id" in o}
+    ids["title"]["rect"] = band(0.83, 0.97, 0.3, 0.7)  # room beside it for the button
+    b = button("languageButton", "LanguageButton", band(0.84, 0.95, 0.03, 0.27), ENGLISH["languageName"][1],
+               [call("languageButton", "NextLanguage")], size=24)
+    b["components"].append({"type": "LanguageChoice", "languages": ["English", "Spanish", "French"]})
+    ids["menuPanel"]["children"].append(b)
+    ui_info = next(c for c in ids["match"]["components"] if c["type"] == "GameManager")["uiInfo"]
+    ui_info["wicketHitText"] = tr("outWicketHit")
+    ui_info["bowledText"] = tr("outBowled")
+    ads = next(c for c in ids["ads"]["components"] if c["type"] == "AdmobManager")
+    ads["advertTitle"] = tr("advertisement")
+    ads["advertCountdown"] = tr("advertCloses")
+
+language_menu(objs)
+localise(objs)
+
 dump("scenes/match.json", {"objects": objs})
 print("wrote", len(objs), "root objects")
 

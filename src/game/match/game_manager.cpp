@@ -69,7 +69,9 @@ VLM_REGISTER(GameManager::UIInfo, void)
     .Field("quickMatchButton", &GameManager::UIInfo::quickMatchButton)
     .Field("tournamentButton", &GameManager::UIInfo::tournamentButton)
     .Field("continueTournamentButton", &GameManager::UIInfo::continueTournamentButton)
-    .Field("problemText", &GameManager::UIInfo::problemText);
+    .Field("problemText", &GameManager::UIInfo::problemText)
+    .Field("wicketHitText", &GameManager::UIInfo::wicketHitText)
+    .Field("bowledText", &GameManager::UIInfo::bowledText);
 
 VLM_REGISTER(GameManager, Behaviour)
     .Field("batterMaterial", &GameManager::batterMaterial)
@@ -393,11 +395,11 @@ Task GameManager::Out() {
   SetActive(uiInfo.enableToShowOut, false);
 }
 
-Task GameManager::PutCurrentBatterOut(std::string reason) {
+Task GameManager::PutCurrentBatterOut(Translatable reason) {
   co_await Out();
   // The batter and panel current after the wait.
   BatterPanel* panel = currentBatterInfo();
-  SetText(panel->tOutReason, reason + " by " + currentBowler().name);
+  SetText(panel->tOutReason, reason.WithArgs({currentBowler().name}));
   panel->SetFallOfWicket(_currentRuns);
   currentBatter().isOut = true;
   // The loop writes the count before each delivery; a wicket on the last ball has none after it.
@@ -407,7 +409,7 @@ Task GameManager::PutCurrentBatterOut(std::string reason) {
 void GameManager::HitWicket() {
   if (pitchWasHit) return;
   if (SpriteRenderer* r = uiInfo.wicketImage.get()) r->sprite = uiInfo.wicketHit;
-  StartTask(PutCurrentBatterOut("Wicket hit"));
+  StartTask(PutCurrentBatterOut(uiInfo.wicketHitText));
 }
 
 Task GameManager::NextBatter() {
@@ -503,7 +505,7 @@ Task GameManager::AttemptHit() {
       outcome = StartTask(AddRuns(3));
       break;
     case HitData::Outcome::Two: outcome = StartTask(AddRuns(2)); break;
-    case HitData::Outcome::Out: outcome = StartTask(PutCurrentBatterOut("Bowled")); break;
+    case HitData::Outcome::Out: outcome = StartTask(PutCurrentBatterOut(uiInfo.bowledText)); break;
     case HitData::Outcome::None: SetCurrentRuns(_currentRuns); co_return;
   }
   co_await outcome;
