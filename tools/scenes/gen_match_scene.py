@@ -558,7 +558,7 @@ bracket = ui("bracket", "Bracket", band(0.1, 0.78, 0.04, 0.96), [], bracket_chil
 def record_row(y0, y1):
     return [label("winsLabel", band(y0, y1, 0.2, 0.38), "Won", 36, "MiddleRight"),
             text("numberGameWins", "Wins", band(y0, y1, 0.39, 0.48), "0", 56, "MiddleLeft", [0.45, 1, 0.45, 1], True),
-            label("lossesLabel", band(y0, y1, 0.52, 0.63), "Lost", 36, "MiddleRight"),
+            label("lossesLabel", band(y0, y1, 0.49, 0.63), "Lost", 36, "MiddleRight"),
             text("numberGameLosses", "Losses", band(y0, y1, 0.64, 0.75), "0", 56, "MiddleLeft", [1, 0.5, 0.45, 1], True)]
 
 between_pool = ui("betweenPool", "BetweenPoolMatches", full, [{"type": "Image", "color": [0.02, 0.05, 0.12, 0.55]}], [
