@@ -44,8 +44,8 @@ class Translator : public VelmoraScriptable {
 
   /// Loads the current table and follows language changes from now on; once only.
   void Initialize();
-  /// Loads the table of the current language. Raises KeyNotFoundError without a file for it
-  /// and the reader's error for bytes that hold no Translation.
+  /// Loads the table of the current language. Raises KeyNotFoundError without a file for it,
+  /// SerializationError for damaged bytes and TypeConversionError for another record.
   void ReloadLanguage();
   /// Stops following language changes; the current table stays in use.
   void Unload();
@@ -55,8 +55,8 @@ class Translator : public VelmoraScriptable {
   /// a none entry: "// NULL //".
   std::string GetString(int index, const Args& args = {});
 
-  /// The table bytes of a Translation, and back; the one place that knows their layout. Read
-  /// raises InvalidOperationError for bytes that hold no Translation.
+  /// The table bytes of a Translation (the object-graph serialiser's), and back; Read raises as
+  /// ReloadLanguage does.
   static std::vector<uint8_t> WriteTable(const Translation& t);
   static Translation ReadTable(const std::vector<uint8_t>& bytes);
 

@@ -2,6 +2,7 @@
 // asset, Unload, and the table files.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,11 +10,14 @@
 #include "framework/core/translatable.h"
 #include "framework/core/translatable_text_mesh.h"
 #include "framework/core/translator.h"
+#include "framework/util/seri_v3.h"
 #include "platform/core/engine_fixture.h"
 #include "platform/core/errors.h"
 #include "platform/reflect/reflect.h"
 #include "platform/render/text_mesh.h"
 #include "platform/scene/text_asset.h"
+#include "platform/services/object_serializer.h"
+#include "platform/services/serialization_info.h"
 #include "platform/ui/graphic.h"
 
 namespace {
@@ -176,7 +180,7 @@ TEST_F(TranslatorTest, AMissingOrDamagedTableIsRaisedToTheCaller) {
   Translator* damaged = MakeTranslator({});
   damaged->languageFiles.resize(11);
   damaged->languageFiles[10] = TextAsset::Create({'n', 'o', 'p', 'e'});
-  EXPECT_THROW(damaged->GetString(0), InvalidOperationError);
+  EXPECT_THROW(damaged->GetString(0), SerializationError);
 }
 
 TEST_F(TranslatorTest, TablesRoundTrip) {
@@ -192,23 +196,35 @@ TEST_F(TranslatorTest, TablesRoundTrip) {
   }
 }
 
-TEST_F(TranslatorTest, DamagedTablesAreRefusedWithoutReadingPastTheBytes) {
+// A table as the serialiser lays it out, with the string entries given here.
+std::vector<uint8_t> TableBytes(const nlohmann::json& entries) {
+  nlohmann::json record = entries;
+  record["$type"] = "Translator.Translation";
+  return nlohmann::json::to_cbor(
+      nlohmann::json::array({"VLMG", 1, "Translator.Translation", record}));
+}
+
+TEST_F(TranslatorTest, DamagedTablesAreRefused) {
   std::vector<uint8_t> good = Translator::WriteTable({{"Tournament", std::nullopt, "Final"}});
+  ASSERT_EQ(TableBytes({{"0", "Tournament"}, {"1", false}, {"2", "Final"}}), good);
   // Every cut of a good table is refused.
   for (size_t n = 0; n < good.size(); ++n) {
     std::vector<uint8_t> cut(good.begin(), good.begin() + static_cast<ptrdiff_t>(n));
-    EXPECT_THROW(Translator::ReadTable(cut), InvalidOperationError) << n << " bytes";
+    EXPECT_THROW(Translator::ReadTable(cut), SerializationError) << n << " bytes";
   }
-  std::vector<uint8_t> trailing = good;
-  trailing.push_back(0);
-  EXPECT_THROW(Translator::ReadTable(trailing), InvalidOperationError);
-  // A count or a length near 4 GB in a few bytes is damage, not a size to allocate.
-  const std::vector<uint8_t> huge[] = {
-      {'V', 'L', 'M', 'T', 0xff, 0xff, 0xff, 0xff, 0},
-      {'V', 'L', 'M', 'T', 1, 0, 0, 0, 1, 0xff, 0xff, 0xff, 0xff, 'a'},
-      {'V', 'L', 'M', 'T', 1, 0, 0, 0, 7},
+  const nlohmann::json damaged[] = {
+      {{"0", "a"}, {"2", "c"}},          // a gap: string 2 of two
+      {{"0", "a"}, {"1", true}},         // only false stands for none
+      {{"0", 7}},                        // not a text
+      {{"0", "a"}, {"999999999", "b"}},  // far past the strings there are
   };
-  for (const auto& bytes : huge) EXPECT_THROW(Translator::ReadTable(bytes), InvalidOperationError);
+  for (const nlohmann::json& entries : damaged)
+    EXPECT_THROW(Translator::ReadTable(TableBytes(entries)), SerializationError) << entries;
+  // Entries that name no string are left alone, as a later version might add some.
+  EXPECT_EQ(Translator::ReadTable(TableBytes({{"0", "a"}, {"note", "x"}, {"01", "y"}})).strings,
+            Table{"a"});
+  // Another record is not a table.
+  EXPECT_THROW(Translator::ReadTable(ObjectSerializer::Write(SeriV3())), TypeConversionError);
 }
 
 class TranslatableTextMeshTest : public TranslatorTest {};
