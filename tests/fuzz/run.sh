@@ -41,6 +41,8 @@ seed sprite_sheet "$assets"/art/*.sheet.json
 seed image "$assets"/art/kits/*.png "$assets"/art/gen/{ball,stumps,stumps_hit,ui_button,ui_panel}.png
 seed asset_file "$assets"/art/*.sprite.json "$assets"/art/*.material.json "$assets"/art/*.mesh.json \
   "$assets"/scenes/sample_kit.material.json "$assets"/art/kits/kit_0.png
+# The language tables are made at build time, into the build folder.
+seed translation_table "$build"/assets/lang/*.table
 # Inputs that once found a fault, replayed on every run.
 for dir in "$root"/tests/fuzz/regressions/*/; do
   t="$(basename "$dir")"
