@@ -740,6 +740,7 @@ def read_english():
 
 ENGLISH = read_english()
 TRANSLATOR = asset("lang/translator.json")
+LANGUAGES = ["English", "Spanish", "French"]  # the menu's choices, in the button's order
 
 def tr(name):
     return {"index": ENGLISH[name][0], "translator": TRANSLATOR}
@@ -766,7 +767,7 @@ def language_menu(objects):
     ids["title"]["rect"] = band(0.83, 0.97, 0.3, 0.7)  # room beside it for the button
     b = button("languageButton", "LanguageButton", band(0.84, 0.95, 0.03, 0.27), ENGLISH["languageName"][1],
                [call("languageButton", "NextLanguage")], size=24)
-    b["components"].append({"type": "LanguageChoice", "languages": ["English", "Spanish", "French"]})
+    b["components"].append({"type": "LanguageChoice", "languages": LANGUAGES})
     ids["menuPanel"]["children"].append(b)
     ui_info = next(c for c in ids["match"]["components"] if c["type"] == "GameManager")["uiInfo"]
     ui_info["wicketHitText"] = tr("outWicketHit")
@@ -775,6 +776,12 @@ def language_menu(objects):
     ads["advertTitle"] = tr("advertisement")
     ads["advertCountdown"] = tr("advertCloses")
 
+def splash_languages(objects):
+    """The splash comes up in the language kept from an earlier start."""
+    objects.insert(0, {"id": "language", "name": "Language", "components": [{"type": "LanguageChoice", "languages": LANGUAGES}]})
+    localise(objects)
+    return objects
+
 language_menu(objs)
 localise(objs)
 
@@ -782,11 +789,11 @@ dump("scenes/match.json", {"objects": objs})
 print("wrote", len(objs), "root objects")
 
 # ---- the splash: shown for a second, then the match scene (build index 1) ----
-dump("scenes/splash.json", {"objects": [
+dump("scenes/splash.json", {"objects": splash_languages([
     {"id": "camera", "name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
      "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": [0.04, 0.08, 0.2, 1]}]},
     {"id": "splash", "name": "Splash", "components": [{"type": "Splash"}]},
     ui("canvas", "Canvas", full, [{"type": "Canvas"}], [
         ui("splashImage", "Picture", full, [{"type": "Image", "sprite": SPLASH, "preserveAspect": True, "raycastTarget": False}]),
-        text("splashTitle", "Title", band(0.8, 0.95, 0.1, 0.9), "CRICKET", 110, color=GOLD, bold=True)])]})
+        text("splashTitle", "Title", band(0.8, 0.95, 0.1, 0.9), "CRICKET", 110, color=GOLD, bold=True)])])})
 dump("scenes/build.json", {"scenes": ["scenes/splash.json", "scenes/match.json", "scenes/sample.json"]})

@@ -118,6 +118,15 @@ TEST_F(LanguageTest, AKeptChoiceThatIsNotOfferedLeavesTheGameInEnglish) {
   }
 }
 
+TEST_F(LanguageTest, TheSplashComesUpInTheKeptLanguage) {
+  PlayerPrefs::SetString(LanguageChoice::kPrefsKey, "Spanish");
+  ASSERT_TRUE(SceneManager::LoadSceneNow("splash"));
+  Step(1);
+  GameObject* title = GameObject::Find("Title");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->GetComponent<Text>()->text, "CR\xc3\x8dQUET");
+}
+
 TEST_F(LanguageTest, EveryScreenReadsTheTableOfEachLanguage) {
   auto* choice = GameObject::Find("LanguageButton")->GetComponent<LanguageChoice>();
   std::vector<TranslatedText*> texts = AllTranslated();
