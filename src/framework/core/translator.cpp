@@ -1,6 +1,7 @@
 #include "framework/core/translator.h"
 
 #include <exception>
+#include <utility>
 
 #include "platform/core/engine.h"
 #include "platform/core/errors.h"
