@@ -223,6 +223,12 @@ TEST_F(TranslatorTest, DamagedTablesAreRefused) {
   // Entries that name no string are left alone, as a later version might add some.
   EXPECT_EQ(Translator::ReadTable(TableBytes({{"0", "a"}, {"note", "x"}, {"01", "y"}})).strings,
             Table{"a"});
+  // A format field holding text that is not UTF-8 is damage too, not a failure to describe it.
+  const std::vector<uint8_t> badFormat = {
+      0x84, 0x64, 0x56, 0x4c, 0x4d, 0x47, 0x84, 0x05, 0x5b, 0x00, 0x00, 0x00, 0x00, 0x00,
+      0x00, 0x00, 0x02, 0x01, 0x61, 0x72, 0x74, 0x6f, 0x73, 0x62, 0x38, 0x36, 0x6b, 0x61,
+      0x20, 0x78, 0x75, 0x6e, 0x61, 0xd6, 0x74, 0x65, 0x63, 0x6c, 0x61, 0x62, 0x31, 0x32};
+  EXPECT_THROW(Translator::ReadTable(badFormat), SerializationError);
   // Another record is not a table.
   EXPECT_THROW(Translator::ReadTable(ObjectSerializer::Write(SeriV3())), TypeConversionError);
 }
