@@ -596,9 +596,44 @@ pause = [
                          [call("pauseScreen", "SetActive", "Bool", boolArgument=False)], 44))], active=False),
 ]
 
+# ---- the player's record: a button on the menu and the screen it opens ----
+RECORD_ROWS = [("Played", "matchesPlayed"), ("Won", "matchesWon"), ("Lost", "matchesLost"),
+               ("Tournaments won", "tournamentsWon"), ("Highest score", "highestScore"),
+               ("Best strike rate", "bestStrikeRate"), ("Sixes", "sixes"), ("Fours", "fours")]
+
+def player_record():
+    """The menu's record button, the record screen, and their places in the small and upright layouts."""
+    opener = button("recordButton", "RecordButton", band(0.84, 0.95, 0.03, 0.25), "Record",
+                    [call("recordScreen", "SetActive", "Bool", boolArgument=True)], size=24)
+    rows, values = [], {}
+    for k, (heading, field) in enumerate(RECORD_ROWS):
+        col, row = divmod(k, 4)
+        y1 = 0.8 - 0.15 * row
+        x0 = 0.04 + 0.48 * col
+        rows.append(label("record%sLabel" % field, band(y1 - 0.13, y1, x0, x0 + 0.3), heading, 28, "MiddleRight"))
+        rows.append(text("record%s" % field, field, band(y1 - 0.13, y1, x0 + 0.31, x0 + 0.46), "0", 36,
+                         "MiddleLeft", GOLD, True))
+        values[field] = ref("record%s" % field, "Text")
+    screen = ui("recordScreen", "RecordScreen", full,
+                [{"type": "Image", "color": [0.02, 0.05, 0.12, 0.8]}, dict({"type": "PlayerRecordScreen"}, **values)], [
+        panel("recordPanel", "Panel", band(0.12, 0.88, 0.2, 0.8), [
+            text("recordTitle", "Title", band(0.84, 0.97, 0.05, 0.95), "Your record", 48, color=GOLD, bold=True)] + rows + [
+            exclusive(button("recordBack", "BackButton", band(0.03, 0.16, 0.35, 0.65), "Back",
+                             [call("recordScreen", "SetActive", "Bool", boolArgument=False)], 30))],
+            corner=16)], active=False)
+    return opener, screen
+
+def player_record_places():
+    """Upright the title fills the menu's width, so the button goes above it, and the record's
+    panel takes the whole width. The small layout keeps the wide places."""
+    return [], [place("recordButton", band(0.955, 0.995, 0.02, 0.3)), place("recordPanel", band(0.2, 0.8, 0.04, 0.96))]
+
 # The scoreboard comes after the batting card, so that its pause button stays on top of the card.
+record_button, record_screen = player_record()
+menu["children"][0]["children"].append(record_button)
 canvas = ui("canvas", "Canvas", full, [{"type": "Canvas"}],
-            [swing, bat_order, scoreboard, between_pool, between_finals] + overlays + [press] + pause + [menu])
+            [swing, bat_order, scoreboard, between_pool, between_finals] + overlays + [press] + pause + [menu,
+             record_screen])
 objs.append(canvas)
 
 # ---- layouts of their own for a small landscape window and an upright one ----
@@ -664,6 +699,10 @@ portrait += ball_boxes(P3, 0.02, 0.075, 0.065)
 portrait += line(P3, [("otherBatterName", 0.5, 0.8), ("otherBatterScore", 0.8, 0.9)])
 portrait += line(P4, [("teamName", 0.02, 0.28), ("vsLabel", 0.28, 0.32), ("opposingTeamName", 0.32, 0.58),
                       ("bowlingLabel", 0.64, 0.75), ("bowlerName", 0.75, 0.98)])
+
+record_small, record_portrait = player_record_places()
+small += record_small
+portrait += record_portrait
 
 # Upright, the view is as wide as the fielders need (with a margin), and as tall as that makes it.
 def portrait_fov():
@@ -764,9 +803,15 @@ def localise(objects):
 def language_menu(objects):
     """The language button at the top left of the menu: each press picks the next language."""
     ids = {o["id"]: o for o in walk(objects) if "id" in o}
-    ids["title"]["rect"] = band(0.83, 0.97, 0.3, 0.7)  # room beside it for the button
-    b = button("languageButton", "LanguageButton", band(0.84, 0.95, 0.03, 0.27), ENGLISH["languageName"][1],
+    # Beside the record button, the title giving them room; upright, where the title takes the
+    # whole width, at the top right as the record button is at the top left.
+    ids["title"]["rect"] = band(0.83, 0.97, 0.36, 0.64)
+    ids["recordButton"]["rect"] = band(0.84, 0.95, 0.03, 0.185)
+    b = button("languageButton", "LanguageButton", band(0.84, 0.95, 0.195, 0.35), ENGLISH["languageName"][1],
                [call("languageButton", "NextLanguage")], size=24)
+    layout = next(c for c in ids["layout"]["components"] if c["type"] == "ScreenLayout")
+    layout["portraitPlacements"] += [place("languageButton", band(0.955, 0.995, 0.7, 0.98)),
+                                     place("title", band(0.83, 0.97, 0.1, 0.9))]
     b["components"].append({"type": "LanguageChoice", "languages": LANGUAGES})
     ids["menuPanel"]["children"].append(b)
     ui_info = next(c for c in ids["match"]["components"] if c["type"] == "GameManager")["uiInfo"]

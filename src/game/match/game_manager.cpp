@@ -8,6 +8,7 @@
 #include "game/match/ball.h"
 #include "game/match/ball_force.h"
 #include "game/match/batter_panel.h"
+#include "game/match/player_record.h"
 #include "game/teams/team_data.h"
 #include "game/teams/tournament_manager.h"
 #include "online/admob_manager.h"
@@ -577,6 +578,17 @@ Task GameManager::ShowScorePanel() {
   if (otherPanel) SetActive(otherPanel->enableToHighlight, false);
 }
 
+void GameManager::RecordInnings() {
+  int balls = 0, sixes = 0, fours = 0;
+  for (auto& ref : uiInfo.batterPanels)
+    if (BatterPanel* p = ref.get()) {
+      balls += p->Balls();
+      sixes += p->Sixes();
+      fours += p->Fours();
+    }
+  PlayerRecord::RecordInnings(won, _currentRuns, balls, sixes, fours);
+}
+
 Task GameManager::RunGame() {
   ballsThrown = 0;
   if (isTourney) {
@@ -644,6 +656,7 @@ Task GameManager::RunGame() {
   SetActive(uiInfo.ingameScoreboardEnable, false);
   gameIsOver = true;
   if (_currentRuns > target()) won = true;
+  RecordInnings();
   if (won) {
     SetActive(uiInfo.enableToShowWin, true);
     Log::Info("Zorvik - win - Show Ad");
@@ -675,6 +688,7 @@ Task GameManager::RunGame() {
       co_return;
     }
     if (TournamentManager::WonTourney()) {
+      PlayerRecord::RecordTournamentWin();
       SetActive(uiInfo.enableToShowCompleteVictory, true);
       co_await WaitInput();
     }

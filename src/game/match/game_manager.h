@@ -177,6 +177,8 @@ class GameManager : public Behaviour {
   void Swing(Pitch::StrikeType side);
 
   Task RunGame();
+  /// Adds the innings that just ended to the stored player record.
+  void RecordInnings();
   Task WaitInput();
   Task ShowScorePanel();
   Task AddRuns(int runs);
