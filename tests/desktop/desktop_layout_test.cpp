@@ -407,7 +407,7 @@ TEST_F(DesktopLayoutTest, EveryScreenIsReadableInEachLanguageAtEverySize) {
         UtilityExtensions::DescendantByName(canvas->transform(), "Menu")->gameObject();
     menu->SetActive(false);
     for (const char* screen : {"BetweenPoolMatches", "BetweenFinalsMatches", "Win", "Loss",
-                               "CompleteVictory", "PauseScreen", "OutOverlay"}) {
+                               "CompleteVictory", "PauseScreen", "OutOverlay", "RecordScreen"}) {
       Transform* t = UtilityExtensions::DescendantByName(canvas->transform(), screen);
       ASSERT_NE(t, nullptr) << screen;
       t->gameObject()->SetActive(true);
