@@ -41,6 +41,10 @@ seed sprite_sheet "$assets"/art/*.sheet.json
 seed image "$assets"/art/kits/*.png "$assets"/art/gen/{ball,stumps,stumps_hit,ui_button,ui_panel}.png
 seed asset_file "$assets"/art/*.sprite.json "$assets"/art/*.material.json "$assets"/art/*.mesh.json \
   "$assets"/scenes/sample_kit.material.json "$assets"/art/kits/kit_0.png
+# The serialiser's bytes and base64 texts: written in the serialiser's layout in tests/fuzz/seeds
+# (a player record, a graph of shared records, an array, a text), and the language tables.
+seed serializer "$root"/tests/fuzz/seeds/serializer/* "$assets"/lang/*.bytes
+seed base64 "$root"/tests/fuzz/seeds/base64/*
 # Inputs that once found a fault, replayed on every run.
 for dir in "$root"/tests/fuzz/regressions/*/; do
   t="$(basename "$dir")"
