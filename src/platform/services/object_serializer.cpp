@@ -440,7 +440,9 @@ bool ObjectSerializer::Read(const uint8_t* data, size_t size, const TypeDesc* ty
   if (!root.is_array() || root.size() != 4 || root[0] != kMagic)
     Damaged("not written by this serialiser");
   if (!root[1].is_number_integer() || root[1].get<int64_t>() != kFormat)
-    Damaged("format " + root[1].dump() + " is not known");
+    // Shown with bad UTF-8 replaced: dump() would raise on the text of a damaged file.
+    Damaged("format " + root[1].dump(-1, ' ', false, json::error_handler_t::replace) +
+            " is not known");
   if (!root[2].is_string()) Damaged("no type name");
   const std::string& stored = root[2].get_ref<const std::string&>();
   bool matches = false;

@@ -306,6 +306,10 @@ TEST(ObjectSerializerTest, DamagedBytesRaiseASerialisationErrorAndNeverMore) {
   cases.emplace_back("hook entry missing",
                      Damage(root, [](json& r) { r[3]["hooked"].erase("second"); }));
   cases.emplace_back("unknown format", Damage(root, [](json& r) { r[1] = 2; }));
+  cases.emplace_back("format as text that is not UTF-8",
+                     Damage(root, [](json& r) { r[1] = std::string("\xff\xfe"); }));
+  cases.emplace_back("format as text with a stray continuation byte",
+                     Damage(root, [](json& r) { r[1] = std::string("i\x89]t["); }));
   cases.emplace_back("not ours", Encoded(json::array({"XXXX", 1, "SerAll", {}})));
   // An array and a text that claim far more than the bytes hold: refused before anything is
   // made for them.
