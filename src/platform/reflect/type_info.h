@@ -17,7 +17,7 @@
 
 struct TypeInfo;
 /// Named entries of a record with its own serialisation (platform/services/serialization_info.h).
-struct SerializationInfo;
+class SerializationInfo;
 
 enum class FieldKind {
   Bool,

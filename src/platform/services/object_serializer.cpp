@@ -1,7 +1,9 @@
 #include "platform/services/object_serializer.h"
 
 #include <climits>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -186,10 +188,15 @@ class Reader {
         *static_cast<bool*>(at) = j.get<bool>();
         return;
       case FieldKind::Int: *static_cast<int*>(at) = Int(j, what); return;
-      case FieldKind::Float:
+      case FieldKind::Float: {
         if (!j.is_number()) Expected("a number", what);
-        *static_cast<float*>(at) = j.get<float>();
+        double d = j.get<double>();
+        // Past the float's range the conversion is undefined; infinities and NaN carry over.
+        if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max())
+          Expected("a number in the range of a float", what);
+        *static_cast<float*>(at) = static_cast<float>(d);
         return;
+      }
       case FieldKind::Double:
         if (!j.is_number()) Expected("a number", what);
         *static_cast<double*>(at) = j.get<double>();
@@ -325,7 +332,38 @@ class Reader {
   }
 
   std::unordered_map<int64_t, std::pair<std::shared_ptr<void>, const TypeInfo*>> shared_;
+
+ public:
+  /// After a failed read: cuts the links of every record made so far, so that the cycles damaged
+  /// data may have begun free their records.
+  void Unlink() {
+    for (auto& [id, entry] : shared_)
+      if (!HookOwner(entry.second, &TypeInfo::readHook))
+        for (const FieldInfo* f : entry.second->AllFields())
+          Clear(f->type, f->address(entry.first.get()));
+    shared_.clear();
+  }
+
+ private:
+  static void Clear(const TypeDesc* t, void* at) {
+    switch (t->kind) {
+      case FieldKind::Shared: t->sharedSet(at, nullptr, t->sharedTarget); return;
+      case FieldKind::Array:
+        if (t->element->kind == FieldKind::Shared || t->element->kind == FieldKind::Array ||
+            t->element->kind == FieldKind::Record)
+          for (size_t i = 0, n = t->arraySize(at); i < n; ++i) Clear(t->element, t->arrayAt(at, i));
+        return;
+      case FieldKind::Record:
+        if (!HookOwner(t->record, &TypeInfo::readHook))
+          for (const FieldInfo* f : t->record->AllFields()) Clear(f->type, f->address(at));
+        return;
+      default: return;
+    }
+  }
 };
+
+void ReadRoot(Reader& r, const json& v, const std::string& stored, const TypeDesc* type,
+              void* value);
 
 }  // namespace
 
@@ -424,7 +462,18 @@ bool ObjectSerializer::Read(const uint8_t* data, size_t size, const TypeDesc* ty
     return false;
   }
   Reader r;
-  const json& v = root[3];
+  try {
+    ReadRoot(r, root[3], stored, type, value);
+  } catch (...) {
+    r.Unlink();
+    throw;
+  }
+  return true;
+}
+
+namespace {
+void ReadRoot(Reader& r, const json& v, const std::string& stored, const TypeDesc* type,
+              void* value) {
   const std::string what = "the stored " + AfterLastDot(stored);
   if (type->kind == FieldKind::Record && type->record->createRecord) {
     // A fresh record, so fields the bytes do not name take the type's defaults.
@@ -436,5 +485,5 @@ bool ObjectSerializer::Read(const uint8_t* data, size_t size, const TypeDesc* ty
   } else {
     r.Value(v, type, value, 0, what);
   }
-  return true;
 }
+}  // namespace

@@ -1,6 +1,7 @@
 #include "platform/services/serialization_info.h"
 
 #include <cmath>
+#include <limits>
 
 void SerializationInfo::Add(const std::string& name, Value v) {
   if (name.empty() || name[0] == '$')
@@ -43,7 +44,10 @@ double SerializationInfo::GetDouble(const std::string& name) const {
 float SerializationInfo::GetSingle(const std::string& name) const {
   const Value& v = Get(name);
   if (auto* f = std::get_if<float>(&v)) return *f;
-  return static_cast<float>(GetDouble(name));
+  double d = GetDouble(name);
+  if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max())
+    throw SerializationError("Member '" + name + "' is out of the range of a float");
+  return static_cast<float>(d);
 }
 
 std::string SerializationInfo::GetString(const std::string& name) const {

@@ -300,9 +300,16 @@ TEST(ObjectSerializerTest, DamagedBytesRaiseASerialisationErrorAndNeverMore) {
                      Damage(root, [](json& r) { r[3]["count"] = "twelve"; }));
   cases.emplace_back("int past 32 bits",
                      Damage(root, [](json& r) { r[3]["count"] = int64_t{1} << 40; }));
+  cases.emplace_back("float past its range", Damage(root, [](json& r) { r[3]["ratio"] = 1e300; }));
+  cases.emplace_back("hook entry past the range of a float",
+                     Damage(root, [](json& r) { r[3]["hooked"]["first"] = -1e39; }));
   cases.emplace_back("hook entry missing",
                      Damage(root, [](json& r) { r[3]["hooked"].erase("second"); }));
   cases.emplace_back("unknown format", Damage(root, [](json& r) { r[1] = 2; }));
+  cases.emplace_back("format as text that is not UTF-8",
+                     Damage(root, [](json& r) { r[1] = std::string("\xff\xfe"); }));
+  cases.emplace_back("format as text with a stray continuation byte",
+                     Damage(root, [](json& r) { r[1] = std::string("i\x89]t["); }));
   cases.emplace_back("not ours", Encoded(json::array({"XXXX", 1, "SerAll", {}})));
   // An array and a text that claim far more than the bytes hold: refused before anything is
   // made for them.
@@ -344,6 +351,23 @@ TEST(ObjectSerializerTest, DamagedBytesRaiseASerialisationErrorAndNeverMore) {
     } catch (const SerializationError&) {
     }
   }
+}
+
+// A cycle begun by damaged data is cut when the read fails, so its records are freed.
+TEST(ObjectSerializerTest, AFailedReadLeavesNoCycleBehind) {
+  json selfLoop = {{"$type", "SerNode"}, {"$id", 0}, {"next", {{"$ref", 0}}}};
+  std::vector<uint8_t> bytes =
+      Encoded(json::array({"VLMG", 1, "SerNode[]", json::array({selfLoop, "damage"})}));
+  std::vector<std::shared_ptr<SerNode>> nodes;
+  EXPECT_THROW(ObjectSerializer::Read(bytes.data(), bytes.size(),
+                                      TypeDescOf<std::vector<std::shared_ptr<SerNode>>>(), &nodes),
+               SerializationError);
+  ASSERT_FALSE(nodes.empty());
+  ASSERT_TRUE(nodes[0]);
+  EXPECT_EQ(nodes[0]->next, nullptr);
+  std::weak_ptr<SerNode> watch = nodes[0];
+  nodes.clear();
+  EXPECT_TRUE(watch.expired());
 }
 
 TEST(ObjectSerializerTest, GraphsDeeperThanTheLimitAreRefusedWhenWritten) {
