@@ -3,10 +3,12 @@
 // the placeholder advert read the chosen language's table.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "framework/core/translatable_text_mesh.h"
 #include "framework/core/translated_text.h"
 #include "framework/core/translator.h"
 #include "game/match/autoplay_bot.h"
@@ -16,6 +18,7 @@
 #include "game/match/match_scene_fixture.h"
 #include "game/match/pitch.h"
 #include "game/teams/team_data.h"
+#include "platform/render/text_mesh.h"
 #include "platform/services/local_ad_sdk.h"
 #include "platform/services/preferences.h"
 #include "platform/ui/button.h"
@@ -150,6 +153,37 @@ TEST_F(LanguageTest, EveryScreenReadsTheTableOfEachLanguage) {
   choice->ChooseLanguage(static_cast<int>(SystemLanguage::English));
   EXPECT_EQ(AdPlaceholder::title(), "Advertisement");
   EXPECT_EQ(AdPlaceholder::countdownText(3), "closes in 3 s \xe2\x80\x94 press any key");
+}
+
+// A word written into a scene and not given its table entry stays English in every language:
+// each text that holds a letter when its scene loads must follow the tables. Texts the game
+// fills in (names, scores) start empty or as figures.
+TEST_F(LanguageTest, NoWordOnAnyScreenIsLeftOutOfTheTables) {
+  auto hasLetter = [](const std::string& s) {
+    for (unsigned char c : s)
+      if (std::isalpha(c) || c >= 0x80) return true;
+    return false;
+  };
+  for (const char* scene : {"match", "splash"}) {
+    SCOPED_TRACE(scene);
+    ASSERT_TRUE(SceneManager::LoadSceneNow(scene));
+    int followed = 0;
+    for (GameObject* root : SceneManager::GetActiveScene()->GetRootGameObjects()) {
+      for (Text* t : root->GetComponentsInChildren<Text>(true)) {
+        if (t->gameObject()->GetComponent<TranslatedText>()) {
+          ++followed;
+          continue;
+        }
+        // The pause button's mark is a symbol in every language.
+        if (t->text == "II") continue;
+        EXPECT_FALSE(hasLetter(t->text)) << t->gameObject()->name << ": " << t->text;
+      }
+      for (TextMesh* m : root->GetComponentsInChildren<TextMesh>(true))
+        if (!m->gameObject()->GetComponent<TranslatableTextMesh>())
+          EXPECT_FALSE(hasLetter(m->text)) << m->gameObject()->name << ": " << m->text;
+    }
+    EXPECT_GT(followed, 0);
+  }
 }
 
 TEST_F(LanguageTest, TheBattingCardGivesTheOutReasonInTheChosenLanguage) {
