@@ -1,6 +1,8 @@
 #include "game/match/player_record.h"
 
 #include <exception>
+#include <optional>
+#include <string>
 
 #include "framework/util/utility_extensions.h"
 #include "platform/core/log.h"
@@ -18,19 +20,43 @@ VLM_REGISTER(PlayerRecord, void)
     .Field("sixes", &PlayerRecord::sixes)
     .Field("fours", &PlayerRecord::fours);
 
-PlayerRecord PlayerRecord::Load() {
+namespace {
+
+std::string RecordPath() { return UtilityExtensions::dataPath() + "/" + PlayerRecord::kFileName; }
+
+// Keeps a record that cannot be read beside it, never over one kept before, so that a new
+// record can start without losing what the file held. Empty when it could not be moved.
+std::string SetAside(const std::string& path) {
+  std::string aside = path + ".damaged";
+  for (int i = 1; FileIO::Exists(aside) || FileIO::IsDirectory(aside); ++i)
+    aside = path + ".damaged." + std::to_string(i);
+  return FileIO::Move(path, aside) ? aside : "";
+}
+
+}  // namespace
+
+std::optional<PlayerRecord> PlayerRecord::LoadForUpdate() {
   PlayerRecord r;
+  const std::string path = RecordPath();
   // A first run has no record yet: that is no news for the log.
-  if (!FileIO::Exists(UtilityExtensions::dataPath() + "/" + kFileName)) return r;
+  if (!FileIO::Exists(path)) return r;
   try {
     UtilityExtensions::DeserializeFromFile(r, kFileName);
+    return r;
   } catch (const std::exception& e) {
-    Log::Warning(std::string("The player record could not be read (") + e.what() +
-                 "); starting a new one");
-    r = PlayerRecord();
+    const std::string aside = SetAside(path);
+    if (aside.empty()) {
+      Log::Warning("Player record " + path + " could not be read (" + e.what() +
+                   ") nor moved aside; it is left as it is and not saved over");
+      return std::nullopt;
+    }
+    Log::Warning("Player record " + path + " could not be read (" + e.what() + "); kept as " +
+                 aside + ", starting a new record");
+    return PlayerRecord();
   }
-  return r;
 }
+
+PlayerRecord PlayerRecord::Load() { return LoadForUpdate().value_or(PlayerRecord()); }
 
 void PlayerRecord::Save() const { UtilityExtensions::SerializeToFile(*this, kFileName); }
 
@@ -47,13 +73,15 @@ void PlayerRecord::AddInnings(bool won, int runs, int balls, int sixesHit, int f
 }
 
 void PlayerRecord::RecordInnings(bool won, int runs, int balls, int sixesHit, int foursHit) {
-  PlayerRecord r = Load();
-  r.AddInnings(won, runs, balls, sixesHit, foursHit);
-  r.Save();
+  std::optional<PlayerRecord> r = LoadForUpdate();
+  if (!r) return;
+  r->AddInnings(won, runs, balls, sixesHit, foursHit);
+  r->Save();
 }
 
 void PlayerRecord::RecordTournamentWin() {
-  PlayerRecord r = Load();
-  ++r.tournamentsWon;
-  r.Save();
+  std::optional<PlayerRecord> r = LoadForUpdate();
+  if (!r) return;
+  ++r->tournamentsWon;
+  r->Save();
 }

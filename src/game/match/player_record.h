@@ -1,6 +1,7 @@
 #pragma once
 // The player's record over every match played: one file below the data folder, read and
 // written whole. Fields added in later versions read as their defaults from an older file.
+#include <optional>
 #include <string>
 
 struct PlayerRecord {
@@ -18,8 +19,8 @@ struct PlayerRecord {
   int sixes = 0;
   int fours = 0;
 
-  /// The stored record; a new one when there is none. A damaged file is reported as a warning
-  /// and counts as none (it is replaced by the next Save).
+  /// The stored record; a new one when there is none. A file that cannot be read is reported
+  /// as a warning, kept beside it as <file>.damaged (.damaged.1, ...) and counts as none.
   static PlayerRecord Load();
   /// Writes the whole record atomically: a crash leaves the old file or the new one.
   void Save() const;
@@ -30,4 +31,9 @@ struct PlayerRecord {
   /// Load, add, save: what the game does at the end of a match and of a won tournament.
   static void RecordInnings(bool won, int runs, int balls, int sixesHit, int foursHit);
   static void RecordTournamentWin();
+
+ private:
+  /// As Load, but none when a file that cannot be read could not be moved aside either: the
+  /// game then leaves it alone rather than saving over it.
+  static std::optional<PlayerRecord> LoadForUpdate();
 };

@@ -111,16 +111,39 @@ TEST_F(PlayerRecordTest, FilesOfOtherVersionsRead) {
   EXPECT_EQ(r.sixes, 4);
 }
 
-TEST_F(PlayerRecordTest, ADamagedFileIsReportedAndReplacedByTheNextSave) {
-  std::vector<uint8_t> bytes = ObjectSerializer::Write(PlayerRecord{});
-  bytes.resize(bytes.size() / 2);
-  WriteFile(bytes);
-  LogCapture log;
-  PlayerRecord r = PlayerRecord::Load();
-  EXPECT_EQ(r.matchesPlayed, 0);
-  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
-  PlayerRecord::RecordInnings(false, 3, 6, 0, 0);
-  EXPECT_EQ(PlayerRecord::Load().matchesLost, 1);
+// What a damaged file held is never lost: each one is kept beside the record, none over
+// another, and the game starts a new record.
+TEST_F(PlayerRecordTest, ADamagedFileIsReportedAndKeptAsideAndANewRecordStarts) {
+  PlayerRecord saved;
+  saved.matchesPlayed = 12;
+  std::vector<uint8_t> whole = ObjectSerializer::Write(saved);
+  const std::vector<std::vector<uint8_t>> damaged = {
+      std::vector<uint8_t>(whole.begin(), whole.begin() + whole.size() / 2),  // cut short
+      {0xff, 0x00, 0x13},                                                     // not a record
+  };
+  const std::string kept[] = {FilePath() + ".damaged", FilePath() + ".damaged.1"};
+  for (size_t i = 0; i < damaged.size(); ++i) {
+    SCOPED_TRACE(i);
+    WriteFile(damaged[i]);
+    LogCapture log;
+    PlayerRecord r = PlayerRecord::Load();
+    EXPECT_EQ(r.matchesPlayed, 0);
+    ASSERT_EQ(log.Count(LogLevel::Warning), 1);
+    const std::string warning = log.entries().back().text;
+    EXPECT_NE(warning.find(FilePath()), std::string::npos) << warning;
+    EXPECT_NE(warning.find(kept[i]), std::string::npos) << warning;
+
+    std::vector<uint8_t> aside;
+    ASSERT_TRUE(FileIO::ReadAllBytes(kept[i], aside));
+    EXPECT_EQ(aside, damaged[i]);
+    EXPECT_FALSE(FileIO::Exists(FilePath()));
+
+    PlayerRecord::RecordInnings(false, 3, 6, 0, 0);
+    EXPECT_EQ(PlayerRecord::Load().matchesLost, 1);
+  }
+  std::vector<uint8_t> first;
+  ASSERT_TRUE(FileIO::ReadAllBytes(kept[0], first));
+  EXPECT_EQ(first, damaged[0]) << "the second damaged file went beside the first";
 }
 
 // A child saves records over and over, each with every count equal to its number, and tells
