@@ -45,6 +45,7 @@ seed asset_file "$assets"/art/*.sprite.json "$assets"/art/*.material.json "$asse
 # records too, so they seed the serialiser's reader beside the files in its layout in
 # tests/fuzz/seeds (a player record, a graph of shared records, an array, a text).
 seed translation_table "$build"/assets/lang/*.table
+seed lang_source "$assets"/lang/*.txt
 seed serializer "$root"/tests/fuzz/seeds/serializer/* "$build"/assets/lang/*.table
 seed base64 "$root"/tests/fuzz/seeds/base64/*
 # Inputs that once found a fault, replayed on every run.
