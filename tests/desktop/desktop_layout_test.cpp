@@ -406,8 +406,9 @@ TEST_F(DesktopLayoutTest, EveryScreenIsReadableInEachLanguageAtEverySize) {
     GameObject* menu =
         UtilityExtensions::DescendantByName(canvas->transform(), "Menu")->gameObject();
     menu->SetActive(false);
-    for (const char* screen : {"BetweenPoolMatches", "BetweenFinalsMatches", "Win", "Loss",
-                               "CompleteVictory", "PauseScreen", "OutOverlay", "RecordScreen"}) {
+    for (const char* screen :
+         {"BetweenPoolMatches", "BetweenFinalsMatches", "Win", "Loss", "CompleteVictory",
+          "PauseScreen", "OutOverlay", "RecordScreen", "TeamNameScreen"}) {
       Transform* t = UtilityExtensions::DescendantByName(canvas->transform(), screen);
       ASSERT_NE(t, nullptr) << screen;
       t->gameObject()->SetActive(true);
