@@ -1,13 +1,16 @@
 #include "game/match/game_manager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "framework/animation/animated_sprite.h"
+#include "framework/core/custom_input.h"
 #include "framework/render/shadow_text_mesh.h"
 #include "game/match/ball.h"
 #include "game/match/ball_force.h"
 #include "game/match/batter_panel.h"
+#include "game/match/batting_controls.h"
 #include "game/match/player_record.h"
 #include "game/teams/team_data.h"
 #include "game/teams/tournament_manager.h"
@@ -20,6 +23,7 @@
 #include "platform/core/number_format.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/reflect/reflect.h"
 #include "platform/render/material.h"
@@ -200,8 +204,27 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
-  if (Input::GetKeyDown(KeyCode::RightArrow)) SwingRight();
-  if (Input::GetKeyDown(KeyCode::LeftArrow)) SwingLeft();
+  // A push of the stick swings once: past half-way to a side, then back near the middle (or
+  // over to the other side) before it swings again.
+  float x = Input::leftStick().x;
+  int side = x >= 0.5f ? 1 : x <= -0.5f ? -1 : std::fabs(x) < 0.25f ? 0 : stickSide;
+  bool stickRight = side == 1 && stickSide != 1, stickLeft = side == -1 && stickSide != -1;
+  stickSide = side;
+  // Paused, nothing swings (the pause screen takes the keys; the stick is a position, not a press).
+  if (Time::timeScale == 0) return;
+  bool right = false, left = false;
+  if (CustomInput::control.count(BattingControls::kSet)) {
+    // The player's own keys (the controls screen), the scene's by default.
+    right = CustomInput::GetKeyDown(BattingControls::kSet, "SwingRight");
+    left = CustomInput::GetKeyDown(BattingControls::kSet, "SwingLeft");
+  } else {  // a scene without the batting controls
+    right = Input::GetKeyDown(KeyCode::RightArrow) ||
+            Input::GetGamepadButtonDown(GamepadButton::RightShoulder);
+    left = Input::GetKeyDown(KeyCode::LeftArrow) ||
+           Input::GetGamepadButtonDown(GamepadButton::LeftShoulder);
+  }
+  if (right || stickRight) SwingRight();
+  if (left || stickLeft) SwingLeft();
 }
 
 // ---- state --------------------------------------------------------------------------------
