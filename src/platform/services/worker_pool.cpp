@@ -1,0 +1,97 @@
+#include "platform/services/worker_pool.h"
+
+#include <algorithm>
+#include <atomic>
+
+class WorkerPool::Job {
+ public:
+  explicit Job(std::function<void()> w) : work(std::move(w)) {}
+
+  // Whoever moves the job from queued to running runs it: a worker or a waiter, never both.
+  bool Claim() {
+    int expected = kQueued;
+    return state.compare_exchange_strong(expected, kRunning, std::memory_order_acq_rel);
+  }
+  void Run() {
+    try {
+      work();
+    } catch (...) {
+    }
+    work = nullptr;  // what the work held goes now, not when the last handle does
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      state.store(kDone, std::memory_order_release);
+    }
+    done.notify_all();
+  }
+
+  static constexpr int kQueued = 0, kRunning = 1, kDone = 2;
+  std::function<void()> work;
+  std::atomic<int> state{kQueued};
+  std::mutex mutex;
+  std::condition_variable done;
+};
+
+WorkerPool& WorkerPool::Shared() {
+  static WorkerPool pool(
+      std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 0, 4));
+  return pool;
+}
+
+WorkerPool::WorkerPool(int threads) : threadCount_(std::max(0, threads)) {}
+
+WorkerPool::~WorkerPool() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+    queue_.clear();
+  }
+  wake_.notify_all();
+  for (std::thread& t : threads_) t.join();
+}
+
+void WorkerPool::Start() {
+  // Called with mutex_ held.
+  if (!threads_.empty() || threadCount_ == 0) return;
+  for (int i = 0; i < threadCount_; ++i) threads_.emplace_back([this] { Loop(); });
+}
+
+WorkerPool::Handle WorkerPool::Submit(std::function<void()> work) {
+  auto job = std::make_shared<Job>(std::move(work));
+  if (threadCount_ == 0) return job;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Start();
+    queue_.push_back(job);
+  }
+  wake_.notify_one();
+  return job;
+}
+
+void WorkerPool::Loop() {
+  for (;;) {
+    Handle job;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      if (stopping_) return;
+      job = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    if (job->Claim()) job->Run();
+  }
+}
+
+void WorkerPool::Wait(const Handle& job) {
+  if (!job) return;
+  if (job->Claim()) {
+    job->Run();
+    return;
+  }
+  std::unique_lock<std::mutex> lock(job->mutex);
+  job->done.wait(lock, [&job] { return job->state.load(std::memory_order_acquire) == Job::kDone; });
+}
+
+bool WorkerPool::Done(const Handle& job) {
+  return !job || job->state.load(std::memory_order_acquire) == Job::kDone;
+}
