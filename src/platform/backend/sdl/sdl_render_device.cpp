@@ -176,8 +176,11 @@ int SdlRenderDevice::height() const {
 
 int SdlRenderDevice::CreateTexture(int w, int h, bool smooth) {
   if (w <= 0 || h <= 0) return 0;
-  SDL_Texture* t =
-      SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  // The software renderer's streaming texture is its surface, so an upload writes the pixels in
+  // place; elsewhere streaming keeps a second copy of them, and static is the better choice.
+  SDL_Texture* t = SDL_CreateTexture(
+      impl_->renderer, SDL_PIXELFORMAT_ARGB8888,
+      impl_->software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
   if (!t) {
     Log::Warning(std::string("Cannot make a texture: ") + SDL_GetError());
     return 0;
@@ -198,22 +201,47 @@ int SdlRenderDevice::CreateTexture(int w, int h, bool smooth) {
   return id;
 }
 
+namespace {
+
+// ARGB8888: the format SDL's software blitters have fast paths for. False when a pixel is not
+// opaque.
+bool ToArgb(const uint8_t* rgba, size_t count, uint32_t* argb) {
+  uint8_t alphas = 255;
+  for (size_t i = 0; i < count; ++i, rgba += 4) {
+    argb[i] = static_cast<uint32_t>(rgba[3]) << 24 | static_cast<uint32_t>(rgba[0]) << 16 |
+              static_cast<uint32_t>(rgba[1]) << 8 | rgba[2];
+    alphas &= rgba[3];
+  }
+  return alphas == 255;
+}
+
+}  // namespace
+
 void SdlRenderDevice::UpdateTexture(int id, const uint8_t* rgba) {
   SDL_Texture* t = impl_->Texture(id);
   if (!t || !rgba) return;
-  int w = 0, h = 0;
-  SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
-  // ARGB8888: the format SDL's software blitters have fast paths for.
-  size_t count = static_cast<size_t>(w) * h;
-  std::vector<uint32_t> argb(count);
+  int w = 0, h = 0, access = 0;
+  SDL_QueryTexture(t, nullptr, &access, &w, &h);
+  size_t row = static_cast<size_t>(w) * 4;
   bool opaque = true;
-  for (size_t i = 0; i < count; ++i) {
-    const uint8_t* p = rgba + 4 * i;
-    argb[i] = static_cast<uint32_t>(p[3]) << 24 | static_cast<uint32_t>(p[0]) << 16 |
-              static_cast<uint32_t>(p[1]) << 8 | p[2];
-    opaque = opaque && p[3] == 255;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (access == SDL_TEXTUREACCESS_STREAMING && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+    for (int y = 0; y < h; ++y)
+      opaque &= ToArgb(rgba + y * row, w,
+                       reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch));
+    SDL_UnlockTexture(t);
+  } else {
+    // A band of rows at a time: the converted copy stays small.
+    int band = std::max(1, std::min(h, (256 << 10) / std::max(1, w * 4)));
+    std::vector<uint32_t> argb(static_cast<size_t>(w) * band);
+    for (int y = 0; y < h; y += band) {
+      int rows = std::min(band, h - y);
+      opaque &= ToArgb(rgba + y * row, static_cast<size_t>(w) * rows, argb.data());
+      SDL_Rect r{0, y, w, rows};
+      SDL_UpdateTexture(t, &r, argb.data(), w * 4);
+    }
   }
-  SDL_UpdateTexture(t, nullptr, argb.data(), w * 4);
   impl_->opaque[id - 1] = opaque;
   impl_->prepared.Forget(id);
 }
