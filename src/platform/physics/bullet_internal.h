@@ -109,6 +109,11 @@ struct LayerFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+/// Bullet's pools of contact manifolds and pair algorithms, for a scene of `objects` colliders
+/// and bodies: room for every pair of a few of them touching at once. A full pool is not a
+/// limit (the dispatcher then allocates one by one), only slower.
+btDefaultCollisionConstructionInfo PoolsFor(size_t objects);
+
 struct World {
   LayerFilter filter;  // first: the pair cache may consult it while the rest is torn down
   btDefaultCollisionConfiguration config;
@@ -116,7 +121,7 @@ struct World {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
-  World() {
+  explicit World(const btDefaultCollisionConstructionInfo& pools) : config(pools) {
     dyn.getPairCache()->setOverlapFilterCallback(&filter);
     dyn.setGravity(ToBt(Physics::gravity));
   }

@@ -1,5 +1,6 @@
 // The 3D physics world on Bullet: the step, what enters the world and how pairs are filtered,
 // the layer matrix and the reset.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -63,9 +64,18 @@ State& state() {
   return s;
 }
 
+btDefaultCollisionConstructionInfo PoolsFor(size_t objects) {
+  btDefaultCollisionConstructionInfo info;
+  // Bullet's default is 4,096 of each (4.4 MB), for scenes of thousands of objects.
+  int size = static_cast<int>(std::clamp<size_t>(objects * 4, 64, 4096));
+  info.m_defaultMaxPersistentManifoldPoolSize = size;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = size;
+  return info;
+}
+
 World& world() {
   auto& s = state();
-  if (!s.world) s.world = std::make_unique<World>();
+  if (!s.world) s.world = std::make_unique<World>(PoolsFor(s.colliders.size() + s.bodies.size()));
   return *s.world;
 }
 

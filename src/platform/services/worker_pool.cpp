@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <atomic>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 class WorkerPool::Job {
  public:
   explicit Job(std::function<void()> w) : work(std::move(w)) {}
@@ -53,6 +57,13 @@ WorkerPool::~WorkerPool() {
 void WorkerPool::Start() {
   // Called with mutex_ held.
   if (!threads_.empty() || threadCount_ == 0) return;
+#ifdef __GLIBC__
+  // Jobs allocate large buffers they soon free (a decoder's output). In heaps of their own, one
+  // per thread, each would keep megabytes of freed space resident; in the one shared heap they
+  // are handed back as on the main thread. Set before the first thread allocates.
+  static const bool oneHeap = mallopt(M_ARENA_MAX, 1) == 1;
+  (void)oneHeap;
+#endif
   for (int i = 0; i < threadCount_; ++i) threads_.emplace_back([this] { Loop(); });
 }
 
