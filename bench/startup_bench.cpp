@@ -1,6 +1,7 @@
-// Start-up to the first drawn frame: build list, a scene loaded and brought to life, one frame
-// stepped and drawn off screen at 1280 x 720 (target for the menu: under 80 ms); one drawn frame
-// of the match scene in play with SDL's software renderer (target: under 1 ms of CPU).
+// Start-up to the first drawn frame: the renderer made (as the game opens its window first), the
+// build list, a scene loaded and brought to life, one frame stepped and drawn off screen at
+// 1280 x 720 (target for the menu: under 80 ms); one drawn frame of the match scene in play with
+// SDL's software renderer (target: under 1 ms of CPU).
 #include <benchmark/benchmark.h>
 
 #ifdef CRICKET_HAVE_SDL
@@ -36,6 +37,7 @@ void StartUp(benchmark::State& state, const std::string& scene) {
     state.PauseTiming();
     Prepare();
     state.ResumeTiming();
+    OffscreenRenderer renderer(1280, 720);
     if (!SceneManager::LoadBuildList()) {
       state.SkipWithError("no build list");
       break;
@@ -46,7 +48,6 @@ void StartUp(benchmark::State& state, const std::string& scene) {
       break;
     }
     Engine::Step(kDt);
-    OffscreenRenderer renderer(Screen::width(), Screen::height());
     Bitmap frame = renderer.Capture();
     benchmark::DoNotOptimize(frame.rgba.data());
   }

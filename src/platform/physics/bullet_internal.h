@@ -63,6 +63,13 @@ struct ColliderImpl {
   bool poseCached = false;
   Vector3 posedAt;
   Quaternion posedRot;
+  // Placement versions of the collider's and its body's transforms when `posedAt` and
+  // `placed` were last taken: while both stay, neither is derived again.
+  uint64_t posedVersion = 0;
+  uint64_t placedVersion = 0, placedBodyVersion = 0;
+  const RigidbodyImpl* placedBody = nullptr;
+  bullet_detail::Signature placed{};  // scale and pose-on-body parts of the last signature
+  btTransform placedRel = btTransform::getIdentity();
 };
 
 struct RigidbodyImpl {
@@ -82,6 +89,7 @@ struct RigidbodyImpl {
   bool written = false;
   Vector3 writtenPos;
   Quaternion writtenRot;
+  uint64_t writtenVersion = 0;  // the transform's placement version as written or placed
   bool hasMovePos = false, hasMoveRot = false;
   Vector3 movePos;
   Quaternion moveRot;
@@ -165,7 +173,10 @@ struct ShapeSpec {
   btTransform offset = btTransform::getIdentity();
 };
 ShapeSpec MakeShape(const Collider* c);
-Signature SignatureOf(const Collider* c, const btTransform& rel);
+/// The parts of a signature from the collider's own fields, and from the transforms (scale and
+/// the pose on its body).
+void SignFields(const Collider* c, Signature& g);
+void SignPlacement(const Collider* c, const btTransform& rel, Signature& g);
 void Build(ColliderImpl* c, RigidbodyImpl* body, const Signature& sig);
 void Unbuild(ColliderImpl* c);
 

@@ -16,6 +16,7 @@ struct Texture2D::Pending {
   std::vector<Color32> pixels;
   bool ok = false;
   std::string error;
+  double cost = 0;  // pixels to decode: the largest images start first
 };
 
 Texture2D::Texture2D(int width, int height) { Reinitialize(width, height); }
@@ -87,6 +88,23 @@ void Texture2D::ReleasePixels() const {
 
 namespace {
 
+// Decodes waiting for a renderer to appear, or to be read.
+std::vector<std::weak_ptr<Texture2D::Pending>>& Held() {
+  static std::vector<std::weak_ptr<Texture2D::Pending>> held;
+  return held;
+}
+int readers = 0;
+
+void Hold(const std::shared_ptr<Texture2D::Pending>& pending) {
+  static size_t pruneAt = 256;
+  auto& held = Held();
+  if (held.size() >= pruneAt) {
+    std::erase_if(held, [](const std::weak_ptr<Texture2D::Pending>& w) { return w.expired(); });
+    pruneAt = std::max<size_t>(256, held.size() * 2);
+  }
+  held.push_back(pending);
+}
+
 // Decoded rows run top to bottom, texture rows bottom to top: the copy out of the decoder's
 // buffer takes the rows in reverse, so no second pass flips them.
 static_assert(sizeof(Color32) == 4, "Color32 is four bytes r, g, b, a");
@@ -154,13 +172,21 @@ bool Texture2D::LoadImageInBackground(std::vector<uint8_t> bytes) {
   if (!info.wholePng) return LoadImage(bytes);
   auto source = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
   auto pending = std::make_shared<Pending>();
-  // The job holds its own references: the texture may be destroyed or reloaded meanwhile.
-  pending->job = WorkerPool::Shared().Submit([pending, source] {
-    pending->ok = ImageCodec::Decode(
+  // The job holds the bytes but not the texture's side: one destroyed or loaded again meanwhile
+  // wants no pixels, and no cycle keeps a job never run alive.
+  std::weak_ptr<Pending> to = pending;
+  pending->job = WorkerPool::Deferred([to, source] {
+    std::shared_ptr<Pending> p = to.lock();
+    if (!p) return;
+    p->ok = ImageCodec::Decode(
         source->data(), source->size(),
-        [&](int w, int h, const uint8_t* rgba) { FromRgba(w, h, rgba, pending->pixels); },
-        &pending->error);
+        [&](int w, int h, const uint8_t* rgba) { FromRgba(w, h, rgba, p->pixels); }, &p->error);
   });
+  pending->cost = static_cast<double>(info.width) * info.height;
+  if (decodingAhead())
+    WorkerPool::Shared().Queue(pending->job, pending->cost);
+  else
+    Hold(pending);
   pending_ = std::move(pending);
   width_ = info.width;
   height_ = info.height;
@@ -170,6 +196,19 @@ bool Texture2D::LoadImageInBackground(std::vector<uint8_t> bytes) {
   Apply();
   return true;
 }
+
+void Texture2D::BeginDecodingAhead() {
+  if (readers++ > 0) return;
+  for (const auto& held : Held())
+    if (auto pending = held.lock()) WorkerPool::Shared().Queue(pending->job, pending->cost);
+  Held().clear();
+}
+
+void Texture2D::EndDecodingAhead() {
+  if (readers > 0) --readers;
+}
+
+bool Texture2D::decodingAhead() { return readers > 0; }
 
 std::vector<uint8_t> Texture2D::EncodeToPNG() const {
   std::vector<uint8_t> out;

@@ -67,11 +67,20 @@ class Texture2D : public Object {
   bool LoadImage(const std::vector<uint8_t>& bytes) {
     return LoadImage(bytes.data(), bytes.size());
   }
-  /// As LoadImage, but a PNG whose chunks are whole decodes on the worker pool: the size is set
-  /// and false returned for what the header and the chunk layout show at once; pixels whose
-  /// data then turns out damaged read as clear (and the failure is logged on first read).
+  /// As LoadImage, but a PNG whose chunks are whole is decoded later: the size is set and
+  /// false returned for what the header and the chunk layout show at once, and the pixels come
+  /// on the worker pool while something draws (see BeginDecodingAhead), else when first read.
+  /// Pixels whose data turns out damaged read as clear (the failure is logged on first read).
   /// Other images decode here.
   bool LoadImageInBackground(std::vector<uint8_t> bytes);
+  /// While at least one renderer that will read the pixels exists (between Begin and End),
+  /// images loaded in the background decode on the worker pool at once, and so do those
+  /// loaded before the first Begin; without one (headless) nothing decodes until read.
+  static void BeginDecodingAhead();
+  static void EndDecodingAhead();
+  static bool decodingAhead();
+
+  struct Pending;  ///< a decode to come (texture.cpp)
   /// PNG bytes of the pixels; empty for an empty texture.
   std::vector<uint8_t> EncodeToPNG() const;
 
@@ -82,7 +91,6 @@ class Texture2D : public Object {
   void Settle() const;
   /// Forgets a background decode (its result is not wanted).
   void DropPending() { pending_.reset(); }
-  struct Pending;
   int width_ = 0;
   int height_ = 0;
   // Dropped and decoded again on demand: a cache of `source_`, not state of its own.

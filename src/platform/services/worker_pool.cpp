@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -31,7 +32,8 @@ class WorkerPool::Job {
 
   static constexpr int kQueued = 0, kRunning = 1, kDone = 2;
   std::function<void()> work;
-  std::atomic<int> state{kQueued};
+  std::atomic<int> state{kQueued};  // kQueued: not started, whether in a queue or not
+  bool queued = false;              // in the pool's queue once (under the pool's mutex)
   std::mutex mutex;
   std::condition_variable done;
 };
@@ -67,16 +69,29 @@ void WorkerPool::Start() {
   for (int i = 0; i < threadCount_; ++i) threads_.emplace_back([this] { Loop(); });
 }
 
-WorkerPool::Handle WorkerPool::Submit(std::function<void()> work) {
-  auto job = std::make_shared<Job>(std::move(work));
-  if (threadCount_ == 0) return job;
+WorkerPool::Handle WorkerPool::Deferred(std::function<void()> work) {
+  return std::make_shared<Job>(std::move(work));
+}
+
+WorkerPool::Handle WorkerPool::Submit(std::function<void()> work, double cost) {
+  Handle job = Deferred(std::move(work));
+  Queue(job, cost);
+  return job;
+}
+
+void WorkerPool::Queue(const Handle& job, double cost) {
+  if (!job || threadCount_ == 0) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (job->queued || job->state.load(std::memory_order_acquire) != Job::kQueued) return;
+    job->queued = true;
     Start();
-    queue_.push_back(job);
+    // Behind every job that costs as much or more: a few jobs at a time, so a walk is enough.
+    auto at = queue_.end();
+    while (at != queue_.begin() && std::prev(at)->first < cost) --at;
+    queue_.insert(at, {cost, job});
   }
   wake_.notify_one();
-  return job;
 }
 
 void WorkerPool::Loop() {
@@ -86,7 +101,7 @@ void WorkerPool::Loop() {
       std::unique_lock<std::mutex> lock(mutex_);
       wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
       if (stopping_) return;
-      job = std::move(queue_.front());
+      job = std::move(queue_.front().second);
       queue_.pop_front();
     }
     if (job->Claim()) job->Run();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class WorkerPool {
@@ -27,8 +28,15 @@ class WorkerPool {
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
-  /// Queues `work`. Exceptions it throws are swallowed: a job reports through what it owns.
-  Handle Submit(std::function<void()> work);
+  /// Queues `work`; threads take the queued job of the highest `cost` first (the longest job
+  /// started first ends soonest with the rest), equal costs in order. Exceptions the work
+  /// throws are swallowed: a job reports through what it owns.
+  Handle Submit(std::function<void()> work, double cost = 0);
+  /// A job no thread takes until it is queued: it runs when waited for, or on the pool after
+  /// Queue. Work that may never be needed waits here for a reason to start.
+  static Handle Deferred(std::function<void()> work);
+  /// Queues a job from Deferred (nothing for one queued, running or done already).
+  void Queue(const Handle& job, double cost = 0);
   /// Returns once the job has run; runs it here when no thread has started it.
   static void Wait(const Handle& job);
   static bool Done(const Handle& job);
@@ -42,7 +50,7 @@ class WorkerPool {
   int threadCount_ = 0;
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<Handle> queue_;
+  std::deque<std::pair<double, Handle>> queue_;
   std::vector<std::thread> threads_;
   bool stopping_ = false;
 };

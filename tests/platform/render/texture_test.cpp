@@ -42,9 +42,12 @@ class TextureTest : public EngineTest {
 TEST_F(TextureTest, BackgroundDecodesReadAsDecodingInPlaceWithRowZeroAtTheBottom) {
   struct Size {
     int w, h;
-  } sizes[] = {{1, 1}, {37, 23}, {64, 3}, {3, 64}, {300, 200}};
+    bool ahead;  // a renderer exists: the pool decodes at once, else the first read does
+  } sizes[] = {{1, 1, false}, {37, 23, false}, {64, 3, true}, {3, 64, true}, {300, 200, true}};
+  ASSERT_FALSE(Texture2D::decodingAhead());
   for (Size s : sizes) {
     SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+    if (s.ahead) Texture2D::BeginDecodingAhead();
     std::vector<uint8_t> png = Png(s.w, s.h);
     Texture2D* t = Texture2D::Create(5, 5);
     uint64_t v = t->version();
@@ -60,7 +63,19 @@ TEST_F(TextureTest, BackgroundDecodesReadAsDecodingInPlaceWithRowZeroAtTheBottom
     EXPECT_EQ(t->GetPixel32(0, s.h - 1), topLeft);
     EXPECT_FALSE(t->decoding());
     EXPECT_EQ(t->GetPixels32(), DecodedInPlace(png));
+    if (s.ahead) Texture2D::EndDecodingAhead();
   }
+  // Loaded while nothing draws, then a renderer comes: the held decodes go to the pool.
+  std::vector<uint8_t> png = Png(50, 40);
+  Texture2D* early = Texture2D::Create(0, 0);
+  ASSERT_TRUE(early->LoadImageInBackground(png));
+  Texture2D::BeginDecodingAhead();
+  Texture2D::BeginDecodingAhead();  // a second renderer
+  Texture2D::EndDecodingAhead();
+  EXPECT_TRUE(Texture2D::decodingAhead());
+  EXPECT_EQ(early->GetPixels32(), DecodedInPlace(png));
+  Texture2D::EndDecodingAhead();
+  EXPECT_FALSE(Texture2D::decodingAhead());
 }
 
 TEST_F(TextureTest, WhatIsDoneToATextureWhileItDecodesWins) {

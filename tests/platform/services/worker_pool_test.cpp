@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <future>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -72,6 +73,48 @@ TEST(WorkerPoolTest, WithoutThreadsOrAfterThePoolIsGoneJobsRunWhenWaitedFor) {
   EXPECT_EQ(ran, 12);
   WorkerPool::Wait(nullptr);  // nothing to wait for
   EXPECT_TRUE(WorkerPool::Done(nullptr));
+}
+
+TEST(WorkerPoolTest, DeferredJobsWaitToBeQueuedAndTheCostliestQueuedJobGoesFirst) {
+  WorkerPool pool(1);
+  std::promise<void> release;
+  std::shared_future<void> gate = release.get_future().share();
+  std::promise<void> started;
+  auto blocker = pool.Submit([gate, &started] {
+    started.set_value();
+    gate.wait();
+  });
+  started.get_future().wait();
+  // The only thread is busy: these queue up in the order they are to run.
+  std::vector<int> order;
+  std::mutex m;
+  auto record = [&](int id) {
+    return [&, id] {
+      std::lock_guard<std::mutex> lock(m);
+      order.push_back(id);
+    };
+  };
+  auto deferred = WorkerPool::Deferred(record(0));
+  auto small = pool.Submit(record(1), 10);
+  auto large = pool.Submit(record(2), 1000);
+  auto same = pool.Submit(record(3), 10);
+  pool.Queue(deferred, 500);
+  pool.Queue(deferred, 500);   // once only
+  std::promise<void> drained;  // the cheapest job, last: the thread has run the rest
+  pool.Submit([&drained] { drained.set_value(); }, -1);
+  release.set_value();
+  drained.get_future().wait();  // not Wait, which would run a job here
+  EXPECT_EQ(order, (std::vector<int>{2, 0, 1, 3}));
+  for (const auto& j : {blocker, small, large, same, deferred}) EXPECT_TRUE(WorkerPool::Done(j));
+
+  // Never queued, a deferred job runs when waited for; queued once done, it does not run again.
+  int runs = 0;
+  auto later = WorkerPool::Deferred([&runs] { ++runs; });
+  EXPECT_FALSE(WorkerPool::Done(later));
+  WorkerPool::Wait(later);
+  pool.Queue(later);
+  WorkerPool::Wait(pool.Submit([] {}));  // the queue has been worked through
+  EXPECT_EQ(runs, 1);
 }
 
 }  // namespace

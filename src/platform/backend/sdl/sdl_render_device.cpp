@@ -14,6 +14,7 @@
 #include "platform/backend/sdl/prepared_copies.h"
 #include "platform/core/log.h"
 #include "platform/render/render_list.h"
+#include "platform/render/texture.h"
 
 static_assert(sizeof(Color32) == sizeof(SDL_Color), "vertex colours are handed to SDL as they are");
 
@@ -150,9 +151,12 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : impl_(std::make_uniqu
   impl_->prepared.FitBudget(impl_->budgetWidth, impl_->budgetHeight);
   impl_->ttf = TTF_Init() == 0;
   if (!impl_->ttf) Log::Warning(std::string("Text is off: ") + TTF_GetError());
+  // Art is drawn soon from here on: decode it on the pool rather than on the first frame.
+  Texture2D::BeginDecodingAhead();
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
+  Texture2D::EndDecodingAhead();
   impl_->prepared.Clear();
   for (int i = 0; i < kLayers; ++i) DropLayer(i);
   for (SDL_Texture* t : impl_->textures)
