@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstring>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/core/log.h"
 #include "platform/render/render_list.h"
 #include "platform/render/texture.h"
+#include "platform/services/file_io.h"
 
 static_assert(sizeof(Color32) == sizeof(SDL_Color), "vertex colours are handed to SDL as they are");
 
@@ -96,7 +98,6 @@ struct SdlRenderDevice::Impl {
   SDL_Renderer* renderer = nullptr;
   std::vector<SDL_Texture*> textures;  // id - 1
   std::vector<int> freeIds;
-  std::map<std::pair<int, int>, TTF_Font*> fonts;
   bool ttf = false;
   bool fontWarned = false;
   bool software = false;  // the renderer scales and blends on the CPU
@@ -112,23 +113,67 @@ struct SdlRenderDevice::Impl {
   bool DrawQuads(int id, SDL_Texture* t, SDL_BlendMode mode, const DeviceVertex* v, int n,
                  const int* indices, int ni);
 
+  // A face per size and style, each holding its own tables and glyph cache (about 150 kB):
+  // text fitted to its box asks for many sizes, so only the most recently used stay open. The
+  // files are read once and faces open from memory.
+  static constexpr size_t kOpenFonts = 16;
+  struct OpenFont {
+    TTF_Font* font = nullptr;
+    uint64_t used = 0;
+  };
+  std::map<std::pair<int, int>, OpenFont> fonts;
+  uint64_t fontUses = 0;
+  struct FontFile {
+    bool read = false;
+    std::vector<uint8_t> bytes;
+    std::string error;
+  } fontFiles[2];
+
+  TTF_Font* OpenFace(const char* path, FontFile& file, int size) {
+    if (!file.read) {
+      file.read = true;
+      if (!FileIO::ReadAllBytes(path, file.bytes, &file.error)) file.bytes.clear();
+    }
+    if (file.bytes.empty()) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
+    return rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
+  }
+
   TTF_Font* Font(int size, FontStyle style) {
     if (!ttf) return nullptr;
     size = std::clamp(size, 1, 512);
     auto key = std::make_pair(size, static_cast<int>(style));
     auto it = fonts.find(key);
-    if (it != fonts.end()) return it->second;
+    if (it != fonts.end()) {
+      it->second.used = ++fontUses;
+      return it->second.font;
+    }
     bool bold = style == FontStyle::Bold || style == FontStyle::BoldAndItalic;
     bool italic = style == FontStyle::Italic || style == FontStyle::BoldAndItalic;
-    TTF_Font* f = TTF_OpenFont(bold ? kBoldFontPath : kFontPath, size);
-    if (!f && bold) f = TTF_OpenFont(kFontPath, size);
+    TTF_Font* f = bold ? OpenFace(kBoldFontPath, fontFiles[1], size) : nullptr;
+    if (!f) f = OpenFace(kFontPath, fontFiles[0], size);
     if (f && italic) TTF_SetFontStyle(f, TTF_STYLE_ITALIC);
     if (!f && !fontWarned) {
       fontWarned = true;
-      Log::Warning(std::string("No font for text: ") + TTF_GetError());
+      std::string why = fontFiles[0].error.empty() ? TTF_GetError() : fontFiles[0].error;
+      Log::Warning("No font for text: " + why);
     }
-    fonts[key] = f;
+    if (f && OpenFonts() >= kOpenFonts) CloseLeastUsedFont();
+    fonts[key] = OpenFont{f, ++fontUses};
     return f;
+  }
+  size_t OpenFonts() const {
+    return static_cast<size_t>(
+        std::count_if(fonts.begin(), fonts.end(), [](const auto& kv) { return kv.second.font; }));
+  }
+  void CloseLeastUsedFont() {
+    auto oldest = fonts.end();
+    for (auto it = fonts.begin(); it != fonts.end(); ++it)
+      if (it->second.font && (oldest == fonts.end() || it->second.used < oldest->second.used))
+        oldest = it;
+    if (oldest == fonts.end()) return;
+    TTF_CloseFont(oldest->second.font);
+    fonts.erase(oldest);
   }
 
   SDL_Texture* Texture(int id) const {
@@ -162,7 +207,7 @@ SdlRenderDevice::~SdlRenderDevice() {
   for (SDL_Texture* t : impl_->textures)
     if (t) SDL_DestroyTexture(t);
   for (auto& [k, f] : impl_->fonts)
-    if (f) TTF_CloseFont(f);
+    if (f.font) TTF_CloseFont(f.font);
   if (impl_->ttf) TTF_Quit();
 }
 
@@ -265,6 +310,8 @@ int SdlRenderDevice::liveTextures() const {
 }
 
 int SdlRenderDevice::preparedCopies() const { return static_cast<int>(impl_->prepared.count()); }
+
+int SdlRenderDevice::openFonts() const { return static_cast<int>(impl_->OpenFonts()); }
 
 void SdlRenderDevice::SetClip(const Rect* r) {
   if (!r) {

@@ -41,6 +41,8 @@ class SdlRenderDevice : public RenderDevice {
   int liveTextures() const;
   /// Copies kept ready-scaled (software renderer only; see prepared_copies.h).
   int preparedCopies() const;
+  /// Font faces open now: the most recently used sizes and styles, at most a few.
+  int openFonts() const;
 
  private:
   struct Impl;
