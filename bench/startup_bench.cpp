@@ -13,6 +13,7 @@
 #include "draw_loop.h"
 #include "game/match/autoplay_bot.h"
 #include "platform/backend/sdl/offscreen_renderer.h"
+#include "platform/backend/sdl/sdl_render_device.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -38,6 +39,8 @@ void StartUp(benchmark::State& state, const std::string& scene) {
     Prepare();
     state.ResumeTiming();
     OffscreenRenderer renderer(1280, 720);
+    // In the window's place: it draws every frame, so art decodes on the pool from the start.
+    static_cast<SdlRenderDevice&>(renderer.device()).DecodeArtAhead();
     if (!SceneManager::LoadBuildList()) {
       state.SkipWithError("no build list");
       break;

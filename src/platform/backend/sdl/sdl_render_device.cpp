@@ -101,6 +101,7 @@ struct SdlRenderDevice::Impl {
   bool ttf = false;
   bool fontWarned = false;
   bool software = false;  // the renderer scales and blends on the CPU
+  bool artAhead = false;  // art loaded decodes on the worker pool (Texture2D)
   PreparedCopies prepared;
   SDL_Texture* layers[kLayers] = {};
   SDL_Texture* beforeLayer = nullptr;  // the target drawn to before the layer began
@@ -187,7 +188,8 @@ struct SdlRenderDevice::Impl {
   }
 };
 
-SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>()) {
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, bool artAhead)
+    : impl_(std::make_unique<Impl>()) {
   impl_->renderer = renderer;
   SDL_RendererInfo info;
   impl_->software =
@@ -196,12 +198,17 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : impl_(std::make_uniqu
   impl_->prepared.FitBudget(impl_->budgetWidth, impl_->budgetHeight);
   impl_->ttf = TTF_Init() == 0;
   if (!impl_->ttf) Log::Warning(std::string("Text is off: ") + TTF_GetError());
-  // Art is drawn soon from here on: decode it on the pool rather than on the first frame.
+  if (artAhead) DecodeArtAhead();
+}
+
+void SdlRenderDevice::DecodeArtAhead() {
+  if (impl_->artAhead) return;
+  impl_->artAhead = true;
   Texture2D::BeginDecodingAhead();
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
-  Texture2D::EndDecodingAhead();
+  if (impl_->artAhead) Texture2D::EndDecodingAhead();
   impl_->prepared.Clear();
   for (int i = 0; i < kLayers; ++i) DropLayer(i);
   for (SDL_Texture* t : impl_->textures)

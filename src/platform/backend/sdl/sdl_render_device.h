@@ -10,7 +10,9 @@ struct SDL_Renderer;
 
 class SdlRenderDevice : public RenderDevice {
  public:
-  explicit SdlRenderDevice(SDL_Renderer* renderer);
+  /// `artAhead`: art loaded from now on (and that loaded before) decodes on the worker pool, as
+  /// for a window that draws every frame; else from the first DecodeArtAhead.
+  explicit SdlRenderDevice(SDL_Renderer* renderer, bool artAhead = true);
   ~SdlRenderDevice() override;
   SdlRenderDevice(const SdlRenderDevice&) = delete;
   SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
@@ -41,6 +43,7 @@ class SdlRenderDevice : public RenderDevice {
   int liveTextures() const;
   /// Copies kept ready-scaled (software renderer only; see prepared_copies.h).
   int preparedCopies() const;
+  void DecodeArtAhead();
   /// Font faces open now: the most recently used sizes and styles, at most a few.
   int openFonts() const;
 

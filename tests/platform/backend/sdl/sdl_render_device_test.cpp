@@ -1,13 +1,20 @@
-// The SDL device's text: only a few font faces stay open, and a face closed and opened again
-// measures and draws as the first one did.
+// The SDL device: only a few font faces stay open, and a face closed and opened again measures
+// and draws as the first one did; art decodes ahead only where pictures are drawn.
 #ifdef CRICKET_HAVE_SDL
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
 
 #include <string>
 #include <vector>
 
 #include "platform/backend/sdl/offscreen_renderer.h"
+#include "platform/backend/sdl/sdl_backend.h"
 #include "platform/backend/sdl/sdl_render_device.h"
+#include "platform/core/log.h"
+#include "platform/render/render_list.h"
+#include "platform/render/texture.h"
 
 namespace {
 
@@ -50,6 +57,35 @@ TEST(SdlRenderDeviceTest, TextInMoreSizesThanFacesStayOpenMeasuresTheSameEachTim
     }
   EXPECT_LE(device.openFonts(), 16);
   EXPECT_GT(first.back().width, first.front().width);  // sizes differ, so faces do
+}
+
+TEST(SdlRenderDeviceTest, ArtDecodesAheadWhileAWindowExistsAndOffScreenFromTheFirstPicture) {
+  ASSERT_FALSE(Texture2D::decodingAhead());
+  {
+    OffscreenRenderer r(32, 32);
+    ASSERT_TRUE(r.ok());
+    EXPECT_FALSE(Texture2D::decodingAhead()) << "a headless run that never takes a picture";
+    r.Draw(RenderList());
+    EXPECT_TRUE(Texture2D::decodingAhead());
+    r.Resize(48, 48);  // a new device, which has drawn nothing yet
+    EXPECT_FALSE(Texture2D::decodingAhead());
+    r.Draw(RenderList());
+    EXPECT_TRUE(Texture2D::decodingAhead());
+  }
+  EXPECT_FALSE(Texture2D::decodingAhead());
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  Log::SetStderr(false);
+  SdlWindowOptions o;
+  o.width = 32;
+  o.height = 32;
+  o.hidden = true;
+  std::string error;
+  std::unique_ptr<SdlBackend> window = SdlBackend::Create(o, &error);
+  ASSERT_NE(window, nullptr) << error;
+  EXPECT_TRUE(Texture2D::decodingAhead()) << "a window draws from its first frame";
+  window.reset();
+  Log::SetStderr(true);
+  EXPECT_FALSE(Texture2D::decodingAhead());
 }
 
 }  // namespace
