@@ -326,6 +326,7 @@ void FrameDrawer::DrawFrame(const RenderList& list) {
     changedLast_[i] = !sameOps || hashes_[i] != lastHashes_[i];
   lastHashes_.swap(hashes_);
   lastBoxes_.swap(boxes_);
+  lastClipSafe_.swap(clipSafe_);
   lastOps_ = ops_;
   device_.SetClip(nullptr);
   if (frame_ % 30 == 0) Evict();
@@ -526,15 +527,41 @@ bool FrameDrawer::QuadsClipSafe(const Texture2D* texture, const std::vector<::Ve
   return true;
 }
 
+bool FrameDrawer::SameOpsAsLast() const {
+  if (ops_.size() != lastOps_.size() || lastBoxes_.size() != ops_.size() ||
+      lastHashes_.size() != ops_.size() || lastClipSafe_.size() != ops_.size())
+    return false;
+  for (size_t i = 0; i < ops_.size(); ++i) {
+    const Op &a = ops_[i], &b = lastOps_[i];
+    if (a.pass != b.pass || a.item != b.item || a.firstIndex != b.firstIndex) return false;
+  }
+  return true;
+}
+
 void FrameDrawer::MeasureOps(const RenderList& list) {
   boxes_.resize(ops_.size());
   covers_.resize(ops_.size());
   clipSafe_.assign(ops_.size(), true);
   const Box all{0, 0, device_.width(), height_};
+  // An op drawn as last frame, in passes placed as then, reaches where it did.
+  bool reuse = SameOpsAsLast();
+  for (size_t i = 0; i < ops_.size() && reuse; ++i)
+    reuse = ops_[i].item != kPassStart || hashes_[i] == lastHashes_[i];
   for (size_t i = 0; i < ops_.size(); ++i) {
     const Op& op = ops_[i];
     Box& box = boxes_[i];
     Box& cover = covers_[i] = Box();
+    const bool known = reuse && hashes_[i] == lastHashes_[i];
+    if (known && op.item >= 0) {
+      box = lastBoxes_[i];
+      clipSafe_[i] = lastClipSafe_[i];
+      const ::DrawItem& item =
+          op.pass == kUiPass
+              ? list.ui[static_cast<size_t>(op.item)]
+              : list.cameras[static_cast<size_t>(op.pass)].items[static_cast<size_t>(op.item)];
+      if (!item.isText) cover = BatchCover(item.batch, op.firstIndex).Within(ClipOf(list, op.pass));
+      continue;
+    }
     if (op.pass == kClearPass) {
       box = cover = all;
       continue;
@@ -566,13 +593,7 @@ void FrameDrawer::MeasureOps(const RenderList& list) {
 
 bool FrameDrawer::FindDamage(std::vector<Box>& damage) const {
   damage.clear();
-  if (ops_.size() != lastOps_.size() || lastBoxes_.size() != ops_.size() ||
-      lastHashes_.size() != ops_.size())
-    return false;
-  for (size_t i = 0; i < ops_.size(); ++i) {
-    const Op &a = ops_[i], &b = lastOps_[i];
-    if (a.pass != b.pass || a.item != b.item || a.firstIndex != b.firstIndex) return false;
-  }
+  if (!SameOpsAsLast()) return false;
   for (size_t i = 0; i < ops_.size(); ++i) {
     if (hashes_[i] == lastHashes_[i] && !changedLast_[i]) continue;
     // Where it was and where it is, less what an unchanged opaque op above hides.

@@ -131,6 +131,8 @@ class FrameDrawer {
   /// Fills boxes_ (what each op may touch) and covers_ (where it leaves only its own opaque
   /// pixels).
   void MeasureOps(const RenderList& list);
+  /// The ops are last frame's ones, each in its place (changed or not).
+  bool SameOpsAsLast() const;
   Box ClipOf(const RenderList& list, int pass) const;
   Box BatchBox(const ::DrawBatch& b) const;
   Box TextBox(const TextItem& t);
@@ -194,7 +196,7 @@ class FrameDrawer {
   std::vector<uint64_t> hashes_, lastHashes_;
   std::vector<Op> lastOps_;
   std::vector<Box> boxes_, lastBoxes_, covers_, damage_;
-  std::vector<bool> clipSafe_, changedLast_;
+  std::vector<bool> clipSafe_, lastClipSafe_, changedLast_;
   const RenderList* list_ = nullptr;     ///< the list being drawn
   bool frameFresh_ = false;              ///< the frame layer holds last frame's picture
   std::vector<uint64_t> base_;           ///< the ops the base layer holds
