@@ -300,6 +300,7 @@ void FrameDrawer::DrawFrame(const RenderList& list) {
       frameFresh_ = device_.BeginLayer(kFrameLayer);
       if (frameFresh_) {
         for (const Box& d : damage_) Redraw(list, d);
+        stats_.redrawnBoxes = static_cast<int>(damage_.size());
         device_.EndLayer();
       }
     }

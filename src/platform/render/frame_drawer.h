@@ -73,6 +73,7 @@ class FrameDrawer {
     int drawCalls = 0;
     int textureUploads = 0;  ///< scene textures uploaded (first use, new version, new kit)
     int textRasterised = 0;  ///< lines of text rasterised (cache misses)
+    int redrawnBoxes = 0;    ///< parts of the frame layer drawn again (0: whole frame or none)
   };
   /// Counts for the last Draw.
   const Stats& stats() const { return stats_; }
