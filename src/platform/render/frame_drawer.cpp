@@ -1071,7 +1071,21 @@ int FrameDrawer::TextureFor(const Texture2D* tex, const Material* m) {
   TexEntry& e = textures_[key];
   e.lastUsed = frame_;
   if (e.id && e.version == tex->version()) return e.id;
-  if (e.id) device_.DestroyTexture(e.id);  // the size may have changed too
+  if (e.id) {
+    device_.DestroyTexture(e.id);  // the size may have changed too
+  } else {
+    // A texture in new kit colours (a side chosen): the colours it had before and no longer
+    // shows go now rather than when they would expire.
+    auto it = textures_.lower_bound(TexKey{std::get<0>(key), 0, 0, 0, 0});
+    while (it != textures_.end() && std::get<0>(it->first) == std::get<0>(key)) {
+      if (it->first != key && it->second.lastUsed < frame_) {
+        if (it->second.id) device_.DestroyTexture(it->second.id);
+        it = textures_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
   e.id = device_.CreateTexture(w, h, tex->filterMode != FilterMode::Point);
   e.version = tex->version();
   if (!e.id) return -1;
