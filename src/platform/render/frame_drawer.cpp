@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include "platform/render/material.h"
 #include "platform/render/texture.h"
@@ -1090,31 +1091,35 @@ int FrameDrawer::TextureFor(const Texture2D* tex, const Material* m) {
   e.version = tex->version();
   if (!e.id) return -1;
   const std::vector<Color32>& src = tex->pixels();
-  upload_.resize(static_cast<size_t>(w) * h * 4);
+  // Every byte is written below, so the staging copy starts uninitialised; it is only needed
+  // while uploading.
+  static_assert(sizeof(Color32) == 4, "Color32 is four bytes, r first");
+  std::unique_ptr<uint8_t[]> upload(new uint8_t[static_cast<size_t>(w) * h * 4]);
   bool opaque = true;
   const int cw = (w + kOpacityCells - 1) / kOpacityCells,
             ch = (h + kOpacityCells - 1) / kOpacityCells;
   e.opaqueCells.fill(0xffff);
+  const bool recolour = kit.any();
   for (int y = 0; y < h; ++y) {
     const Color32* row = src.data() + static_cast<size_t>(h - 1 - y) * w;  // bottom row first
     uint16_t& cells = e.opaqueCells[static_cast<size_t>((h - 1 - y) / ch)];
-    uint8_t* dst = upload_.data() + static_cast<size_t>(y) * w * 4;
-    for (int x = 0; x < w; ++x) {
-      Color32 c = kit.any() ? kit.Apply(row[x]) : row[x];
-      dst[4 * x] = c.r;
-      dst[4 * x + 1] = c.g;
-      dst[4 * x + 2] = c.b;
-      dst[4 * x + 3] = c.a;
-      if (c.a != 255) {
+    uint8_t* dst = upload.get() + static_cast<size_t>(y) * w * 4;
+    if (recolour) {
+      for (int x = 0; x < w; ++x) {
+        Color32 c = kit.Apply(row[x]);
+        std::memcpy(dst + 4 * x, &c, 4);
+      }
+    } else {
+      std::memcpy(dst, row, static_cast<size_t>(w) * 4);
+    }
+    for (int x = 0; x < w; ++x)
+      if (dst[4 * x + 3] != 255) {
         opaque = false;
         cells = static_cast<uint16_t>(cells & ~(1u << (x / cw)));
       }
-    }
   }
   e.opaque = opaque;
-  device_.UpdateTexture(e.id, upload_.data());
-  // The staging copy is only needed while uploading.
-  std::vector<uint8_t>().swap(upload_);
+  device_.UpdateTexture(e.id, upload.get());
   uploaded_.push_back(tex);
   ++stats_.textureUploads;
   return e.id;

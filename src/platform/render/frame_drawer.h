@@ -191,7 +191,6 @@ class FrameDrawer {
   std::vector<DeviceVertex> vertices_;
   std::vector<::Vertex> wrapped_;
   std::vector<int> wrappedIndices_;
-  std::vector<uint8_t> upload_;
   std::vector<const Texture2D*> uploaded_;  ///< this frame's, whose CPU pixels go after it
   std::vector<Op> ops_;
   std::vector<uint64_t> hashes_, lastHashes_;
