@@ -200,5 +200,5 @@ class FrameDrawer {
   const RenderList* list_ = nullptr;     ///< the list being drawn
   bool frameFresh_ = false;              ///< the frame layer holds last frame's picture
   std::vector<uint64_t> base_;           ///< the ops the base layer holds
-  std::array<size_t, 32> stableRing_{};  ///< ops unchanged, the last frames
+  std::array<size_t, 8> stableRing_{};  ///< ops unchanged, the last frames
 };
