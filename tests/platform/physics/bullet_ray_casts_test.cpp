@@ -74,6 +74,31 @@ TEST_F(RayRow, MaskDistanceAndTriggerFilters) {
   }
 }
 
+// Several rays at once find what each would find alone, and see a box moved just before.
+TEST_F(RayRow, RaycastEachMatchesOneRayAtATime) {
+  far_->transform()->SetPosition({8, 3, 0});
+  const std::vector<Ray> rays = {Ray({0, 0, 0}, {1, 0, 0}), Ray({0, 3, 0}, {1, 0, 0}),
+                                 Ray({0, 0, 0}, {-1, 0, 0}), Ray({10, 0, 0}, {-1, 0, 0})};
+  std::vector<RaycastHit> hits;
+  std::vector<char> hit;
+  const int mask = ~(1 << 0);
+  EXPECT_EQ(Physics::RaycastEach(rays, hits, hit, Physics::kInfinity, mask, false), 1);
+  EXPECT_EQ(hit, (std::vector<char>{0, 1, 0, 0}));
+  EXPECT_EQ(Physics::RaycastEach(rays, hits, hit), 3);
+  ASSERT_EQ(hits.size(), rays.size());
+  for (size_t i = 0; i < rays.size(); ++i) {
+    RaycastHit one;
+    bool alone = Physics::Raycast(rays[i], one);
+    EXPECT_EQ(hit[i] != 0, alone) << i;
+    if (alone) {
+      EXPECT_EQ(hits[i].collider, one.collider) << i;
+      EXPECT_FLOAT_EQ(hits[i].distance, one.distance) << i;
+    }
+  }
+  EXPECT_EQ(Physics::RaycastEach({}, hits, hit), 0);
+  EXPECT_TRUE(hits.empty());
+}
+
 TEST_F(RayRow, MissesAndDisabledColliders) {
   EXPECT_FALSE(Physics::Raycast(Vector3(0, 2, 0), Vector3(1, 0, 0)));   // above the row
   EXPECT_FALSE(Physics::Raycast(Vector3(0, 0, 0), Vector3(-1, 0, 0)));  // away from it
