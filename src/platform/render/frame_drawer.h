@@ -197,8 +197,8 @@ class FrameDrawer {
   std::vector<Op> lastOps_;
   std::vector<Box> boxes_, lastBoxes_, covers_, damage_;
   std::vector<bool> clipSafe_, lastClipSafe_, changedLast_;
-  const RenderList* list_ = nullptr;     ///< the list being drawn
-  bool frameFresh_ = false;              ///< the frame layer holds last frame's picture
-  std::vector<uint64_t> base_;           ///< the ops the base layer holds
+  const RenderList* list_ = nullptr;    ///< the list being drawn
+  bool frameFresh_ = false;             ///< the frame layer holds last frame's picture
+  std::vector<uint64_t> base_;          ///< the ops the base layer holds
   std::array<size_t, 8> stableRing_{};  ///< ops unchanged, the last frames
 };
