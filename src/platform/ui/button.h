@@ -30,6 +30,9 @@ class Button : public Behaviour {
   };
 
   bool interactable = true;
+  /// Whether the keyboard and a controller can select it (see navigation.h); the swing and
+  /// pause buttons have keys of their own.
+  bool navigable = true;
   std::vector<Call> onClick;
   /// The graphic that shows the button (informational; hit testing uses the rectangle).
   Ref<Graphic> targetGraphic;

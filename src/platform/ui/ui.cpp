@@ -11,6 +11,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/navigation.h"
 #include "platform/ui/rect_transform.h"
 
 namespace {
@@ -150,6 +151,8 @@ void UI::ProcessPointer() {
 }
 
 namespace {
-[[maybe_unused]] const int kPointerHook =
-    Engine::AddFrameHook(FramePass::UiPointer, [] { UI::ProcessPointer(); });
+[[maybe_unused]] const int kPointerHook = Engine::AddFrameHook(FramePass::UiPointer, [] {
+  UI::ProcessPointer();
+  Navigation::Process();
+});
 }  // namespace
