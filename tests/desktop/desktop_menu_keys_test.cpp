@@ -241,3 +241,22 @@ TEST_F(MenuKeysTest, TheControlsScreenByKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuKeysTest, ThePauseScreenByKeys) {
+  Step(2);
+  Do(Move::Press);  // Quick Match, where the menu starts
+  ASSERT_TRUE(PlayUntil([&] { return CardShown(); }));
+  Step(30);  // past the card's first moments, when presses do not count yet
+  script.PressAt(Time::frameCount + 1, KeyCode::Escape);
+  Step(3);
+  ASSERT_EQ(Time::timeScale, 0);
+  EXPECT_TRUE(SelectedCalls("SetActive")) << "Resume is not selected";
+  Do(Move::Down);  // nothing else to go to
+  Do(Move::Press);
+  EXPECT_EQ(Time::timeScale, 1);
+  EXPECT_TRUE(CardShown()) << "the press on Resume also went past the card";
+}
+
+}  // namespace

@@ -656,8 +656,9 @@ name_screen = ui("nameScreen", "TeamNameScreen", full, [], [
         text("nameTitle", "Title", band(0.45, 0.92, 0.05, 0.95), "Name your side", 56, color=GOLD, bold=True),
         text("nameHint", "Hint", band(0.1, 0.45, 0.05, 0.95), "Type a name, then press Enter to play", 26, color=SOFT)],
           corner=16),
-    button("nameBackButton", "NameBackButton", band(0.06, 0.2, 0.2, 0.45), "Back", [call("nameEntry", "Cancel")]),
+    # Play first: the keys' selection starts on it, as Return does.
     button("namePlayButton", "NamePlayButton", band(0.06, 0.2, 0.55, 0.8), "Play", [call("nameEntry", "Confirm")]),
+    button("nameBackButton", "NameBackButton", band(0.06, 0.2, 0.2, 0.45), "Back", [call("nameEntry", "Cancel")]),
 ], active=False)
 
 objs.append(name_board())

@@ -1,5 +1,7 @@
 #include "game/match/menu_highlight.h"
 
+#include <algorithm>
+
 #include "game/match/controls_screen.h"
 #include "game/teams/team_name_entry.h"
 #include "platform/core/game_object.h"
@@ -43,8 +45,11 @@ void MenuHighlight::LateUpdate() {
     rt->SetParent(b->transform(), false);
     rt->anchorMin = Vector2(0, 0);
     rt->anchorMax = Vector2(1, 1);
-    rt->offsetMin = Vector2(-margin, -margin);
-    rt->offsetMax = Vector2(margin, margin);
+    // A narrow button in a row (a team's panel) gets a narrow margin, clear of its neighbours.
+    auto* bt = dynamic_cast<RectTransform*>(b->transform());
+    float m = bt ? std::min(margin, 0.035f * bt->rect().width) : margin;
+    rt->offsetMin = Vector2(-m, -m);
+    rt->offsetMax = Vector2(m, m);
   }
   if (!f->activeSelf()) f->SetActive(true);
 }

@@ -41,7 +41,7 @@ int StickSide(float v, int last) {
 }
 
 // The nearest candidate ahead of `from` in direction `d`. Those within 45 degrees of it come
-// first, and a step off to the side costs twice a step ahead, so a row is walked along before
+// first, and a step off to the side costs three times a step ahead, so a row is walked along before
 // a jump to the next one.
 Button* Nearest(const std::vector<Button*>& all, const Button* from, Vector2 d) {
   Vector2 c = Centre(from);
@@ -55,7 +55,7 @@ Button* Nearest(const std::vector<Button*>& all, const Button* from, Vector2 d) 
     if (ahead <= 1) continue;
     float side = std::fabs((p.x - c.x) * d.y - (p.y - c.y) * d.x);
     bool inCone = side <= ahead;
-    float score = ahead + 2 * side;
+    float score = ahead + 3 * side;
     if ((inCone && !bestInCone) || (inCone == bestInCone && score < bestScore)) {
       bestScore = score;
       bestInCone = inCone;
