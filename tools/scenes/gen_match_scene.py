@@ -495,6 +495,13 @@ def own_keys(o):
     o["components"][-1]["navigable"] = False
     return o
 
+# A face that shows its press: the down look is the button's image upside down, its light edge
+# at the bottom, as a key pushed in.
+def press_look(o):
+    face = o["children"][0]
+    face["components"].append({"type": "VlmUIButton", "ninesliceUp": [0, 0, 1, 1], "ninesliceDown": [0, 1, 1, -1]})
+    return o
+
 def exclusive(o):
     """A button whose presses are its own: a press on it is not also a press for "any key"."""
     o["components"].append({"type": "ExclusivePress"})
@@ -547,8 +554,8 @@ scoreboard = panel("scoreboard", "Scoreboard", band(0.855, 1.0, 0, 1, 4), [
 ] + [ball_box(k) for k in range(6)], color=WHITE, corner=12)
 
 swing = ui("swingControls", "SwingControls", band(0.0, 0.3), [], [
-    own_keys(button("swingLeftButton", "SwingLeftButton", rect((0.02, 0.1), (0.2, 0.55)), "<  Swing", [call("match", "SwingLeft")], 40)),
-    own_keys(button("swingRightButton", "SwingRightButton", rect((0.8, 0.1), (0.98, 0.55)), "Swing  >", [call("match", "SwingRight")], 40)),
+    press_look(own_keys(button("swingLeftButton", "SwingLeftButton", rect((0.02, 0.1), (0.2, 0.55)), "<  Swing", [call("match", "SwingLeft")], 40))),
+    press_look(own_keys(button("swingRightButton", "SwingRightButton", rect((0.8, 0.1), (0.98, 0.55)), "Swing  >", [call("match", "SwingRight")], 40))),
 ])
 
 press = text("pressAny", "PressAnyKey", band(0.015, 0.075, 0.25, 0.75), "Press any key to continue", 32, color=GOLD, bold=True)

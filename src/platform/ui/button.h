@@ -39,6 +39,10 @@ class Button : public Behaviour {
 
   /// Raised on each click, before the onClick calls.
   Event<> clicked;
+  /// Raised when the pointer or a finger goes down on the button, and when that press ends
+  /// (before its click, if it makes one; also when a touch is cancelled).
+  Event<> pressed;
+  Event<> released;
 
   /// Clicks the button now if it is interactable, enabled and on an active object.
   void Click();
