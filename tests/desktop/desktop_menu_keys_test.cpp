@@ -221,9 +221,11 @@ TEST_F(MenuKeysTest, ATournamentStartByTheControllerAlone) {
 
 TEST_F(MenuKeysTest, TheControlsScreenByKeys) {
   Step(2);
-  ASSERT_TRUE(MoveTo(Move::Up, "StartGame"));
-  Do(Move::Left);
-  ASSERT_TRUE(SelectedCalls("SetActive")) << "Left of Quick Match is not Controls";
+  // Up to the top row, then along it to Controls.
+  auto selected = [] { return Navigation::current()->gameObject()->name; };
+  for (int i = 0; i < 4; ++i) Do(Move::Up);
+  for (int i = 0; i < 6 && selected() != "ControlsButton"; ++i) Do(Move::Left);
+  ASSERT_EQ(selected(), "ControlsButton");
   Do(Move::Press);
   GameObject* controls = GameObject::Find("ControlsScreen");
   ASSERT_TRUE(controls && controls->activeInHierarchy());

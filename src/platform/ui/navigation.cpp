@@ -40,25 +40,29 @@ int StickSide(float v, int last) {
   return std::fabs(v) < 0.25f ? 0 : last;
 }
 
-// The nearest candidate ahead of `from` in direction `d`. Those within 45 degrees of it come
-// first, and a step off to the side costs three times a step ahead, so a row is walked along before
-// a jump to the next one.
+// The nearest candidate ahead of `from` in direction `d`. First those straight ahead (the
+// selection's centre within their extent across the move: a row walked along, a wide button
+// above a narrow one), then those within 45 degrees, then any. Off to the side is measured to
+// the candidate's edge and costs three times a step ahead.
 Button* Nearest(const std::vector<Button*>& all, const Button* from, Vector2 d) {
   Vector2 c = Centre(from);
   Button* best = nullptr;
-  bool bestInCone = false;
+  int bestTier = 3;
   float bestScore = std::numeric_limits<float>::max();
   for (Button* b : all) {
     if (b == from) continue;
+    Rect r = UI::ScreenRectOf(b->gameObject());
     Vector2 p = Centre(b);
     float ahead = (p.x - c.x) * d.x + (p.y - c.y) * d.y;
     if (ahead <= 1) continue;
-    float side = std::fabs((p.x - c.x) * d.y - (p.y - c.y) * d.x);
-    bool inCone = side <= ahead;
+    float lo = d.x != 0 ? r.y : r.x, hi = d.x != 0 ? r.y + r.height : r.x + r.width;
+    float at = d.x != 0 ? c.y : c.x;
+    float side = at < lo ? lo - at : at > hi ? at - hi : 0;
+    int tier = side == 0 ? 0 : side <= ahead ? 1 : 2;
     float score = ahead + 3 * side;
-    if ((inCone && !bestInCone) || (inCone == bestInCone && score < bestScore)) {
+    if (tier < bestTier || (tier == bestTier && score < bestScore)) {
+      bestTier = tier;
       bestScore = score;
-      bestInCone = inCone;
       best = b;
     }
   }

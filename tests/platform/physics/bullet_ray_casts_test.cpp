@@ -209,4 +209,44 @@ TEST_F(PhysicsRaycast, StaticCollidersMovedByCodeAreFoundWhereTheyNowAre) {
   }
 }
 
+TEST_F(PhysicsRaycast, ShapesOnAKinematicBodyFollowEveryWayTheirTransformsAreWritten) {
+  Physics::gravity = Vector3();
+  GameObject* holder = GameObject::Create("Holder");
+  GameObject* body = GameObject::Create("Body");
+  body->transform()->SetParent(holder->transform());
+  body->AddComponent<Rigidbody>()->isKinematic = true;
+  GameObject* arm = Box("Arm", {2, 0, 0}, {1, 1, 1});
+  arm->transform()->SetParent(body->transform());
+  auto hitX = [](float x) {
+    RaycastHit h;
+    return Physics::Raycast({x, 0, -10}, Vector3(0, 0, 1), h, 100.0f) ? h.collider : nullptr;
+  };
+  Collider* box = arm->GetComponent<Collider>();
+  Fixed();
+  ASSERT_EQ(hitX(2), box);
+  struct Move {
+    const char* what;
+    std::function<void()> apply;
+    float hitAt, missAt;
+  } moves[] = {
+      {"the child's own field", [arm] { arm->transform()->localPosition.x = -2; }, -2, 2},
+      {"the body's field", [body] { body->transform()->localPosition.x = 5; }, 3, -2},
+      {"the holder above the body", [holder] { holder->transform()->localPosition.x = -5; }, -2, 3},
+      {"the holder grown",
+       [holder] {
+         holder->transform()->localScale = {2, 2, 2};
+       },
+       1, -2},
+      {"the body turned half round",
+       [body] { body->transform()->localRotation = Quaternion::Euler(0, 180, 0); }, 9, 1},
+  };
+  for (const Move& m : moves) {
+    SCOPED_TRACE(m.what);
+    m.apply();
+    Fixed();
+    EXPECT_EQ(hitX(m.hitAt), box);
+    EXPECT_EQ(hitX(m.missAt), nullptr);
+  }
+}
+
 }  // namespace
