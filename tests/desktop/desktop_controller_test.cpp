@@ -117,8 +117,11 @@ TEST_F(DesktopControllerTest, AGoesPastTheCardAndStartPauses) {
   EXPECT_TRUE(Paused());
   EXPECT_EQ(Time::timeScale, 0);
   EXPECT_TRUE(CardShown()) << "Start also went past the card";
-  Press(GamepadButton::A);  // the pause screen's
-  EXPECT_TRUE(CardShown());
+  Press(GamepadButton::A);  // presses Resume, the pause screen's selected button
+  EXPECT_FALSE(Paused());
+  EXPECT_TRUE(CardShown()) << "the press on Resume also went past the card";
+  Press(GamepadButton::Start);
+  EXPECT_TRUE(Paused());
   Press(GamepadButton::Start);
   EXPECT_FALSE(Paused());
   EXPECT_EQ(Time::timeScale, 1);

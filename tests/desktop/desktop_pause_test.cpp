@@ -104,8 +104,8 @@ TEST_F(DesktopPauseTest, ThePressThatPausesOrResumesDoesNotGoPastTheBattingCard)
     Step(3);
     ASSERT_TRUE(Paused());
     EXPECT_TRUE(CardShown());
-    // Any other key while paused belongs to the pause screen too.
-    script.PressAt(Next(), KeyCode::Space);
+    // Any other key while paused belongs to the pause screen too (Space would press Resume).
+    script.PressAt(Next(), KeyCode::G);
     Step(3);
     EXPECT_TRUE(CardShown());
     if (way.resume) {

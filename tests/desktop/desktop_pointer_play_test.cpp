@@ -66,4 +66,23 @@ TEST_F(PointerPlayTest, AQuickMatchByMouseClicksAlone) {
   EXPECT_TRUE(log.Contains("Zorvik - win - Show Ad") || log.Contains("Zorvik - Lose - Show Ad"));
 }
 
+// A tournament's start, the side's name kept as offered: Tournament, then the board's Play.
+TEST_F(PointerPlayTest, ATournamentStartByTapsAloneAndByClicksAlone) {
+  for (bool byTouch : {true, false}) {
+    SCOPED_TRACE(byTouch ? "taps" : "clicks");
+    touch = byTouch;
+    Input::mousePresent = !byTouch;
+    ASSERT_TRUE(SceneManager::LoadSceneNow("match"));
+    Step(2);
+    float x = 0, y = 0;
+    for (const char* method : {"Open", "Confirm"}) {
+      ASSERT_TRUE(ButtonCentre(method, x, y)) << "no button calls " << method;
+      PressAt(Vector2(x, y));
+      Step(4);
+    }
+    EXPECT_TRUE(GameManager::single->IsTourney());
+    EXPECT_FALSE(ButtonCentre("Confirm", x, y)) << "the name board stayed";
+  }
+}
+
 }  // namespace

@@ -490,6 +490,18 @@ menu = ui("menu", "Menu", full, [{"type": "Image", "color": [0.02, 0.05, 0.12, 0
         team_row("fieldingRow", band(0.04, 0.32, 0.03, 0.97), "SetFieldingTeamToThis", "Choose the opponent", "opposingTeamName", True),
     ], color=WHITE)])
 
+def own_keys(o):
+    """A button with keys of its own, which the menu keys pass over."""
+    o["components"][-1]["navigable"] = False
+    return o
+
+# A face that shows its press: the down look is the button's image upside down, its light edge
+# at the bottom, as a key pushed in.
+def press_look(o):
+    face = o["children"][0]
+    face["components"].append({"type": "VlmUIButton", "ninesliceUp": [0, 0, 1, 1], "ninesliceDown": [0, 1, 1, -1]})
+    return o
+
 def exclusive(o):
     """A button whose presses are its own: a press on it is not also a press for "any key"."""
     o["components"].append({"type": "ExclusivePress"})
@@ -537,13 +549,13 @@ scoreboard = panel("scoreboard", "Scoreboard", band(0.855, 1.0, 0, 1, 4), [
     text("otherBatterName", "OtherBatter", at(LOW, 0.69, 0.88), "", 24, "MiddleLeft", SOFT),
     text("otherBatterScore", "OtherBatterScore", at(LOW, 0.88, 0.95), "0", 28, "MiddleRight", SOFT, comps=[{"type": "ShadowTextMesh"}]),
     # Shown with the scoreboard, so only while an innings is under way.
-    pausing(exclusive(button("pauseButton", "PauseButton", PAUSE_WIDE, "II",
-                             [call("pauseScreen", "SetActive", "Bool", boolArgument=True)], 34))),
+    pausing(exclusive(own_keys(button("pauseButton", "PauseButton", PAUSE_WIDE, "II",
+                             [call("pauseScreen", "SetActive", "Bool", boolArgument=True)], 34)))),
 ] + [ball_box(k) for k in range(6)], color=WHITE, corner=12)
 
 swing = ui("swingControls", "SwingControls", band(0.0, 0.3), [], [
-    button("swingLeftButton", "SwingLeftButton", rect((0.02, 0.1), (0.2, 0.55)), "<  Swing", [call("match", "SwingLeft")], 40),
-    button("swingRightButton", "SwingRightButton", rect((0.8, 0.1), (0.98, 0.55)), "Swing  >", [call("match", "SwingRight")], 40),
+    press_look(own_keys(button("swingLeftButton", "SwingLeftButton", rect((0.02, 0.1), (0.2, 0.55)), "<  Swing", [call("match", "SwingLeft")], 40))),
+    press_look(own_keys(button("swingRightButton", "SwingRightButton", rect((0.8, 0.1), (0.98, 0.55)), "Swing  >", [call("match", "SwingRight")], 40))),
 ])
 
 press = text("pressAny", "PressAnyKey", band(0.015, 0.075, 0.25, 0.75), "Press any key to continue", 32, color=GOLD, bold=True)
@@ -683,8 +695,9 @@ name_screen = ui("nameScreen", "TeamNameScreen", full, [], [
         text("nameTitle", "Title", band(0.45, 0.92, 0.05, 0.95), "Name your side", 56, color=GOLD, bold=True),
         text("nameHint", "Hint", band(0.1, 0.45, 0.05, 0.95), "Type a name, then press Enter to play", 26, color=SOFT)],
           corner=16),
-    button("nameBackButton", "NameBackButton", band(0.06, 0.2, 0.2, 0.45), "Back", [call("nameEntry", "Cancel")]),
+    # Play first: the keys' selection starts on it, as Return does.
     button("namePlayButton", "NamePlayButton", band(0.06, 0.2, 0.55, 0.8), "Play", [call("nameEntry", "Confirm")]),
+    button("nameBackButton", "NameBackButton", band(0.06, 0.2, 0.2, 0.45), "Back", [call("nameEntry", "Cancel")]),
 ], active=False)
 
 objs.append(name_board())
@@ -716,13 +729,25 @@ controls_screen = ui("controlsScreen", "ControlsScreen", full, [
                [call("controlsScreen", "SetActive", "Bool", boolArgument=False),
                 call("menu", "SetActive", "Bool", boolArgument=True)], 28)], corner=16)], active=False)
 
+# The frame round the button the keys or a controller have selected; MenuHighlight moves it into
+# that button. Bars, not a filled image, so the button's label shows through.
+HIGHLIGHT = [0.35, 0.95, 1.0, 1]
+def menu_highlight(w=5):
+    bars = [("Bottom", rect((0, 0), (1, 0), (0, 0), (0, w))), ("Top", rect((0, 1), (1, 1), (0, -w), (0, 0))),
+            ("Left", rect((0, 0), (0, 1), (0, 0), (w, 0))), ("Right", rect((1, 0), (1, 1), (-w, 0), (0, 0)))]
+    return ui("menuHighlight", "MenuHighlight", full, [], [
+        ui("menuHighlight" + n, n, r, [{"type": "Image", "color": HIGHLIGHT, "raycastTarget": False}]) for n, r in bars],
+        active=False)
+
 # The scoreboard comes after the batting card, so that its pause button stays on top of the card.
 record_button, record_screen = player_record()
 menu["children"][0]["children"].append(record_button)
 # Laid out for 1280x720 (and 720x1280 upright); larger screens draw it larger, text and all.
-canvas = ui("canvas", "Canvas", full, [{"type": "Canvas", "referenceResolution": [1280, 720]}],
+canvas = ui("canvas", "Canvas", full, [{"type": "Canvas", "referenceResolution": [1280, 720]},
+                                      {"type": "MenuHighlight", "frame": ref("menuHighlight"), "nameEntry": ref("nameEntry", "TeamNameEntry"),
+                                       "controlsScreen": ref("controlsScreen", "ControlsScreen")}],
             [swing, bat_order, scoreboard, between_pool, between_finals] + overlays + [press] + pause + [menu,
-             record_screen, name_screen, controls_screen])
+             record_screen, name_screen, controls_screen, menu_highlight()])
 objs.append(canvas)
 
 # ---- layouts of their own for a small landscape window and an upright one ----

@@ -6,6 +6,7 @@
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/reflect/reflect.h"
+#include "platform/ui/button.h"
 
 VLM_REGISTER(VlmUIButton, Behaviour)
     .Field("uvsUp", &VlmUIButton::uvsUp)
@@ -32,6 +33,18 @@ void VlmUIButton::Start() {
     relay->OnExit.Subscribe(call(&VlmUIButton::PointerUp), this);
     relay->OnUp.Subscribe(call(&VlmUIButton::PointerUp), this);
     relay->OnUpAsButton.Subscribe(call(&VlmUIButton::PointerUpAsButton), this);
+  } else if (Button* ub = gameObject()->GetComponentInParent<Button>()) {
+    uiButton_ = ub;
+    Ref<VlmUIButton> self(this);
+    auto call = [self](void (VlmUIButton::*fn)()) {
+      return [self, fn] {
+        if (VlmUIButton* b = self.get()) (b->*fn)();
+      };
+    };
+    // Release, then click, as the relay sends them.
+    ub->pressed.Subscribe(call(&VlmUIButton::PointerDown), this);
+    ub->released.Subscribe(call(&VlmUIButton::PointerUp), this);
+    ub->clicked.Subscribe(call(&VlmUIButton::PointerUpAsButton), this);
   }
   if (auto_) SetUp();
 }
@@ -40,6 +53,8 @@ void VlmUIButton::OnDestroy() {
   if (MouseMessageRelay* r = relay_.get()) {
     for (auto* e : {&r->OnDown, &r->OnExit, &r->OnUp, &r->OnUpAsButton}) e->UnsubscribeAll(this);
   }
+  if (Button* ub = uiButton_.get())
+    for (auto* e : {&ub->pressed, &ub->clicked, &ub->released}) e->UnsubscribeAll(this);
 }
 
 void VlmUIButton::Update() {

@@ -2,7 +2,8 @@
 // VlmUIButton: a world-space button that swaps its look between up and down (texture
 // coordinates of a UVQuad, or the image region of a NinesliceMeshRenderer) and raises events on
 // press, every frame held, release and click. Pointer events come from a MouseMessageRelay on
-// its own scene object's collider.
+// its own scene object's collider; an element of the screen's interface without one takes them
+// from the Button it is on or under.
 #include <functional>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/core/math/vector2.h"
 #include "platform/core/object.h"
 
+class Button;
 class MouseMessageRelay;
 class NinesliceMeshRenderer;
 class UVQuad;
@@ -55,4 +57,5 @@ class VlmUIButton : public Behaviour {
 
   bool _down = false;
   Ref<MouseMessageRelay> relay_;
+  Ref<Button> uiButton_;
 };

@@ -582,7 +582,13 @@ Task GameManager::WaitInput() {
   for (auto& b : uiInfo.enableWhileMenuOpen)
     if (Behaviour* p = b.get()) p->SetEnabled(true);
   co_await WaitForSeconds(0.2);
-  while (!Input::anyKeyDown()) co_await NextFrame();
+  // The player's Continue (a remapped one too), or any other press, as the card says.
+  auto go = [] {
+    return (CustomInput::control.count(BattingControls::kSet) &&
+            CustomInput::GetKeyDown(BattingControls::kSet, "Continue")) ||
+           Input::anyKeyDown();
+  };
+  while (!go()) co_await NextFrame();
   for (auto& b : uiInfo.enableWhileMenuOpen)
     if (Behaviour* p = b.get()) p->SetEnabled(false);
 }

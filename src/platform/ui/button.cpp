@@ -49,6 +49,7 @@ VLM_REGISTER(Button::Call, void)
 
 VLM_REGISTER(Button, Behaviour)
     .Field("interactable", &Button::interactable)
+    .Field("navigable", &Button::navigable)
     .Field("targetGraphic", &Button::targetGraphic)
     .Field("onClick", &Button::onClick)
     .Method("Click", &Button::Click);

@@ -30,12 +30,19 @@ class Button : public Behaviour {
   };
 
   bool interactable = true;
+  /// Whether the keyboard and a controller can select it (see navigation.h); the swing and
+  /// pause buttons have keys of their own.
+  bool navigable = true;
   std::vector<Call> onClick;
   /// The graphic that shows the button (informational; hit testing uses the rectangle).
   Ref<Graphic> targetGraphic;
 
   /// Raised on each click, before the onClick calls.
   Event<> clicked;
+  /// Raised when the pointer or a finger goes down on the button, and when that press ends
+  /// (before its click, if it makes one; also when a touch is cancelled).
+  Event<> pressed;
+  Event<> released;
 
   /// Clicks the button now if it is interactable, enabled and on an active object.
   void Click();

@@ -11,6 +11,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/navigation.h"
 #include "platform/ui/rect_transform.h"
 
 namespace {
@@ -66,10 +67,20 @@ GameObject* FrontMost(const Vector2& p, Graphic** graphicOut) {
   return nullptr;
 }
 
+Button* OnPress(Button* b) {
+  if (b) b->pressed.Raise();
+  return b;
+}
+
 void OnRelease(Ref<Button>& pressed, const Vector2& p) {
-  Button* b = pressed.get();
+  Ref<Button> held = pressed;
   pressed = nullptr;
-  if (b && UI::ButtonAt(p) == b) b->Click();
+  Button* b = held.get();
+  if (!b) return;
+  bool inside = UI::ButtonAt(p) == b;
+  b->released.Raise();
+  // A handler of the release may have destroyed it.
+  if (Button* c = held.get(); c && inside) c->Click();
 }
 
 }  // namespace
@@ -123,7 +134,7 @@ void UI::ProcessPointer() {
   Vector3 m = Input::mousePosition();
   Vector2 mp(m.x, m.y);
   if (Input::GetMouseButtonDown(0)) {
-    s.mousePress = ButtonAt(mp);
+    s.mousePress = OnPress(ButtonAt(mp));
     s.mouseDown = true;
   }
   if (Input::GetMouseButtonUp(0) && s.mouseDown) {
@@ -133,7 +144,7 @@ void UI::ProcessPointer() {
   if (Input::simulateMouseWithTouches) return;
   for (const Touch& t : Input::touches()) {
     switch (t.phase) {
-      case TouchPhase::Began: s.touchPress[t.fingerId] = ButtonAt(t.position); break;
+      case TouchPhase::Began: s.touchPress[t.fingerId] = OnPress(ButtonAt(t.position)); break;
       case TouchPhase::Ended: {
         auto it = s.touchPress.find(t.fingerId);
         if (it != s.touchPress.end()) {
@@ -143,13 +154,22 @@ void UI::ProcessPointer() {
         }
         break;
       }
-      case TouchPhase::Canceled: s.touchPress.erase(t.fingerId); break;
+      case TouchPhase::Canceled: {
+        auto it = s.touchPress.find(t.fingerId);
+        if (it == s.touchPress.end()) break;
+        Ref<Button> pressed = it->second;
+        s.touchPress.erase(it);
+        if (Button* b = pressed.get()) b->released.Raise();
+        break;
+      }
       default: break;
     }
   }
 }
 
 namespace {
-[[maybe_unused]] const int kPointerHook =
-    Engine::AddFrameHook(FramePass::UiPointer, [] { UI::ProcessPointer(); });
+[[maybe_unused]] const int kPointerHook = Engine::AddFrameHook(FramePass::UiPointer, [] {
+  UI::ProcessPointer();
+  Navigation::Process();
+});
 }  // namespace

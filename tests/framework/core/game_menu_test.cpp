@@ -18,6 +18,10 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
 
 /// Writes what the focus tells it, and the menu messages it receives, to one shared list.
 class RecordingMenu : public GameMenu {
@@ -273,6 +277,67 @@ TEST_F(ButtonTest, TapSlideOffAndLooks) {
   script.SwipeAt(8, at, Vector2(2, 2), 3);
   Step(6);
   EXPECT_EQ(events, "8down 9hold 9up");
+}
+
+// On the screen's interface: the face under a Button takes its presses from it, by the mouse, a
+// finger and a press that slides off.
+TEST_F(ButtonTest, AFaceUnderAnInterfaceButton) {
+  Screen::SetSize(800, 600);
+  GameObject* canvas = GameObject::Create("Canvas", true);
+  canvas->AddComponent<Canvas>();
+  GameObject* go = GameObject::Create("SwingButton", true);
+  go->transform()->SetParent(canvas->transform(), false);
+  auto* rt = static_cast<RectTransform*>(go->transform());
+  rt->anchorMin = rt->anchorMax = Vector2(0, 0);
+  rt->offsetMin = Vector2(100, 100);
+  rt->offsetMax = Vector2(300, 200);
+  go->AddComponent<Image>();
+  int clicks = 0;
+  go->AddComponent<Button>()->clicked.Subscribe([&] { ++clicks; });
+  VlmUIButton* b = MakeButton(false);
+  b->transform()->SetParent(go->transform(), false);
+  Step(2);
+  EXPECT_EQ(nmr->uvRegion, Rect(0, 0.5f, 1, 0.5f));
+  struct Case {
+    const char* what;
+    std::function<void(int)> press;
+    int frames;
+    const char* events;
+    int clicks;
+  };
+  const Vector2 on(200, 150), off(500, 500);
+  const Case cases[] = {
+      {"click", [&](int f) { script.ClickAt(f, on); }, 3, "+0down +0hold +1up +1click", 1},
+      {"tap", [&](int f) { script.TouchAt(f, on, 2); }, 4, "+0down +0hold +1hold +2up +2click", 1},
+      {"slide off", [&](int f) { script.SwipeAt(f, on, off, 2); }, 4, "+0down +0hold +1hold +2up",
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    events.clear();
+    looks.clear();
+    clicks = 0;
+    int f = Time::frameCount + 1;
+    c.press(f);
+    Step(c.frames + 1);
+    // Frames relative to the press. The pointer pass runs before the frame step, so the
+    // press's own frame already holds.
+    std::string rel;
+    size_t i = 0;
+    while (i < events.size()) {
+      size_t j = i;
+      while (j < events.size() && isdigit(static_cast<unsigned char>(events[j]))) ++j;
+      size_t k = events.find(' ', j);
+      if (k == std::string::npos) k = events.size();
+      rel += (rel.empty() ? "+" : " +") + std::to_string(std::stoi(events.substr(i, j - i)) - f) +
+             events.substr(j, k - j);
+      i = k + 1;
+    }
+    EXPECT_EQ(rel, c.events);
+    EXPECT_EQ(clicks, c.clicks);
+    EXPECT_EQ(looks.substr(0, 1), "D") << "no down look while pressed";
+    EXPECT_EQ(nmr->uvRegion, Rect(0, 0.5f, 1, 0.5f)) << "not up again";
+  }
 }
 
 TEST_F(ButtonTest, WithoutAutoTheLookStaysAndWithoutAColliderNothingComes) {
