@@ -957,6 +957,9 @@ def language_menu(objects):
     ui_info = next(c for c in ids["match"]["components"] if c["type"] == "GameManager")["uiInfo"]
     ui_info["wicketHitText"] = tr("outWicketHit")
     ui_info["bowledText"] = tr("outBowled")
+    screen = next(c for c in ids["controlsScreen"]["components"] if c["type"] == "ControlsScreen")
+    screen["idleHint"] = tr("controlsIdleHint")
+    screen["listenHint"] = tr("controlsListenHint")
     ads = next(c for c in ids["ads"]["components"] if c["type"] == "AdmobManager")
     ads["advertTitle"] = tr("advertisement")
     ads["advertCountdown"] = tr("advertCloses")

@@ -45,7 +45,7 @@ void ControlsScreen::Listen(int row) {
   Refresh();
   listening_ = row;
   if (row < static_cast<int>(keyTexts.size())) SetText(keyTexts[row], "...");
-  SetText(hint, listenHint);
+  SetText(hint, listenHint.ToString());
 }
 
 void ControlsScreen::ResetKeys() {
@@ -63,7 +63,7 @@ void ControlsScreen::Refresh() {
     }
     SetText(keyTexts[i], keys);
   }
-  SetText(hint, idleHint);
+  SetText(hint, idleHint.ToString());
 }
 
 void ControlsScreen::Update() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/translatable.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 
@@ -18,8 +19,9 @@ class ControlsScreen : public Behaviour {
   std::vector<Ref<Text>> keyTexts;
   /// Says what the screen waits for.
   Ref<Text> hint;
-  std::string idleHint = "Choose a control to change";
-  std::string listenHint = "Press the new key";
+  /// What the hint says while idle and while waiting for a key, in the chosen language.
+  Translatable idleHint;
+  Translatable listenHint;
 
   /// Waits for a key for row `row`.
   void Listen(int row);

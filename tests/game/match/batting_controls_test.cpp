@@ -128,13 +128,13 @@ TEST_F(BattingControlsTest, TheControlsScreenTakesTheNextKey) {
   Click(change[0]);
   EXPECT_EQ(cs->listening(), 0);
   EXPECT_EQ(cs->keyTexts[0]->text, "...");
-  EXPECT_EQ(cs->hint->text, cs->listenHint);
+  EXPECT_EQ(cs->hint->text, "Press the new key");
   Press(KeyCode::Q);
   EXPECT_EQ(cs->listening(), -1);
   // The controller's button stays beside the new key.
   EXPECT_EQ(cs->keyTexts[0]->text, "Q / JoystickButton4");
   EXPECT_EQ(PlayerPrefs::GetString("controls.Batting.SwingLeft"), "Q,JoystickButton4");
-  EXPECT_EQ(cs->hint->text, cs->idleHint);
+  EXPECT_EQ(cs->hint->text, "Choose a control to change");
 
   Click(Named(screen, "BackButton"));
   EXPECT_FALSE(screen->activeSelf());
