@@ -59,7 +59,7 @@ class NavMeshAgent : public Behaviour {
 
   Vector3 destination_;
   bool hasDestination_ = false;
-  NavMeshPathStatus status_ = NavMeshPathStatus::PathInvalid;
+  NavMeshPathStatus status_ = NavMeshPathStatus::PathComplete;  // nothing asked yet
   std::vector<Vector3> corners_;  // still ahead, the last is the path's end
   uint64_t plannedAt_ = 0;        // obstacle version the path was planned against
   int staleSince_ = -1;           // frame the stale path was first seen
