@@ -13,4 +13,5 @@ inline void UseBenchFolders(const std::string& name) {
   std::filesystem::create_directories(data);
   Application::SetDataDir(data.string());
   Application::SetAssetsPath(std::string(CRICKET_SOURCE_DIR) + "/assets");
+  Application::SetGeneratedAssetsPath(std::string(CRICKET_BINARY_DIR) + "/assets");
 }

@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
   }
   if (!std::getenv("CRICKET_ASSETS"))
     Application::SetAssetsPath(std::string(CRICKET_SOURCE_DIR) + "/assets");
+  Application::SetGeneratedAssetsPath(std::string(CRICKET_BINARY_DIR) + "/assets");
   if (!o.dataDir.empty()) Application::SetDataDir(o.dataDir);
   if (o.seedGiven) Random::InitState(o.seed);
   RemoveStaleTemporaries(PlayerPrefs::filePath());

@@ -41,6 +41,7 @@ inline const std::filesystem::path& Env() {
     });
     Application::SetDataDir((d / "data").string());
     Application::SetAssetsPath(std::string(CRICKET_SOURCE_DIR) + "/assets");
+    Application::SetGeneratedAssetsPath(std::string(CRICKET_BINARY_DIR) + "/assets");
     return d;
   }();
   return dir;

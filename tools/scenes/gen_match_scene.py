@@ -482,6 +482,9 @@ menu = ui("menu", "Menu", full, [{"type": "Image", "color": [0.02, 0.05, 0.12, 0
         button("continueButton", "ContinueTournamentButton", band(0.84, 0.95, 0.72, 0.97), "Continue tournament",
                [call("nameEntry", "ApplySavedName"), call("match", "ContinueTournament"),
                 call("menu", "SetActive", "Bool", boolArgument=False), FLAGS_ON], size=24),
+        button("controlsButton", "ControlsButton", band(0.84, 0.95, 0.03, 0.25), "Controls",
+               [call("controlsScreen", "SetActive", "Bool", boolArgument=True),
+                call("menu", "SetActive", "Bool", boolArgument=False)], size=24),
         problem_text("problemText", band(0.67, 0.8, 0.54, 0.97)),
         team_row("battingRow", band(0.35, 0.63, 0.03, 0.97), "SetBattingTeamToThis", "Choose your team", "teamName", False),
         team_row("fieldingRow", band(0.04, 0.32, 0.03, 0.97), "SetFieldingTeamToThis", "Choose the opponent", "opposingTeamName", True),
@@ -582,7 +585,7 @@ bracket = ui("bracket", "Bracket", band(0.1, 0.78, 0.04, 0.96), [], bracket_chil
 def record_row(y0, y1):
     return [label("winsLabel", band(y0, y1, 0.2, 0.38), "Won", 36, "MiddleRight"),
             text("numberGameWins", "Wins", band(y0, y1, 0.39, 0.48), "0", 56, "MiddleLeft", [0.45, 1, 0.45, 1], True),
-            label("lossesLabel", band(y0, y1, 0.52, 0.63), "Lost", 36, "MiddleRight"),
+            label("lossesLabel", band(y0, y1, 0.49, 0.63), "Lost", 36, "MiddleRight"),
             text("numberGameLosses", "Losses", band(y0, y1, 0.64, 0.75), "0", 56, "MiddleLeft", [1, 0.5, 0.45, 1], True)]
 
 between_pool = ui("betweenPool", "BetweenPoolMatches", full, [{"type": "Image", "color": [0.02, 0.05, 0.12, 0.55]}], [
@@ -619,6 +622,38 @@ pause = [
         exclusive(button("resumeButton", "ResumeButton", band(0.38, 0.52, 0.36, 0.64), "Resume",
                          [call("pauseScreen", "SetActive", "Bool", boolArgument=False)], 44))], active=False),
 ]
+
+# ---- the player's record: a button on the menu and the screen it opens ----
+RECORD_ROWS = [("Played", "matchesPlayed"), ("Won", "matchesWon"), ("Lost", "matchesLost"),
+               ("Tournaments won", "tournamentsWon"), ("Highest score", "highestScore"),
+               ("Best strike rate", "bestStrikeRate"), ("Sixes", "sixes"), ("Fours", "fours")]
+
+def player_record():
+    """The menu's record button, the record screen, and their places in the small and upright layouts."""
+    opener = button("recordButton", "RecordButton", band(0.84, 0.95, 0.03, 0.25), "Record",
+                    [call("recordScreen", "SetActive", "Bool", boolArgument=True)], size=24)
+    rows, values = [], {}
+    for k, (heading, field) in enumerate(RECORD_ROWS):
+        col, row = divmod(k, 4)
+        y1 = 0.8 - 0.15 * row
+        x0 = 0.04 + 0.48 * col
+        rows.append(label("record%sLabel" % field, band(y1 - 0.13, y1, x0, x0 + 0.3), heading, 28, "MiddleRight"))
+        rows.append(text("record%s" % field, field, band(y1 - 0.13, y1, x0 + 0.31, x0 + 0.46), "0", 36,
+                         "MiddleLeft", GOLD, True))
+        values[field] = ref("record%s" % field, "Text")
+    screen = ui("recordScreen", "RecordScreen", full,
+                [{"type": "Image", "color": [0.02, 0.05, 0.12, 0.8]}, dict({"type": "PlayerRecordScreen"}, **values)], [
+        panel("recordPanel", "Panel", band(0.12, 0.88, 0.2, 0.8), [
+            text("recordTitle", "Title", band(0.84, 0.97, 0.05, 0.95), "Your record", 48, color=GOLD, bold=True)] + rows + [
+            exclusive(button("recordBack", "BackButton", band(0.03, 0.16, 0.35, 0.65), "Back",
+                             [call("recordScreen", "SetActive", "Bool", boolArgument=False)], 30))],
+            corner=16)], active=False)
+    return opener, screen
+
+def player_record_places():
+    """Upright the title fills the menu's width, so the button goes above it, and the record's
+    panel takes the whole width. The small layout keeps the wide places."""
+    return [], [place("recordButton", band(0.955, 0.995, 0.02, 0.3)), place("recordPanel", band(0.2, 0.8, 0.04, 0.96))]
 
 # Naming the player's side before a new tournament: the name is typed on a board in the field,
 # square to the camera and in the middle of the view; the screen's controls keep clear of it.
@@ -658,10 +693,36 @@ objs.append({"id": "nameEntry", "name": "NameEntry", "components": [{"type": "Te
     "nameScreen": ref("nameScreen"), "nameBoard": ref("nameBoard"), "menu": ref("menu"), "showOnPlay": ref("crowdFlags"),
     "caret": ref("nameCaret", "TextMesh")}]})
 
+# The batting controls and their keys; "Change" waits for the next key (ControlsScreen). Any key
+# goes on past the batting order and the results, so Continue needs no row.
+CONTROL_ROWS = [("SwingLeft", "Swing left"), ("SwingRight", "Swing right"), ("Pause", "Pause")]
+def controls_row(k, title):
+    y1 = round(0.8 - k * 0.13, 3)
+    y0 = round(y1 - 0.11, 3)
+    return [text("ctlName%d" % k, "Name", band(y0, y1, 0.04, 0.3), title, 30, "MiddleLeft", GOLD, True),
+            text("ctlKeys%d" % k, "Keys", band(y0, y1, 0.32, 0.72), "", 26, "MiddleLeft", WHITE),
+            button("ctlChange%d" % k, "ChangeButton", band(y0, y1, 0.75, 0.96), "Change",
+                   [call("controlsScreen", "Listen", "Int", intArgument=k)], 26)]
+controls_screen = ui("controlsScreen", "ControlsScreen", full, [
+    {"type": "Image", "color": [0.02, 0.05, 0.12, 0.85]},
+    {"type": "ControlsScreen", "controls": [c for c, _ in CONTROL_ROWS],
+     "keyTexts": [ref("ctlKeys%d" % k, "Text") for k in range(len(CONTROL_ROWS))], "hint": ref("ctlHint", "Text")}], [
+    panel("ctlPanel", "ControlsPanel", band(0.05, 0.95, 0.1, 0.9), [
+        text("ctlTitle", "Title", band(0.84, 0.97, 0.1, 0.9), "Controls", 64, color=GOLD, bold=True)]
+        + [o for k, (_, title) in enumerate(CONTROL_ROWS) for o in controls_row(k, title)] + [
+        text("ctlHint", "Hint", band(0.16, 0.27, 0.05, 0.95), "", 26, color=SOFT),
+        button("ctlReset", "ResetButton", band(0.03, 0.14, 0.1, 0.45), "Usual keys", [call("controlsScreen", "ResetKeys")], 28),
+        button("ctlBack", "BackButton", band(0.03, 0.14, 0.55, 0.9), "Back",
+               [call("controlsScreen", "SetActive", "Bool", boolArgument=False),
+                call("menu", "SetActive", "Bool", boolArgument=True)], 28)], corner=16)], active=False)
+
 # The scoreboard comes after the batting card, so that its pause button stays on top of the card.
+record_button, record_screen = player_record()
+menu["children"][0]["children"].append(record_button)
 # Laid out for 1280x720 (and 720x1280 upright); larger screens draw it larger, text and all.
 canvas = ui("canvas", "Canvas", full, [{"type": "Canvas", "referenceResolution": [1280, 720]}],
-            [swing, bat_order, scoreboard, between_pool, between_finals] + overlays + [press] + pause + [menu, name_screen])
+            [swing, bat_order, scoreboard, between_pool, between_finals] + overlays + [press] + pause + [menu,
+             record_screen, name_screen, controls_screen])
 objs.append(canvas)
 
 # ---- layouts of their own for a small landscape window and an upright one ----
@@ -716,7 +777,8 @@ portrait = [place("scoreboard", band(0.775, 1.0, 0, 1, 4)),
             # Below the taller scoreboard, clear of the batter.
             place("scoreThisHit", band(0.58, 0.76, 0.3, 0.7)), place("outOverlay", band(0.6, 0.76, 0.2, 0.8)),
             # Under the title, which fills the panel's width upright.
-            place("continueButton", band(0.805, 0.865, 0.2, 0.8))]
+            place("continueButton", band(0.805, 0.865, 0.36, 0.97)),
+            place("controlsButton", band(0.805, 0.865, 0.03, 0.32))]
 portrait += line(P1, [("teamShort", 0.02, 0.14), ("currentRuns", 0.155, 0.295), ("slash", 0.295, 0.32),
                       ("numberOut", 0.32, 0.405), ("vsShortLabel", 0.42, 0.445), ("opposingTeamShort", 0.45, 0.57),
                       ("targetLabel", 0.58, 0.7), ("requiredRuns", 0.71, 0.86)])
@@ -727,6 +789,10 @@ portrait += ball_boxes(P3, 0.02, 0.075, 0.065)
 portrait += line(P3, [("otherBatterName", 0.5, 0.8), ("otherBatterScore", 0.8, 0.9)])
 portrait += line(P4, [("teamName", 0.02, 0.28), ("vsLabel", 0.28, 0.32), ("opposingTeamName", 0.32, 0.58),
                       ("bowlingLabel", 0.64, 0.75), ("bowlerName", 0.75, 0.98)])
+
+record_small, record_portrait = player_record_places()
+small += record_small
+portrait += record_portrait
 
 # Upright, the view is as wide as the fielders need (with a margin), and as tall as that makes it.
 def portrait_fov():
@@ -756,6 +822,16 @@ assert all(sum(1 for t in p if TEAMS[t]["skill"] >= 1) >= 5 for p in POOLS), "to
 objs.append({"id": "tournament", "name": "Tournament", "components": [{"type": "TournamentManager",
     "pools": [{"teams": p} for p in POOLS],
     "uiStuff": {"finalBracket": fin, "semiFinalBrackets": sf, "quarterFinalBrackets": qf}}]})
+# The batting keys by name; the player's own keys for them come from the preferences.
+def control(name, keys):
+    return {"name": name, "type": "Keys", "positiveKeys": keys}
+objs.append({"id": "controls", "name": "Controls", "components": [
+    {"type": "CustomInput", "controlSets": [{"name": "Batting", "controls": [
+        control("SwingLeft", ["LeftArrow", "A", "JoystickButton4"]),
+        control("SwingRight", ["RightArrow", "D", "JoystickButton5"]),
+        control("Continue", ["Space", "Return", "JoystickButton0"]),
+        control("Pause", ["Escape", "P", "JoystickButton7"])]}]},
+    {"type": "BattingControls"}]})
 objs.append({"id": "match", "name": "Match", "components": [{"type": "GameManager",
     "batterMaterial": {"asset": "art/batter_kit.material.json"},
     "fielderMaterial": {"asset": "art/fielder_kit.material.json"},
@@ -801,15 +877,83 @@ def bounce_dust(objs):
 
 bounce_dust(objs)
 
+# ---- languages: every word a player reads comes from the language tables ----
+def read_english():
+    """Name -> (number, text) of assets/lang/english.txt, the reference table."""
+    out = {}
+    with open(os.path.join(A, "lang", "english.txt"), encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\r\n")
+            if not line.strip() or line.lstrip().startswith("#"):
+                continue
+            head, _, body = line.partition("=")
+            number, name = head.split()
+            out[name] = (int(number), body[1:] if body.startswith(" ") else body)
+    return out
+
+ENGLISH = read_english()
+TRANSLATOR = asset("lang/translator.json")
+LANGUAGES = ["English", "Spanish", "French"]  # the menu's choices, in the button's order
+
+def tr(name):
+    return {"index": ENGLISH[name][0], "translator": TRANSLATOR}
+
+def walk(objects):
+    for o in objects:
+        yield o
+        yield from walk(o.get("children", []))
+
+def localise(objects):
+    """Each text whose words are a text of the tables follows the player's language."""
+    by_text = {}
+    for name, (_, t) in ENGLISH.items():
+        assert t not in by_text, "two table entries read %r" % t
+        by_text[t] = name
+    for o in walk(objects):
+        for c in list(o.get("components", [])):
+            if c["type"] == "Text" and c.get("text") in by_text:
+                o["components"].append({"type": "TranslatedText", "value": tr(by_text[c["text"]])})
+
+def language_menu(objects):
+    """The language button at the top left of the menu: each press picks the next language."""
+    ids = {o["id"]: o for o in walk(objects) if "id" in o}
+    # After the controls and record buttons, the title giving the three room; upright, where the
+    # title takes the whole width, at the top right as the record button is at the top left.
+    ids["title"]["rect"] = band(0.83, 0.97, 0.39, 0.7)
+    ids["controlsButton"]["rect"] = band(0.84, 0.95, 0.03, 0.14)
+    ids["recordButton"]["rect"] = band(0.84, 0.95, 0.15, 0.26)
+    b = button("languageButton", "LanguageButton", band(0.84, 0.95, 0.27, 0.38), ENGLISH["languageName"][1],
+               [call("languageButton", "NextLanguage")], size=24)
+    layout = next(c for c in ids["layout"]["components"] if c["type"] == "ScreenLayout")
+    layout["portraitPlacements"] += [place("languageButton", band(0.955, 0.995, 0.7, 0.98)),
+                                     place("title", band(0.83, 0.97, 0.1, 0.9))]
+    b["components"].append({"type": "LanguageChoice", "languages": LANGUAGES})
+    ids["menuPanel"]["children"].append(b)
+    ui_info = next(c for c in ids["match"]["components"] if c["type"] == "GameManager")["uiInfo"]
+    ui_info["wicketHitText"] = tr("outWicketHit")
+    ui_info["bowledText"] = tr("outBowled")
+    ads = next(c for c in ids["ads"]["components"] if c["type"] == "AdmobManager")
+    ads["advertTitle"] = tr("advertisement")
+    ads["advertCountdown"] = tr("advertCloses")
+
+def splash_languages(objects):
+    """The splash comes up in the language kept from an earlier start."""
+    objects.insert(0, {"id": "language", "name": "Language", "components": [{"type": "LanguageChoice", "languages": LANGUAGES}]})
+    localise(objects)
+    return objects
+
+language_menu(objs)
+localise(objs)
+
 dump("scenes/match.json", {"objects": objs})
 print("wrote", len(objs), "root objects")
 
 # ---- the splash: shown for a second, then the match scene (build index 1) ----
-dump("scenes/splash.json", {"objects": [
+dump("scenes/splash.json", {"objects": splash_languages([
     {"id": "camera", "name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
      "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": [0.04, 0.08, 0.2, 1]}]},
     {"id": "splash", "name": "Splash", "components": [{"type": "Splash"}]},
     ui("canvas", "Canvas", full, [{"type": "Canvas"}], [
         ui("splashImage", "Picture", full, [{"type": "Image", "sprite": SPLASH, "preserveAspect": True, "raycastTarget": False}]),
-        text("splashTitle", "Title", band(0.8, 0.95, 0.1, 0.9), "CRICKET", 110, color=GOLD, bold=True)])]})
+        text("splashTitle", "Title", band(0.8, 0.95, 0.1, 0.9), "CRICKET", 110, color=GOLD, bold=True)])])})
 dump("scenes/build.json", {"scenes": ["scenes/splash.json", "scenes/match.json", "scenes/sample.json"]})

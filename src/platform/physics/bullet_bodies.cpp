@@ -145,6 +145,7 @@ void Teleport(Rigidbody* rb, RigidbodyImpl* b, const btTransform& pose) {
   b->posed = b->written = true;
   b->writtenPos = rb->transform()->position();
   b->writtenRot = rb->transform()->rotation();
+  b->writtenVersion = rb->transform()->placementVersion();
   if (!rb->isKinematic) b->body->activate(true);
 }
 
@@ -154,6 +155,7 @@ void WritePose(RigidbodyImpl* b, const btTransform& pose) {
   t->SetRotation(FromBt(pose.getRotation()));
   b->writtenPos = t->position();
   b->writtenRot = t->rotation();
+  b->writtenVersion = t->placementVersion();
   b->written = true;
 }
 

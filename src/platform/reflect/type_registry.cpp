@@ -51,6 +51,7 @@ const char* FieldKindName(FieldKind k) {
     case FieldKind::Record: return "object";
     case FieldKind::Array: return "array";
     case FieldKind::Ref: return "reference ({\"ref\": id} or {\"asset\": path})";
+    case FieldKind::Shared: return "object or null";
   }
   return "?";
 }
@@ -91,6 +92,13 @@ bool FieldInfo::HasMarker(std::string_view m) const {
 bool TypeInfo::IsA(const TypeInfo* other) const {
   for (const TypeInfo* t = this; t; t = t->base)
     if (t == other) return true;
+  return false;
+}
+
+bool TypeInfo::HasMarker(std::string_view m) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (auto& x : t->markers)
+      if (x == m) return true;
   return false;
 }
 

@@ -36,6 +36,7 @@ class EngineTest : public ::testing::Test {
     std::filesystem::create_directories(dataDir);
     Application::SetDataDir(dataDir.string());
     Application::SetAssetsPath(std::string(CRICKET_SOURCE_DIR) + "/assets");
+    Application::SetGeneratedAssetsPath(std::string(CRICKET_BINARY_DIR) + "/assets");
     // Whole runs of the program leave a quit request and the back end's headless flag behind.
     Application::ResetState();
     Application::isHeadless = false;
