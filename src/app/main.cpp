@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <string>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/options.h"
 #include "app/quit_signals.h"
 #include "app/run.h"
@@ -13,6 +17,12 @@
 #include "platform/services/preferences.h"
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // Pixel buffers (decoded art, layers, prepared copies) come and go in megabytes. A fixed
+  // threshold keeps each in its own mapping, handed back when freed; the default one rises
+  // after the first such free, and later buffers then stay resident in the heap for good.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   // First, so that no later start-up step (SDL among them) takes these signals over.
   InstallQuitSignals();
   Options o = ParseOptions(argc, argv);

@@ -218,9 +218,14 @@ MethodInfo MakeMethodImpl(const char* name, Call call) {
     static_assert(Arg::kind != ArgKind::None, "unsupported by-name argument type");
     m.param = Arg::kind;
   }
-  m.invoke = [call, n = std::string(name)](Object* self, const MessageArg& arg, Task* task,
-                                           std::string* error) -> bool {
-    C* obj = dynamic_cast<C*>(self);
+  m.invoke = [call, n = std::string(name), own = &TypeInfoOf<C>()](
+                 Object* self, const MessageArg& arg, Task* task, std::string* error) -> bool {
+    // Most receivers are exactly the type that registered the method: no cast search.
+    C* obj = nullptr;
+    if constexpr (requires(Object * o) { static_cast<C*>(o); })
+      obj = self && self->GetTypeInfo() == own ? static_cast<C*>(self) : dynamic_cast<C*>(self);
+    else
+      obj = dynamic_cast<C*>(self);
     if (!obj) {
       if (error) *error = "object is not a " + DemangledTypeName(typeid(C).name());
       return false;

@@ -156,6 +156,10 @@ struct TypeInfo {
   mutable std::vector<std::pair<const TypeInfo*, ptrdiff_t>> casts_;
   mutable std::vector<std::pair<int, const MethodInfo*>> flatMethods_;
   mutable size_t flatVersion_ = 0;
+  // The last method id asked for and its answer (null for none): a message sent to many
+  // objects asks each type the same question.
+  mutable int lastMethodId_ = 0;
+  mutable const MethodInfo* lastMethod_ = nullptr;
 };
 
 struct TypeRegistry {

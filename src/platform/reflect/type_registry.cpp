@@ -136,6 +136,7 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view n) const {
 }
 
 const MethodInfo* TypeInfo::FindMethod(int id) const {
+  if (flatVersion_ == TypeRegistry::version && id == lastMethodId_ && id != 0) return lastMethod_;
   if (flatVersion_ != TypeRegistry::version) {
     flatMethods_.clear();
     // Most derived first so an override wins.
@@ -151,7 +152,9 @@ const MethodInfo* TypeInfo::FindMethod(int id) const {
   }
   auto it = std::lower_bound(flatMethods_.begin(), flatMethods_.end(), id,
                              [](const auto& p, int v) { return p.first < v; });
-  return it != flatMethods_.end() && it->first == id ? it->second : nullptr;
+  lastMethodId_ = id;
+  lastMethod_ = it != flatMethods_.end() && it->first == id ? it->second : nullptr;
+  return lastMethod_;
 }
 
 TypeInfo& TypeRegistry::Create(std::type_index t, const std::string& fallbackName) {

@@ -174,6 +174,8 @@ TEST_F(PlayerRecordTest, AProcessKilledWhileSavingLeavesTheOldRecordOrTheNew) {
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
+    // What the child saved but the parent had not read yet still counts.
+    while (read(pipeFds[0], &n, sizeof n) == sizeof n) reported = n;
     close(pipeFds[0]);
     ASSERT_TRUE(WIFSIGNALED(status));
     ASSERT_GT(reported, 0);

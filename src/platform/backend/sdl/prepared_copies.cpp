@@ -61,10 +61,19 @@ SDL_Texture* PreparedCopies::Begin(SDL_Renderer* r, const Key& key) {
 PreparedCopies::Copy PreparedCopies::End(SDL_Renderer* r, const Key& key, SDL_Texture* target) {
   Entry e;
   e.copy.texture = target;
-  std::vector<uint32_t> pixels(static_cast<size_t>(key[2]) * key[3]);
-  e.copy.opaque =
-      SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), key[2] * 4) == 0 &&
-      std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p >> 24 == 255; });
+  // Read back a band of rows at a time: a whole copy's worth at once would briefly hold as
+  // much again as the copy.
+  constexpr int kBandBytes = 256 * 1024;
+  const int band = std::max(1, std::min(key[3], kBandBytes / (key[2] * 4)));
+  std::vector<uint32_t> pixels(static_cast<size_t>(key[2]) * band);
+  e.copy.opaque = true;
+  for (int y = 0; y < key[3] && e.copy.opaque; y += band) {
+    SDL_Rect rows{0, y, key[2], std::min(band, key[3] - y)};
+    const auto end = pixels.begin() + static_cast<ptrdiff_t>(rows.w) * rows.h;
+    e.copy.opaque =
+        SDL_RenderReadPixels(r, &rows, SDL_PIXELFORMAT_ARGB8888, pixels.data(), key[2] * 4) == 0 &&
+        std::all_of(pixels.begin(), end, [](uint32_t p) { return p >> 24 == 255; });
+  }
   SDL_SetRenderTarget(r, previousTarget_);
   if (previousTarget_ && previousClipped_) {
     SDL_Rect clip{previousClip_[0], previousClip_[1], previousClip_[2], previousClip_[3]};
@@ -75,7 +84,7 @@ PreparedCopies::Copy PreparedCopies::End(SDL_Renderer* r, const Key& key, SDL_Te
                          previousColor_[3]);
   SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
   e.used = frame_;
-  e.bytes = pixels.size() * 4;
+  e.bytes = static_cast<size_t>(key[2]) * key[3] * 4;
   bytes_ += e.bytes;
   entries_[key] = e;
   return e.copy;

@@ -361,6 +361,8 @@ uint32_t Pack(Color32 c) {
 }
 
 constexpr Color32 kWhite(255, 255, 255, 255);
+// Rows in the prepared copy of a translucent fill.
+constexpr int kFillBand = 32;
 
 void Tint(SDL_Texture* t, Color32 c) {
   SDL_SetTextureColorMod(t, c.r, c.g, c.b);
@@ -422,14 +424,22 @@ bool SdlRenderDevice::Impl::DrawRectangles(int id, SDL_Texture* t, SDL_BlendMode
     if (dst.w <= 0 || dst.h <= 0 || (mode != SDL_BLENDMODE_NONE && q.color.a == 0)) continue;
     if (!t) {
       if (software && mode == SDL_BLENDMODE_BLEND) {
-        // Blending a copy is several times faster than blending a fill.
-        PreparedCopies::Key key{2, 0, dst.w, dst.h, static_cast<int32_t>(Pack(q.color))};
+        // Blending a copy is several times faster than blending a fill. Every row of the copy
+        // is the same, so a band of rows as wide as the fill, blended down it band by band,
+        // gives the pixels a whole copy would at a fraction of its memory.
+        const int band = std::min(dst.h, kFillBand);
+        PreparedCopies::Key key{2, 0, dst.w, band, static_cast<int32_t>(Pack(q.color))};
         PreparedCopies::Copy c = prepared.Get(r, key, [&] {
           SDL_SetRenderDrawColor(r, q.color.r, q.color.g, q.color.b, q.color.a);
           SDL_RenderFillRect(r, nullptr);
         });
         if (c.texture) {
-          DrawCopy(r, c, mode, dst);
+          SDL_SetTextureBlendMode(c.texture, c.opaque ? SDL_BLENDMODE_NONE : mode);
+          for (int y = 0; y < dst.h; y += band) {
+            const int rows = std::min(band, dst.h - y);
+            SDL_Rect src{0, 0, dst.w, rows}, part{dst.x, dst.y + y, dst.w, rows};
+            SDL_RenderCopy(r, c.texture, &src, &part);
+          }
           continue;
         }
       }
