@@ -42,6 +42,7 @@ RigidbodyImpl* MakeBodyImpl(Rigidbody* rb) {
 
 void FreeBodyImpl(RigidbodyImpl* b) {
   auto& s = state();
+  DropVehicleOf(b);
   for (ColliderImpl* c : std::vector<ColliderImpl*>(b->attached)) Unbuild(c);
   RemoveBody(b);
   Erase(s.bodies, b);

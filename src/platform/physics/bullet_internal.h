@@ -189,6 +189,14 @@ void Teleport(Rigidbody* rb, RigidbodyImpl* b, const btTransform& pose);
 void WritePose(RigidbodyImpl* b, const btTransform& pose);
 void ApplyConstantForces();
 
+// Wheel colliders (bullet_vehicles.cpp).
+/// Builds, rebuilds or drops each chassis's vehicle and hands it the wheels' settings.
+void SyncVehicles();
+/// The step's contacts and spin into the wheels.
+void ReadWheels(float dt);
+/// Forgets the vehicle on a body that is going away.
+void DropVehicleOf(RigidbodyImpl* b);
+
 // Contacts (bullet_contacts.cpp).
 void ProcessContacts();
 /// Sends exits for every pair of a collider that leaves the world.

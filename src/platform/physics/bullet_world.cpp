@@ -270,9 +270,11 @@ void Physics::Simulate(float dt) {
   if (!s.bodies.empty() || !s.colliders.empty()) {
     ApplyConstantForces();
     SyncAll();
+    SyncVehicles();
     for (RigidbodyImpl* b : s.bodies) b->preVelocity = FromBt(b->body->getLinearVelocity());
     if (dt > 0) world().dyn.stepSimulation(dt, 0, dt);
     WriteBack();
+    ReadWheels(dt);
     ProcessContacts();
   }
   physics_detail::Step2D(dt);

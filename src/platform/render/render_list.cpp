@@ -11,6 +11,7 @@
 #include "platform/render/debug_draw.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite.h"
 #include "platform/render/text_mesh.h"
@@ -250,6 +251,9 @@ void BuildCamera(const Camera* cam, const std::vector<Renderer*>& renderers, Cam
       drawn = MeshItem(view, mr, item, centre.emplace());
     } else if (auto* tm = dynamic_cast<TextMesh*>(r)) {
       drawn = TextMeshItem(view, tm, item);
+    } else if (auto* ps = dynamic_cast<ParticleSystem*>(r)) {
+      drawn =
+          ParticleItem(view.proj, view.cam->nearClipPlane, view.cam->farClipPlane, ps, item.batch);
     }
     if (!drawn) continue;
     r->isVisible = true;
