@@ -35,7 +35,7 @@ class EngineTest : public ::testing::Test {
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
     Application::SetDataDir(dataDir.string());
-    Application::SetAssetsPath(std::string(CRICKET_SOURCE_DIR) + "/assets");
+    Application::SetAssetsPath(std::string(CRICKET_ASSETS_DIR));
     // Whole runs of the program leave a quit request and the back end's headless flag behind.
     Application::ResetState();
     Application::isHeadless = false;

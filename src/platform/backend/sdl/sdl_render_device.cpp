@@ -14,6 +14,7 @@
 #include "platform/backend/sdl/prepared_copies.h"
 #include "platform/core/log.h"
 #include "platform/render/render_list.h"
+#include "platform/services/application.h"
 
 static_assert(sizeof(Color32) == sizeof(SDL_Color), "vertex colours are handed to SDL as they are");
 
@@ -119,8 +120,8 @@ struct SdlRenderDevice::Impl {
     if (it != fonts.end()) return it->second;
     bool bold = style == FontStyle::Bold || style == FontStyle::BoldAndItalic;
     bool italic = style == FontStyle::Italic || style == FontStyle::BoldAndItalic;
-    TTF_Font* f = TTF_OpenFont(bold ? kBoldFontPath : kFontPath, size);
-    if (!f && bold) f = TTF_OpenFont(kFontPath, size);
+    TTF_Font* f = TTF_OpenFont(FontPath(bold).c_str(), size);
+    if (!f && bold) f = TTF_OpenFont(FontPath(false).c_str(), size);
     if (f && italic) TTF_SetFontStyle(f, TTF_STYLE_ITALIC);
     if (!f && !fontWarned) {
       fontWarned = true;
@@ -538,4 +539,9 @@ bool SdlRenderDevice::RasterizeText(const std::string& utf8, int size, FontStyle
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
   return true;
+}
+
+std::string SdlRenderDevice::FontPath(bool bold) {
+  return Application::assetsPath() +
+         (bold ? "/fonts/DejaVuSans-Bold.ttf" : "/fonts/DejaVuSans.ttf");
 }
