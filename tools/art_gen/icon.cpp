@@ -30,7 +30,7 @@ Canvas MakeIcon(int size) {
   Canvas c(size, size);
   const float k = size / 256.0f;
   auto px = [k](float units) { return units * k; };
-  const float margin = px(8);
+  const float margin = std::max(2.0f, px(8));
   c.RoundRect(margin, margin, size - margin, size - margin, px(52),
               Shaded(Plain(46, 140, 62), {size * 0.5f, size * 0.5f}, {0, 0.9f / size}));
   float batWidth = std::max(2.0f, px(46));
