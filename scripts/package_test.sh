@@ -74,7 +74,8 @@ if strings "$game" | grep -qF -e "$root/" -e "$build_dir/"; then
 fi
 
 match=(--headless --autoplay --bot perfect --seed 7)
-want="$(cd "$run_dir" && "${clean[@]}" "$build_dir/cricket" "${match[@]}" --data-dir "$tmp/d1")"
+want="$(cd "$run_dir" && "${clean[@]}" "$build_dir/cricket" "${match[@]}" --data-dir "$tmp/d1" \
+  2>/dev/null)"
 if ! got="$(cd "$run_dir" && "${clean[@]}" "$game" "${match[@]}" --data-dir "$tmp/d2" 2>"$tmp/err")"; then
   cat "$tmp/err"
   fail "the installed program's match failed"

@@ -42,11 +42,13 @@ inline GameRun RunGame(const std::filesystem::path& binary, const std::vector<st
   for (const auto& [name, value] : env)
     if (value) envStore.push_back(name + "=" + *value);
   std::vector<char*> envp;
+  envp.reserve(envStore.size() + 1);
   for (std::string& e : envStore) envp.push_back(e.data());
   envp.push_back(nullptr);
   std::vector<std::string> all = args;
   all.insert(all.begin(), binary.string());
   std::vector<char*> argv;
+  argv.reserve(all.size() + 1);
   for (std::string& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
 

@@ -15,6 +15,7 @@ namespace {
 Options Parse(std::vector<std::string> args) {
   args.insert(args.begin(), "cricket");
   std::vector<char*> argv;
+  argv.reserve(args.size());
   for (std::string& a : args) argv.push_back(a.data());
   return ParseOptions(static_cast<int>(argv.size()), argv.data());
 }

@@ -3,6 +3,7 @@
 // every piece of shared state reset between tests.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -58,7 +59,7 @@ class EngineTest : public ::testing::Test {
   }
   /// Runs frames until at least `seconds` of unscaled time have passed.
   void StepSeconds(double seconds, float dt = kDt) {
-    int frames = static_cast<int>(seconds / dt + 0.5);
+    int frames = static_cast<int>(std::lround(seconds / dt));
     Step(frames < 1 ? 1 : frames, dt);
   }
   /// Frames until `pred` holds, at most `maxFrames`; returns whether it held.
