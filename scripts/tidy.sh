@@ -29,8 +29,9 @@ else
     base="$(git rev-parse -q --verify HEAD^ || true)"
   fi
   if [[ -z "$base" ]]; then
-    echo "tidy: no base commit to compare with (set TIDY_BASE)"
-    exit 1
+    # A clone of one commit has nothing to compare with: there is no change to check.
+    echo "tidy: no base commit to compare with (a shallow clone?); set TIDY_BASE to check a change"
+    exit 0
   fi
   # Committed changes since the base and those not yet committed; deleted files are gone.
   mapfile -t changed < <({ git diff --name-only --diff-filter=d "$base" -- src tests bench tools;
