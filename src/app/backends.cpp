@@ -4,6 +4,7 @@
 
 #include "app/options.h"
 #include "platform/backend/headless_backend.h"
+#include "platform/core/log.h"
 #include "platform/services/application.h"
 #ifdef CRICKET_HAVE_SDL
 #include "platform/backend/sdl/offscreen_renderer.h"
@@ -117,8 +118,13 @@ bool WindowAsked(const Options& o) {
 std::string WindowTitle() { return std::string("Cricket ") + GameVersion(); }
 
 Bitmap WindowIcon() {
+  const std::string path = Application::assetsPath() + "/art/gen/icon_256.png";
   Bitmap icon;
-  if (!ImageCodec::LoadFile(Application::assetsPath() + "/art/gen/icon_256.png", icon)) return {};
+  std::string why;
+  if (!ImageCodec::LoadFile(path, icon, &why)) {
+    Log::Warning("The window has no icon: " + path + ": " + why);
+    return {};
+  }
   return icon;
 }
 

@@ -72,4 +72,13 @@ TEST_F(WindowTest, TheWindowShowsTheVersionAndTheGamesIcon) {
   EXPECT_EQ(icon.rgba[(128 * 256 + 128) * 4 + 3], 255);
 }
 
+// Assets without the icon still open a window, with a warning naming the file.
+TEST_F(WindowTest, AMissingIconIsAWarning) {
+  Application::SetAssetsPath(dataDir.string());
+  LogCapture log;
+  EXPECT_TRUE(WindowIcon().rgba.empty());
+  EXPECT_TRUE(log.Contains((dataDir / "art/gen/icon_256.png").string(), LogLevel::Warning))
+      << ::testing::PrintToString(log.Lines());
+}
+
 }  // namespace
