@@ -58,6 +58,11 @@ for n in sys.argv[1:]:
     if n not in files: out.append({"name": n})
 print(json.dumps(out))
 ' $(git ls-files --others --exclude-standard -- src tests bench tools))")
+  # An empty filter would let every line through: a change of removed lines only has none.
+  if [[ "${line_filter[0]}" == "--line-filter=[]" ]]; then
+    echo "tidy: no changed lines"
+    exit 0
+  fi
 fi
 
 sources=()
