@@ -48,16 +48,16 @@ bool NearKey(const uint8_t* p) {
 }
 
 TEST(ArtGenFiles, PicturesHaveTheirStatedSizes) {
-  const std::map<std::string, std::pair<int, int>> expected = {
-      {"ball.png", {32, 32}},
-      {"stumps.png", {48, 96}},
-      {"stumps_hit.png", {96, 96}},
-      {"ground.png", {1024, 768}},
-      {"splash.png", {1024, 576}},
-      {"kit.png", {128, 128}},
-      {"ui_panel.png", {128, 128}},
-      {"ui_button.png", {192, 72}},
-      {"ui_button_pressed.png", {192, 72}}};
+  const std::map<std::string, std::pair<int, int>> expected = {{"ball.png", {32, 32}},
+                                                               {"stumps.png", {48, 96}},
+                                                               {"stumps_hit.png", {96, 96}},
+                                                               {"ground.png", {1024, 768}},
+                                                               {"splash.png", {1024, 576}},
+                                                               {"kit.png", {128, 128}},
+                                                               {"ui_panel.png", {128, 128}},
+                                                               {"ui_button.png", {192, 72}},
+                                                               {"ui_button_pressed.png", {192, 72}},
+                                                               {"dust.png", {64, 48}}};
   for (auto& [name, size] : expected) {
     const ArtFile& f = Find(name);
     EXPECT_EQ(f.width, size.first) << name;

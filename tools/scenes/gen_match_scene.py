@@ -725,6 +725,20 @@ objs.append({"id": "match", "name": "Match", "components": [{"type": "GameManage
         "continueTournamentButton": ref("continueButton"), "problemText": ref("problemText", "Text"),
         "wicketImage": ref("stumps", "SpriteRenderer"), "wicketNormal": stumpsNormal, "wicketHit": stumpsHit}}]})
 
+# ---- dust where the ball lands: a template copied through PoolMaster, gone after its lifetime ----
+def bounce_dust(objs):
+    d = SPRITES["dust"]
+    sprite = sprite_asset("art/dust.sprite.json", "dust.png", pivot=(d["width"] / 2, d["height"] * 0.2), ppu=90)
+    dump("templates/dust.prefab", {"objects": [world("dust", "Dust", (0, 0, 0), [
+        {"type": "SpriteRenderer", "sprite": sprite},
+        {"type": "Pooler"},
+        {"type": "DestroyAfterTime", "time": 0.7},
+        {"type": "DustPuff", "startScale": 1.0, "endScale": 2.4}], rot=None)]})
+    ball = next(o for o in objs if o.get("id") == "ball")
+    ball["components"].append({"type": "BounceDust", "dust": asset("templates/dust.prefab")})
+
+bounce_dust(objs)
+
 dump("scenes/match.json", {"objects": objs})
 print("wrote", len(objs), "root objects")
 

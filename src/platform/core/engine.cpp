@@ -237,7 +237,8 @@ void RefreshActive(GameObject* go) {
   for (GameObject* g : changed) {
     if (active) {
       if (g->activeInHierarchy()) ComeAlive(g);
-    } else {
+    } else if (!g->activeInHierarchy()) {
+      // (A hook may have moved g out from under the object going inactive: it stays alive.)
       for (size_t i = 0; i < g->components().size(); ++i) Disable(g->components()[i].get());
     }
   }
@@ -280,16 +281,33 @@ void DestroyHierarchyNow(GameObject* go) {
   Ref<GameObject> self(go);
   std::vector<GameObject*> subtree;
   CollectPreOrder(go, subtree);
+  // The marks set here are undone for whatever a disable hook moves out of the hierarchy (an
+  // effect handed off by its parent): that part lives on.
+  std::vector<Ref<Object>> marked;
+  auto mark = [&marked](Object* o) {
+    if (o->IsDestroying()) return;
+    o->MarkDestroying();
+    marked.emplace_back(o);
+  };
   for (GameObject* g : subtree) {
-    g->MarkDestroying();
-    for (size_t i = 0; i < g->components().size(); ++i) g->components()[i]->MarkDestroying();
+    mark(g);
+    for (size_t i = 0; i < g->components().size(); ++i) mark(g->components()[i].get());
   }
   std::vector<Ref<GameObject>> refs(subtree.begin(), subtree.end());
+  auto inside = [&self](const GameObject* g) {
+    return !self || g->transform()->IsChildOf(self->transform());
+  };
   for (auto& r : refs)
-    if (GameObject* g = r.get())
+    if (GameObject* g = r.get(); g && inside(g))
       for (size_t i = 0; i < g->components().size(); ++i) Disable(g->components()[i].get());
+  for (auto& r : marked) {
+    Object* o = r.get();
+    if (!o) continue;
+    auto* c = dynamic_cast<Component*>(o);
+    if (!inside(c ? c->gameObject() : static_cast<GameObject*>(o))) o->ClearDestroying();
+  }
   for (auto& r : refs)
-    if (GameObject* g = r.get())
+    if (GameObject* g = r.get(); g && inside(g))
       for (size_t i = 0; i < g->components().size(); ++i) TearDown(g->components()[i].get());
   if (!self) return;
   DetachFromScene(go);

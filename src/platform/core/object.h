@@ -51,6 +51,8 @@ class Object {
   // Engine internals.
   void SetTypeInfo(const TypeInfo* t) { type_ = t; }
   void MarkDestroying() { destroying_ = true; }
+  /// Undoes a mark set by a hierarchy's destroy for an object a hook moved out of it.
+  void ClearDestroying() { destroying_ = false; }
   /// Runs the destroy hooks and frees the object; called by the engine at the end of a frame.
   virtual void DestroyNow();
 

@@ -1,0 +1,11 @@
+// Pictures of the game's passing effects.
+#pragma once
+
+#include "canvas.h"
+
+namespace artgen {
+
+// A soft, dusty puff: overlapping see-through clouds, thickest low in the middle.
+Canvas MakeDust();
+
+}  // namespace artgen
