@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/render/render_list.h"
+#include "platform/ui/button.h"
 
 // One frame of the open scenes, as the game's render pass draws it.
 inline void DrawOneFrame(OffscreenRenderer& r) {
@@ -34,9 +35,16 @@ inline bool StartQuickMatch(benchmark::State& state) {
     state.SkipWithError("no GameManager");
     return false;
   }
-  gm->SetTournamentMode(false);
-  gm->StartGame();
-  if (GameObject* menu = GameObject::Find("Menu")) menu->SetActive(false);
+  // The menu's own button when there is one, so that the batting card shows what a player's
+  // press starts too (the waving flags).
+  GameObject* button = GameObject::Find("QuickMatchButton");
+  if (Button* b = button ? button->GetComponent<Button>() : nullptr) {
+    b->Click();
+  } else {
+    gm->SetTournamentMode(false);
+    gm->StartGame();
+    if (GameObject* menu = GameObject::Find("Menu")) menu->SetActive(false);
+  }
   for (int i = 0; i < 60; ++i) Engine::Step(1.0f / 60.0f);
   return true;
 }

@@ -55,8 +55,9 @@ TEST(ArtGenFiles, PicturesHaveTheirStatedSizes) {
                                                                {"splash.png", {1024, 576}},
                                                                {"kit.png", {128, 128}},
                                                                {"ui_panel.png", {128, 128}},
-                                                               {"ui_button.png", {192, 72}},
-                                                               {"ui_button_pressed.png", {192, 72}},
+                                                               {"ui_button.png", {72, 72}},
+                                                               {"ui_button_pressed.png", {72, 72}},
+                                                               {"flags.png", {256, 32}},
                                                                {"dust.png", {64, 48}}};
   for (auto& [name, size] : expected) {
     const ArtFile& f = Find(name);

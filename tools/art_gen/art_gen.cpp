@@ -88,6 +88,7 @@ std::vector<ArtFile> RenderArt() {
                                       {"ui_button_pressed.png", 0, 0, 0.5, 0.5, false, 24},
                                       {"kit.png", 0, 0, 0.5, 0.5, true, 0},
                                       {"splash.png", 0, 0, 0.5, 0.5, false, 0},
+                                      {"flags.png", 0, 0, 0.5, 0.5, false, 0},
                                       {"dust.png", 0, 0, 0.5, 0.2, false, 0}};
   std::vector<ArtFile> files(sheets.size() + sprites.size());
   std::vector<std::function<void()>> jobs;
@@ -116,7 +117,8 @@ std::vector<ArtFile> RenderArt() {
   spriteJob(6, [] { return MakeButton(true); });
   spriteJob(7, MakeKit);
   spriteJob(8, MakeSplash);
-  spriteJob(9, MakeDust);
+  spriteJob(9, MakeFlags);
+  spriteJob(10, MakeDust);
   std::vector<std::future<void>> running;
   for (auto& job : jobs) running.push_back(std::async(std::launch::async, job));
   for (auto& r : running) r.get();

@@ -308,17 +308,37 @@ Canvas MakePanel() {
   return c;
 }
 
+// Square, so that one nine-slice scale keeps its corners round at any button size.
 Canvas MakeButton(bool pressed) {
-  Canvas c(192, 72);
+  Canvas c(72, 72);
   float off = pressed ? 3 : 0;
-  if (!pressed) c.RoundRect(3, 1, 189, 62, 20, Plain(10, 40, 16, 0.5f));
-  c.RoundRect(2, 5 - off, 190, 70 - off, 20, Plain(250, 250, 244));
+  if (!pressed) c.RoundRect(3, 1, 69, 62, 20, Plain(10, 40, 16, 0.5f));
+  c.RoundRect(2, 5 - off, 70, 70 - off, 20, Plain(250, 250, 244));
   float y0 = 8 - off, y1 = 67 - off;
   if (pressed)
-    c.RoundRect(5, y0, 187, y1, 17, Gradient(36, 128, 52, y0, y1, 0.85f, 1.1f));
+    c.RoundRect(5, y0, 67, y1, 17, Gradient(36, 128, 52, y0, y1, 0.85f, 1.1f));
   else
-    c.RoundRect(5, y0, 187, y1, 17, Gradient(52, 170, 70, y0, y1, 1.25f, 0.85f));
-  if (!pressed) c.RoundRect(12, y0 + 30, 180, y1 - 4, 13, Plain(255, 255, 255, 0.16f));
+    c.RoundRect(5, y0, 67, y1, 17, Gradient(52, 170, 70, y0, y1, 1.25f, 0.85f));
+  if (!pressed) c.RoundRect(12, y0 + 30, 60, y1 - 4, 13, Plain(255, 255, 255, 0.16f));
+  return c;
+}
+
+// Flags waved in the stands: a strip that repeats side by side, scrolled in the match.
+Canvas MakeFlags() {
+  Canvas c(256, 32);
+  const int colours[8][3] = {{230, 40, 40}, {250, 250, 244}, {40, 90, 220},  {250, 200, 40},
+                             {30, 160, 70}, {240, 120, 30},  {150, 60, 190}, {40, 190, 220}};
+  for (int i = 0; i < 8; i++) {
+    float x = i * 32.0f + 6, lift = (i % 3) * 2.0f;
+    // Rows count up from the bottom: the cloth hangs from the top of the pole.
+    float top = 28 - lift;
+    c.Capsule({x, 1}, {x, top}, 0.9f, 0.9f, Plain(90, 70, 50));
+    // A cloth caught mid-wave: high at the pole, dipping, then rising at its tip.
+    std::vector<V2> cloth{{x + 1, top},       {x + 10, top - 3},  {x + 19, top},
+                          {x + 21, top - 10}, {x + 11, top - 13}, {x + 1, top - 10}};
+    const int* k = colours[i];
+    c.Polygon(cloth, Shaded(Plain(k[0], k[1], k[2]), {x, top}, {0.012f, -0.01f}), 1);
+  }
   return c;
 }
 

@@ -16,6 +16,7 @@ Canvas MakeBall();
 Canvas MakeStumps(bool hit);
 Canvas MakePanel();
 Canvas MakeButton(bool pressed);
+Canvas MakeFlags();
 Canvas MakeKit();
 Canvas MakeSplash();
 

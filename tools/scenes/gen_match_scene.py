@@ -45,25 +45,28 @@ def sprite_asset(rel, png, rect=None, pivot=None, ppu=100):
     dump(rel, o)
     return asset(rel)
 
-# Nine-slice pieces: the engine draws images unsliced, so a panel is nine images whose corners
-# keep their size while the edges and the middle stretch.
-def slices(name, png):
+# Nine-slice images: one bordered sprite each, drawn by a NinesliceMeshRenderer through a
+# material per tint (the mesh's colour comes from its material).
+def bordered(name, png):
     s = SPRITES[name]
-    w, h = s["width"], s["height"]
-    l, b, r, t = s["border"]
-    # The stretched pieces stay a pixel clear of their neighbours so that filtering never
-    # pulls the border's colour into them.
-    xs = [(0, l), (l + 1, w - l - r - 2), (w - r, r)]
-    ys = [(0, b), (b + 1, h - b - t - 2), (h - t, t)]
-    out = {}
-    for yi, (y, hh) in enumerate(ys):
-        for xi, (x, ww) in enumerate(xs):
-            key = "%d%d" % (xi, yi)
-            out[key] = sprite_asset("art/%s_%s.sprite.json" % (name, key), png, (x, y, ww, hh))
-    return out
+    rel = "art/%s.sprite.json" % name
+    o = {"type": "Sprite", "texture": asset("art/gen/" + png), "pixelsPerUnit": 100, "border": list(s["border"])}
+    dump(rel, o)
+    return {"sprite": asset(rel), "png": png, "width": s["width"], "border": s["border"][0], "materials": {}}
 
-PANEL = slices("ui_panel", "ui_panel.png")
-BUTTON = slices("ui_button", "ui_button.png")
+PANEL = bordered("ui_panel", "ui_panel.png")
+BUTTON = bordered("ui_button", "ui_button.png")
+
+def sliced_material(image, color):
+    key = tuple(color)
+    if key not in image["materials"]:
+        stem = image["png"].split(".")[0]
+        tag = "" if key == tuple(WHITE) else "_" + "".join("%02x" % round(255 * c) for c in color[:3])
+        rel = "art/%s%s.material.json" % (stem, tag)
+        dump(rel, {"type": "Material", "shaderName": "UI/Default", "mainTexture": asset("art/gen/" + image["png"]), "color": list(color)})
+        image["materials"][key] = rel
+    return asset(image["materials"][key])
+
 BALL = sprite_asset("art/ball.sprite.json", "ball.png", pivot=(16, 16), ppu=110)
 GROUND_D = 150.0  # distance of the backdrop from the camera
 # The camera the field picture was drawn with (metres from the bowler's stumps, pixels).
@@ -117,25 +120,18 @@ def text(i, name, r, t="", size=28, align="MiddleCenter", color=WHITE, bold=Fals
     if bold: c["fontStyle"] = "Bold"
     return ui(i, name, r, [c] + list(comps), active=active)
 
-def nine(prefix, pieces, corner, color=WHITE):
-    """The nine images of a sliced picture filling the parent; `corner` pixels per corner."""
-    c = corner
-    # The stretched pieces overlap the corners by a pixel: abutting edges leave hairline gaps.
-    spans = [((0, 0), (0, 0), 0, c), ((0, 1), (0, 0), c - 1, 1 - c), ((1, 1), (0, 0), -c, 0)]
-    out = []
-    for yi, (ya, _, y0, y1) in enumerate(spans):
-        for xi, (xa, _, x0, x1) in enumerate(spans):
-            out.append(ui("%s_%d%d" % (prefix, xi, yi), "Slice%d%d" % (xi, yi),
-                          rect((xa[0], ya[0]), (xa[1], ya[1]), (x0, y0), (x1, y1)),
-                          [{"type": "Image", "sprite": pieces["%d%d" % (xi, yi)], "color": color, "raycastTarget": False}]))
-    return out
+def nine(image, corner, color=WHITE):
+    """A NinesliceMeshRenderer of a bordered image filling its element, `corner` pixels per corner."""
+    return {"type": "NinesliceMeshRenderer", "sprite": image["sprite"], "material": sliced_material(image, color),
+            # The whole image spans `scale` pixels, so its border of b pixels shows as `corner`.
+            "scale": round(corner * image["width"] / image["border"], 4)}
 
 def panel(i, name, r, children=(), active=True, color=WHITE, corner=14, comps=(), **extra):
-    frame = ui(i + "Frame", "Frame", full, [], nine(i + "Frame", PANEL, corner, color))
+    frame = ui(i + "Frame", "Frame", full, [nine(PANEL, corner, color)])
     return ui(i, name, r, [{"type": "Image", "color": [0, 0, 0, 0]}] + list(comps), [frame] + list(children), active=active, **extra)
 
 def button(i, name, r, label, calls, size=34, color=WHITE, corner=14):
-    face = ui(i + "Face", "Face", full, [], nine(i + "Face", BUTTON, corner, color))
+    face = ui(i + "Face", "Face", full, [nine(BUTTON, corner, color)])
     return ui(i, name, r, [{"type": "Image", "color": [1, 1, 1, 0.001]},
                            {"type": "Button", "onClick": calls, "targetGraphic": ref(i, "Image")}],
               [face, text(i + "Label", "Label", band(0.14, 0.9, 0.05, 0.95), label, size, bold=True)])
@@ -317,6 +313,28 @@ dump("templates/batter_panel.prefab", {"objects": [ui("panel", "BatterPanel", re
      "tFours": ref("tFours", "Text"), "tSixes": ref("tSixes", "Text"), "tFOW": ref("tFOW", "Text"),
      "colorThisToShowOutStatus": ref("panel", "Image"), "enableToHighlight": ref("highlight")}], panel_children)]})
 
+# Flags waved along the top of the stands: a strip repeated across the backdrop, just in front
+# of it, scrolled by AnimatedUV on the renderer's own copy of the material.
+def crowd_flags(repeats=7, row_from_top=232):
+    s = SPRITES["ground"]
+    ppu = G["focal"] / GROUND_D
+    hw, hh = 0.5 * s["width"] / ppu, 0.5 * s["height"] / ppu
+    f = SPRITES["flags"]
+    width = 2 * hw
+    height = width / repeats * f["height"] / f["width"]
+    y = hh - 2 * hh * row_from_top / s["height"]
+    dump("art/flags.material.json", {"type": "Material", "shaderName": "Unlit/Transparent",
+                                     "mainTexture": asset("art/gen/flags.png"), "mainTextureScale": [repeats, 1]})
+    return world("crowdFlags", "CrowdFlags", (0, round(y, 4), -2), [
+        {"type": "UVQuad", "uvs": [[0, 0], [1, 0], [1, 1], [0, 1]]},
+        {"type": "MeshRenderer", "sharedMaterial": asset("art/flags.material.json")},
+        {"type": "AnimatedUV", "speed": [0.03, 0]}], rot=None, scale=(round(width, 4), round(height, 4), 1),
+        active=False)
+
+# The flags wave once play starts: on the menu, whose panels cover the stands, a still frame lets
+# the renderer keep the menu composed instead of drawing it anew every frame.
+FLAGS_ON = call("crowdFlags", "SetActive", "Bool", boolArgument=True)
+
 # ---- the match scene ----
 objs = []
 objs.append({"id": "camera", "name": "Main Camera", "tag": "MainCamera",
@@ -331,7 +349,7 @@ for sid in ("batter", "bowler", "fielder"):
 # The field picture, square to the camera and far behind everything, drawn first.
 objs.append(world("field", "FieldBackdrop", GROUND_POS, [{"type": "MeshFilter", "sharedMesh": asset("art/ground.mesh.json")},
                                                         {"type": "MeshRenderer", "sharedMaterial": asset("art/ground.material.json")}],
-                  rot=CAM_ROT))
+                  rot=CAM_ROT, children=[crowd_flags()]))
 
 objs.append(world("ball", "Ball", (0, 1.2, 18), [
     {"type": "SphereCollider", "radius": 0.12},
@@ -434,7 +452,7 @@ def team_row(i, r, method, heading, chosen, opponent):
         # A gold frame round the panel while its team is the row's choice.
         ui(i + "Mark", "Chosen", band(0.02, 0.98, 0.06, 0.94, -4), [{"type": "Image", "color": GOLD, "raycastTarget": False}],
            active=False),
-        ui(i + "Back", "Back", band(0.02, 0.98, 0.06, 0.94), [], nine(i + "Back", PANEL, 8, [0.75, 0.8, 1.0, 1])),
+        ui(i + "Back", "Back", band(0.02, 0.98, 0.06, 0.94), [nine(PANEL, 8, [0.75, 0.8, 1.0, 1])]),
         ui(i + "Kit", "Kit", band(0.08, 0.92, 0.12, 0.88), [{"type": "Image", "sprite": KITS[0], "preserveAspect": True, "raycastTarget": False}]),
         text(i + "Name", "Name", band(0.0, 0.2), "", 14)])
     row = ui(i, "TeamRow", rect((0, 0), (1, 0.78)), [{"type": "TeamListPanel", "teamPanelTemplate": ref(i + "Tmpl", "TeamPanel"),
@@ -457,13 +475,14 @@ menu = ui("menu", "Menu", full, [{"type": "Image", "color": [0.02, 0.05, 0.12, 0
         text("title", "Title", band(0.83, 0.97, 0.1, 0.9), "CRICKET", 84, color=GOLD, bold=True),
         button("quickMatchButton", "QuickMatchButton", band(0.67, 0.8, 0.1, 0.46), "Quick Match",
                [call("match", "SetTournamentMode", "Bool", boolArgument=False), call("match", "StartGame"),
-                call("menu", "SetActive", "Bool", boolArgument=False)]),
+                call("menu", "SetActive", "Bool", boolArgument=False), FLAGS_ON]),
+        # A new tournament first asks for the name of the player's side.
         button("tournamentButton", "TournamentButton", band(0.67, 0.8, 0.54, 0.9), "Tournament",
-               [call("match", "SetTournamentMode", "Bool", boolArgument=True), call("match", "StartGame"),
-                call("menu", "SetActive", "Bool", boolArgument=False)]),
+               [call("nameEntry", "Open")]),
         # Shown by the match controller while a tournament saved after a match can go on.
         button("continueButton", "ContinueTournamentButton", band(0.84, 0.95, 0.72, 0.97), "Continue tournament",
-               [call("match", "ContinueTournament"), call("menu", "SetActive", "Bool", boolArgument=False)], size=24),
+               [call("nameEntry", "ApplySavedName"), call("match", "ContinueTournament"),
+                call("menu", "SetActive", "Bool", boolArgument=False), FLAGS_ON], size=24),
         problem_text("problemText", band(0.67, 0.8, 0.54, 0.97)),
         team_row("battingRow", band(0.35, 0.63, 0.03, 0.97), "SetBattingTeamToThis", "Choose your team", "teamName", False),
         team_row("fieldingRow", band(0.04, 0.32, 0.03, 0.97), "SetFieldingTeamToThis", "Choose the opponent", "opposingTeamName", True),
@@ -584,7 +603,7 @@ overlays = [
               active=False), children=[text("scoreThisHitFace", "Face", rect((0, 0), (1, 1), (-4, 4), (-4, 4)), "", 130, color=GOLD,
                                             bold=True, comps=[{"type": "ShadowTextMesh", "shadowTarget": ref("scoreThisHit", "Text")}])]),
     ui("outOverlay", "OutOverlay", band(0.665, 0.835, 0.32, 0.68), [], [  # clear of the batter and his stumps
-        ui("outBack", "Back", full, [], nine("outBack", PANEL, 16, [1, 0.55, 0.5, 1])),
+        ui("outBack", "Back", full, [nine(PANEL, 16, [1, 0.55, 0.5, 1])]),
         text("outText", "Text", band(0.1, 0.9, 0.05, 0.95), "OUT!", 140, color=[1, 0.35, 0.3, 1], bold=True)], active=False),
     result_screen("winScreen", "Win", "You won!", "Well batted", [0.45, 1, 0.45, 1]),
     result_screen("lossScreen", "Loss", "You lost", "Better luck next time", [1, 0.5, 0.45, 1]),
@@ -597,9 +616,47 @@ pause = [
                          [call("pauseScreen", "SetActive", "Bool", boolArgument=False)], 44))], active=False),
 ]
 
+# Naming the player's side before a new tournament: the name is typed on a board in the field,
+# square to the camera and in the middle of the view; the screen's controls keep clear of it.
+NAME_D = 8.0                # from the camera
+NAME_W, NAME_H = 5.6, 1.5   # the board, world units: most of the narrowest view's width
+NAME_CORNER = 0.22
+
+def name_board():
+    pos = [round(CAM_POS[k] + fwd[k] * NAME_D, 4) for k in range(3)]
+    c = NAME_CORNER
+    # One bordered image stretched to the board; its corners keep `c` world units.
+    back = world("nameBoardBack", "Back", (0, 0, 0), [nine(PANEL, c)], rot=None, scale=(NAME_W, NAME_H, 1))
+    # In front of the board (local -z faces the camera); wraps itself to the board's width.
+    field = world("nameText", "NameText", (0, 0, -0.05), [
+        {"type": "TextMesh", "fontSize": 50, "characterSize": 0.1, "anchor": "MiddleCenter", "alignment": "Center",
+         "color": GOLD, "fontStyle": "Bold", "sortingOrder": 1},
+        {"type": "EditableTextMesh"},
+        {"type": "ConstrainedTextMesh", "targetWidth": round(NAME_W - 2 * c - 0.3, 3)}], rot=None)
+    # The caret, a bar the entry puts between the field's characters.
+    bar = world("nameCaret", "Caret", (0, 0, -0.06), [
+        {"type": "TextMesh", "fontSize": 50, "characterSize": 0.1, "anchor": "MiddleCenter", "color": WHITE,
+         "sortingOrder": 2}], rot=None)
+    return world("nameBoard", "NameBoard", pos, [], active=False, children=[back, field, bar], rot=CAM_ROT)
+
+name_screen = ui("nameScreen", "TeamNameScreen", full, [], [
+    panel("namePanel", "NamePanel", band(0.76, 0.95, 0.15, 0.85), [
+        text("nameTitle", "Title", band(0.45, 0.92, 0.05, 0.95), "Name your side", 56, color=GOLD, bold=True),
+        text("nameHint", "Hint", band(0.1, 0.45, 0.05, 0.95), "Type a name, then press Enter to play", 26, color=SOFT)],
+          corner=16),
+    button("nameBackButton", "NameBackButton", band(0.06, 0.2, 0.2, 0.45), "Back", [call("nameEntry", "Cancel")]),
+    button("namePlayButton", "NamePlayButton", band(0.06, 0.2, 0.55, 0.8), "Play", [call("nameEntry", "Confirm")]),
+], active=False)
+
+objs.append(name_board())
+objs.append({"id": "nameEntry", "name": "NameEntry", "components": [{"type": "TeamNameEntry",
+    "nameField": ref("nameText", "EditableTextMesh"), "fittedName": ref("nameText", "ConstrainedTextMesh"),
+    "nameScreen": ref("nameScreen"), "nameBoard": ref("nameBoard"), "menu": ref("menu"), "showOnPlay": ref("crowdFlags"),
+    "caret": ref("nameCaret", "TextMesh")}]})
+
 # The scoreboard comes after the batting card, so that its pause button stays on top of the card.
 canvas = ui("canvas", "Canvas", full, [{"type": "Canvas"}],
-            [swing, bat_order, scoreboard, between_pool, between_finals] + overlays + [press] + pause + [menu])
+            [swing, bat_order, scoreboard, between_pool, between_finals] + overlays + [press] + pause + [menu, name_screen])
 objs.append(canvas)
 
 # ---- layouts of their own for a small landscape window and an upright one ----

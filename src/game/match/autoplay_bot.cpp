@@ -136,6 +136,17 @@ void AutoplayBot::OnInput() {
     return;
   }
 
+  // A new tournament asks for the side's name first: the bot keeps the one offered.
+  if (GameObject* naming = GameObject::Find("TeamNameScreen");
+      naming && naming->activeInHierarchy()) {
+    int gap = static_cast<int>(std::ceil(0.3f / s_.dt));
+    if (frame - lastScreenPress_ >= gap) {
+      Press(static_cast<int>(KeyCode::Return));
+      lastScreenPress_ = frame;
+    }
+    return;
+  }
+
   const auto& ui = gm->uiInfo;
   bool result = Shown(ui.enableToShowWin) || Shown(ui.enableToShowLoss);
   if (result && !resultShown_) WriteCard(gm, Shown(ui.enableToShowWin));

@@ -41,6 +41,7 @@ struct State {
   Vector2 mouseDelta{0.0f, 0.0f};
   Vector2 scroll{0.0f, 0.0f};
   std::string text;
+  bool textInput = false;
 
   std::vector<Touch> touches;
   std::vector<TouchExtra> extra;  // parallel to touches
@@ -371,6 +372,22 @@ void Input::TouchCancel(int fingerId) {
 }
 
 void Input::AddText(const std::string& utf8) { S().text += utf8; }
+
+void Input::AddKeyText(KeyCode key) {
+  auto& s = S();
+  if (!s.textInput) return;
+  switch (key) {
+    case KeyCode::Backspace: s.text += '\b'; break;
+    case KeyCode::Return:
+    case KeyCode::KeypadEnter: s.text += '\n'; break;
+    case KeyCode::Tab: s.text += '\t'; break;
+    default: break;
+  }
+}
+
+void Input::StartTextInput() { S().textInput = true; }
+void Input::StopTextInput() { S().textInput = false; }
+bool Input::textInputActive() { return S().textInput; }
 
 void Input::ReleaseAll() {
   auto& s = S();

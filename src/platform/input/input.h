@@ -53,8 +53,15 @@ struct Input {
   /// second of frame time (snapping to 0 first when the direction reverses).
   static float GetAxis(const std::string& name);
 
-  /// Text typed this frame, UTF-8.
+  /// Text typed this frame, UTF-8, in order; Backspace types "\b", Return and Enter "\n" and Tab
+  /// "\t" while text input is on.
   static const std::string& inputString();
+
+  /// Text input: while on, a back end opens its input method or on-screen keyboard and the
+  /// editing keys type their control characters. Off at the start.
+  static void StartTextInput();
+  static void StopTextInput();
+  static bool textInputActive();
 
   static inline bool touchSupported = false;
   static inline bool mousePresent = true;
@@ -77,6 +84,9 @@ struct Input {
   static void TouchUp(int fingerId, Vector2 position);
   static void TouchCancel(int fingerId);
   static void AddText(const std::string& utf8);
+  /// A key went down (or repeated) while text input is on: adds the control character it types
+  /// (see inputString); other keys add nothing.
+  static void AddKeyText(KeyCode key);
   /// Lets go of every held key and button (a backend calls it when the window loses focus).
   static void ReleaseAll();
   /// Back to the start state: nothing held, no touches, defaults restored.

@@ -54,6 +54,14 @@ InputScript& InputScript::TypeAt(int frame, const std::string& text) {
   return At(frame, [text] { Input::AddText(text); });
 }
 
+InputScript& InputScript::TypeKeyAt(int frame, KeyCode key) {
+  At(frame, [key] {
+    Input::SetKeyState(key, true);
+    Input::AddKeyText(key);
+  });
+  return At(frame + 1, [key] { Input::SetKeyState(key, false); });
+}
+
 void InputScript::Apply(int frame) {
   // An action may schedule more; index rather than iterate.
   while (next_ < events_.size() && events_[next_].frame <= frame) {

@@ -22,6 +22,9 @@ struct InputScript {
   InputScript& ClickAt(int frame, Vector2 position, int button = 0);
   InputScript& MoveMouseAt(int frame, Vector2 position);
   InputScript& TypeAt(int frame, const std::string& text);
+  /// As PressAt, and the key also types what a keyboard types for it while text input is on
+  /// (Input::AddKeyText): Backspace, Return, Enter and Tab.
+  InputScript& TypeKeyAt(int frame, KeyCode key);
   /// Anything else, run at `frame`.
   InputScript& At(int frame, std::function<void()> action);
 

@@ -420,6 +420,7 @@ uint64_t FrameDrawer::ItemHash(uint64_t h, const ::DrawItem& item) const {
     h = MixValue(h, b.texture->width());
     h = MixValue(h, b.texture->height());
     h = MixValue(h, static_cast<int>(b.texture->filterMode));
+    h = MixValue(h, static_cast<int>(b.texture->wrapMode));
   }
   for (const Vertex& v : b.vertices) {
     for (float f : {v.pos.x, v.pos.y, v.uv.x, v.uv.y}) h = MixValue(h, Bits(f));
@@ -530,16 +531,129 @@ void FrameDrawer::DrawGeometry(const ::DrawBatch& b, size_t firstIndex) {
     tex = TextureFor(b.texture, b.material);
     if (tex < 0) return;  // an empty texture shows nothing
   }
-  vertices_.resize(b.vertices.size());
-  float h = static_cast<float>(height_);
-  for (size_t i = 0; i < b.vertices.size(); ++i) {
-    const Vertex& v = b.vertices[i];
-    vertices_[i] = {v.pos.x, h - v.pos.y, v.uv.x, 1.0f - v.uv.y, v.color};
+  const std::vector<::Vertex>* verts = &b.vertices;
+  const int* indices = b.indices.data() + firstIndex;
+  size_t count = (b.indices.size() - firstIndex) / 3 * 3;
+  if (b.texture && WrapTexture(b, firstIndex)) {
+    verts = &wrapped_;
+    indices = wrappedIndices_.data();
+    count = wrappedIndices_.size();
+    if (count == 0) return;
   }
-  device_.DrawTriangles(tex, b.blend, vertices_.data(), static_cast<int>(vertices_.size()),
-                        b.indices.data() + firstIndex,
-                        static_cast<int>((b.indices.size() - firstIndex) / 3 * 3));
+  vertices_.resize(verts->size());
+  float h = static_cast<float>(height_);
+  bool clamp = b.texture != nullptr;  // rounding may step past an edge, which devices refuse
+  for (size_t i = 0; i < verts->size(); ++i) {
+    const Vertex& v = (*verts)[i];
+    float u = v.uv.x, tv = v.uv.y;
+    if (clamp) u = std::clamp(u, 0.0f, 1.0f), tv = std::clamp(tv, 0.0f, 1.0f);
+    vertices_[i] = {v.pos.x, h - v.pos.y, u, 1.0f - tv, v.color};
+  }
+  device_.DrawTriangles(tex, b.blend, vertices_.data(), static_cast<int>(vertices_.size()), indices,
+                        static_cast<int>(count));
   ++stats_.drawCalls;
+}
+
+namespace {
+
+constexpr float kUvSlack = 1e-4f;  // rounding past an edge, not a repeat
+
+bool InTexture(const Vector2& uv) {
+  return uv.x >= -kUvSlack && uv.x <= 1 + kUvSlack && uv.y >= -kUvSlack && uv.y <= 1 + kUvSlack;
+}
+
+Vertex Lerp(const Vertex& a, const Vertex& b, float t) {
+  auto mix = [t](uint8_t x, uint8_t y) {
+    return static_cast<uint8_t>(std::lround(x + (static_cast<float>(y) - x) * t));
+  };
+  return {a.pos + (b.pos - a.pos) * t, a.uv + (b.uv - a.uv) * t,
+          Color32(mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b),
+                  mix(a.color.a, b.color.a))};
+}
+
+float Coord(const Vertex& v, int axis) { return axis == 0 ? v.uv.x : v.uv.y; }
+
+/// Cuts a convex polygon along the line where the texture coordinate `axis` equals `k`.
+void Cut(const std::vector<Vertex>& poly, int axis, float k, std::vector<Vertex>& below,
+         std::vector<Vertex>& above) {
+  below.clear();
+  above.clear();
+  for (size_t i = 0; i < poly.size(); ++i) {
+    const Vertex& a = poly[i];
+    const Vertex& b = poly[(i + 1) % poly.size()];
+    float ca = Coord(a, axis) - k, cb = Coord(b, axis) - k;
+    if (ca <= 0) below.push_back(a);
+    if (ca >= 0) above.push_back(a);
+    if ((ca < 0 && cb > 0) || (ca > 0 && cb < 0)) {
+      Vertex m = Lerp(a, b, ca / (ca - cb));
+      below.push_back(m);
+      above.push_back(m);
+    }
+  }
+  if (below.size() < 3) below.clear();
+  if (above.size() < 3) above.clear();
+}
+
+/// Splits a polygon into the parts that lie within one whole step of `axis` each.
+void Slice(const std::vector<Vertex>& poly, int axis, std::vector<std::vector<Vertex>>& out) {
+  float lo = Coord(poly[0], axis), hi = lo;
+  for (const Vertex& v : poly) lo = std::min(lo, Coord(v, axis)), hi = std::max(hi, Coord(v, axis));
+  // Far past the texture a repeat is a blur anyway: at most this many copies per triangle.
+  constexpr float kMaxRepeats = 64;
+  if (hi - lo > kMaxRepeats) {
+    out.push_back(poly);
+    return;
+  }
+  std::vector<Vertex> rest = poly, below, above;
+  for (float k = std::floor(lo + kUvSlack) + 1; k < hi - kUvSlack && !rest.empty(); ++k) {
+    Cut(rest, axis, k, below, above);
+    if (!below.empty()) out.push_back(below);
+    rest.swap(above);
+  }
+  if (!rest.empty()) out.push_back(rest);
+}
+
+}  // namespace
+
+bool FrameDrawer::WrapTexture(const ::DrawBatch& b, size_t firstIndex) {
+  size_t end = firstIndex + (b.indices.size() - firstIndex) / 3 * 3;
+  int n = static_cast<int>(b.vertices.size());
+  bool inside = true;
+  for (size_t i = firstIndex; i < end && inside; ++i) {
+    int k = b.indices[i];
+    inside = k < 0 || k >= n || InTexture(b.vertices[static_cast<size_t>(k)].uv);
+  }
+  if (inside) return false;
+  bool repeat = b.texture->wrapMode == TextureWrapMode::Repeat;
+  wrapped_.clear();
+  wrappedIndices_.clear();
+  std::vector<std::vector<Vertex>> strips, cells;
+  for (size_t i = firstIndex; i < end; i += 3) {
+    int t[3] = {b.indices[i], b.indices[i + 1], b.indices[i + 2]};
+    if (std::any_of(t, t + 3, [n](int k) { return k < 0 || k >= n; })) continue;
+    std::vector<Vertex> tri = {b.vertices[static_cast<size_t>(t[0])],
+                               b.vertices[static_cast<size_t>(t[1])],
+                               b.vertices[static_cast<size_t>(t[2])]};
+    strips.clear();
+    cells.clear();
+    Slice(tri, 0, strips);
+    for (const auto& s : strips) Slice(s, 1, cells);
+    for (auto& cell : cells) {
+      Vector2 mid(0, 0);
+      for (const Vertex& v : cell) mid += v.uv;
+      mid = mid * (1.0f / static_cast<float>(cell.size()));
+      Vector2 shift(std::floor(mid.x), std::floor(mid.y));
+      int base = static_cast<int>(wrapped_.size());
+      for (Vertex v : cell) {
+        if (repeat) v.uv = v.uv - shift;
+        v.uv = Vector2(std::clamp(v.uv.x, 0.0f, 1.0f), std::clamp(v.uv.y, 0.0f, 1.0f));
+        wrapped_.push_back(v);
+      }
+      for (int k = 1; k + 1 < static_cast<int>(cell.size()); ++k)
+        wrappedIndices_.insert(wrappedIndices_.end(), {base, base + k, base + k + 1});
+    }
+  }
+  return true;
 }
 
 void FrameDrawer::Fill(const Rect& r, Color32 c) {

@@ -124,6 +124,10 @@ class FrameDrawer {
   static constexpr int kFrameLayer = 0, kBaseLayer = 1;
   void DrawEntry(const ::DrawItem& item, size_t firstIndex = 0);
   void DrawGeometry(const ::DrawBatch& batch, size_t firstIndex);
+  /// Devices take texture coordinates in 0..1 only: triangles reaching past are cut along the
+  /// texture's edges and each part moved into the texture (Repeat) or onto its edge (Clamp).
+  /// False when every coordinate lies inside already.
+  bool WrapTexture(const ::DrawBatch& batch, size_t firstIndex);
   /// Where drawing starts when something hides all before it: the ui item and the first index
   /// of its covering quad; false when nothing covers the output.
   bool FindCover(const RenderList& list, size_t& item, size_t& firstIndex);
@@ -147,6 +151,8 @@ class FrameDrawer {
   std::map<TextKey, TextEntry> texts_;
   std::map<LayoutKey, LayoutEntry> layouts_;
   std::vector<DeviceVertex> vertices_;
+  std::vector<::Vertex> wrapped_;
+  std::vector<int> wrappedIndices_;
   std::vector<uint8_t> upload_;
   std::vector<const Texture2D*> uploaded_;
   std::vector<Op> ops_;

@@ -49,6 +49,16 @@ void RectCorners(const Rect& r, Vector2 out[4]) {
   out[3] = Vector2(r.x + r.width, r.y);
 }
 
+Vector2 MeshUV(const Vector2& uv, const Material* m) {
+  if (!m) return uv;
+  Vector2 offset = m->GetTextureOffset("_MainTex"), scale = m->GetTextureScale("_MainTex");
+  return Vector2(uv.x * scale.x + offset.x, uv.y * scale.y + offset.y);
+}
+
+bool FacesViewer(const Vector2& a, const Vector2& b, const Vector2& c) {
+  return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) < 0;
+}
+
 }  // namespace render_detail
 
 namespace {
@@ -56,9 +66,11 @@ using namespace render_detail;
 
 // Fills the screen-space UI; installed by the ui layer.
 RenderList::UiBuilder uiBuilder = nullptr;
+RenderList::UiRootTest uiRootTest = nullptr;
 
 void CollectRenderers(GameObject* go, std::vector<Renderer*>& out) {
   if (!go->activeInHierarchy() || go->IsDestroying()) return;
+  if (uiRootTest && uiRootTest(go)) return;
   for (auto& c : go->components())
     if (auto* r = dynamic_cast<Renderer*>(c.get()); r && !r->IsDestroying()) out.push_back(r);
   for (Transform* ch : go->transform()->children()) CollectRenderers(ch->gameObject(), out);
@@ -139,11 +151,6 @@ bool MeshItem(const View& view, const MeshRenderer* mr, DrawItem& item, Vector3&
   const Mesh* mesh = f ? f->sharedMesh.get() : nullptr;
   if (!mesh || mesh->vertices.empty()) return false;
   const Material* m = mr->sharedMaterial.get();
-  Vector2 offset(0, 0), scale(1, 1);
-  if (m) {
-    offset = m->GetTextureOffset("_MainTex");
-    scale = m->GetTextureScale("_MainTex");
-  }
   Color tint = Tint(m);
   const Transform* t = mr->transform();
   size_t n = mesh->vertices.size();
@@ -159,9 +166,7 @@ bool MeshItem(const View& view, const MeshRenderer* mr, DrawItem& item, Vector3&
     world.Encapsulate(w);
     Vector3 s = view.proj.WorldToScreenPoint(w);
     ok[i] = view.InClip(s.z);
-    Vector2 uv =
-        hasUv ? Vector2(mesh->uv[i].x * scale.x + offset.x, mesh->uv[i].y * scale.y + offset.y)
-              : Vector2(0, 0);
+    Vector2 uv = hasUv ? MeshUV(mesh->uv[i], m) : Vector2(0, 0);
     Color c = hasColors ? Color(mesh->colors[i]) : Color(1, 1, 1, 1);
     b.vertices.push_back({Vector2(s.x, s.y), uv, Color32(Mul(c, tint))});
   }
@@ -173,6 +178,7 @@ bool MeshItem(const View& view, const MeshRenderer* mr, DrawItem& item, Vector3&
     if (a < 0 || c < 0 || d < 0 || static_cast<size_t>(std::max({a, c, d})) >= n)
       continue;  // bad index
     if (!ok[a] || !ok[c] || !ok[d]) continue;
+    if (!FacesViewer(b.vertices[a].pos, b.vertices[c].pos, b.vertices[d].pos)) continue;
     b.indices.insert(b.indices.end(), {a, c, d});
     for (int k : {a, c, d}) {
       if (box)
@@ -288,6 +294,7 @@ RenderList RenderList::Build() {
 }
 
 void RenderList::SetUiBuilder(UiBuilder build) { uiBuilder = build; }
+void RenderList::SetUiRootTest(UiRootTest test) { uiRootTest = test; }
 
 namespace {
 void Merge(std::vector<DrawItem>& items) {

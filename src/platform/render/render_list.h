@@ -17,6 +17,8 @@
 class Texture2D;
 class Material;
 class Object;
+class GameObject;
+class Mesh;
 
 struct Vertex {
   Vector2 pos;
@@ -87,6 +89,10 @@ struct RenderList {
   /// Fills `ui` back to front; the ui layer installs it (without one the list has no UI).
   using UiBuilder = void (*)(std::vector<DrawItem>& ui);
   static void SetUiBuilder(UiBuilder build);
+  /// Tells whether an object roots a screen-space UI tree (the ui layer installs it): cameras
+  /// leave such trees to the UI, which draws their renderers in its own order.
+  using UiRootTest = bool (*)(const GameObject* go);
+  static void SetUiRootTest(UiRootTest test);
 
   /// Sorting layer names in drawing order; unknown names sort as the first.
   static std::vector<std::string> sortingLayers;
@@ -104,4 +110,8 @@ const Texture2D* MainTexture(const Material* m);
 void AddQuad(DrawBatch& b, const Vector2 pos[4], const Vector2 uv[4], Color32 color);
 /// Corners in the order bottom-left, top-left, top-right, bottom-right.
 void RectCorners(const Rect& r, Vector2 out[4]);
+/// A mesh vertex's texture coordinates under the material's main texture scale and offset.
+Vector2 MeshUV(const Vector2& uv, const Material* m);
+/// Meshes show their front faces only: triangles clockwise on the screen (y up).
+bool FacesViewer(const Vector2& a, const Vector2& b, const Vector2& c);
 }  // namespace render_detail

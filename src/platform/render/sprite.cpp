@@ -17,6 +17,12 @@ Rect Sprite::uvRect() const {
   return Rect(rect.x / w, rect.y / h, rect.width / w, rect.height / h);
 }
 
+Rect Sprite::borderFractions() const {
+  float w = rect.width, h = rect.height;
+  return Rect(w > 0 ? border.x / w : 0, h > 0 ? border.y / h : 0, w > 0 ? border.z / w : 0,
+              h > 0 ? border.w / h : 0);
+}
+
 Sprite* Sprite::Create(Texture2D* texture, Rect rect, Vector2 pivotNormalized,
                        float pixelsPerUnit) {
   auto* s = new Sprite();
@@ -33,4 +39,5 @@ VLM_REGISTER(Sprite, Object)
     .Field("texture", &Sprite::texture)
     .Field("rect", &Sprite::rect)
     .Field("pivot", &Sprite::pivot)
-    .Field("pixelsPerUnit", &Sprite::pixelsPerUnit);
+    .Field("pixelsPerUnit", &Sprite::pixelsPerUnit)
+    .Field("border", &Sprite::border);

@@ -4,23 +4,26 @@
 
 #include "platform/core/game_object.h"
 #include "platform/reflect/reflect.h"
+#include "platform/render/font_metrics.h"
 
 namespace {
-// Characters (UTF-8 code points) of the longest line, and the number of lines.
-void Measure(const std::string& s, int& longest, int& lines) {
+// Width of the longest line in glyph heights, and the number of lines.
+void Measure(const std::string& s, FontStyle style, float& longest, int& lines) {
   longest = 0;
   lines = 1;
-  int cur = 0;
-  for (unsigned char c : s) {
-    if (c == '\n') {
-      longest = std::max(longest, cur);
-      cur = 0;
-      ++lines;
-    } else if ((c & 0xC0) != 0x80) {
-      ++cur;
-    }
+  if (s.find('\n') == std::string::npos) {  // the common case, without a copy
+    longest = FontMetrics::LineWidthInGlyphs(s, style);
+    return;
   }
-  longest = std::max(longest, cur);
+  size_t start = 0;
+  for (;;) {
+    size_t end = s.find('\n', start);
+    std::string line = s.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    longest = std::max(longest, FontMetrics::LineWidthInGlyphs(line, style));
+    if (end == std::string::npos) break;
+    start = end + 1;
+    ++lines;
+  }
 }
 }  // namespace
 
@@ -29,10 +32,11 @@ float TextMesh::lineHeight() const {
 }
 
 Rect TextMesh::LocalRect() const {
-  int longest, lines;
-  Measure(text, longest, lines);
+  float longest;
+  int lines;
+  Measure(text, fontStyle, longest, lines);
   float glyphHeight = characterSize * effectiveFontSize() / 10.0f;
-  float w = longest * 0.5f * glyphHeight;
+  float w = longest * glyphHeight;
   float h = glyphHeight + (lines - 1) * lineHeight();
   if (text.empty()) h = 0;
   return Rect(-AnchorX(anchor) * w, -AnchorY(anchor) * h, w, h);

@@ -2,9 +2,10 @@
 // TextMesh: text drawn in the world, facing along the object's +z like a sprite.
 //
 // Glyph model used for bounds and layout (the backend rasterises the real glyphs inside the
-// box): a line is characterSize * fontSize / 10 world units high (fontSize 0 means 13) times
-// lineSpacing between lines, and every character is half a line high wide. The box is placed
-// so that `anchor` sits at the object's origin.
+// box): a glyph is characterSize * fontSize / 10 world units high (fontSize 0 means 13), lines
+// are that times lineSpacing apart, and a line is as wide as FontMetrics measures it (half a
+// glyph height per character without a back end's font). The box is placed so that `anchor`
+// sits at the object's origin.
 #include <string>
 
 #include "platform/core/math/color.h"

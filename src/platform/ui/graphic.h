@@ -36,7 +36,7 @@ class Image : public Graphic {
   VLM_ENUM(FillMethod, Horizontal, Vertical, Radial90, Radial180, Radial360);
 
   Ref<Sprite> sprite;
-  /// Drawn as Simple unless Filled (slicing and tiling need sprite borders, which are not kept).
+  /// Drawn as Simple unless Filled (sliced panels are drawn by a NinesliceMeshRenderer).
   Type type = Type::Simple;
   bool preserveAspect = false;
   FillMethod fillMethod = FillMethod::Horizontal;

@@ -1,17 +1,63 @@
-// The screen-space UI's part of the render list: Images and Texts in drawing order.
+// The screen-space UI's part of the render list: Images, Texts and meshes in drawing order.
+#include <algorithm>
+
 #include "platform/core/game_object.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh.h"
 #include "platform/render/render_list.h"
+#include "platform/render/renderer.h"
 #include "platform/render/sprite.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
 
 namespace {
 using namespace render_detail;
 
+// A mesh on a UI element spans its rectangle: local -0.5..0.5 in x and y covers it.
+bool UiMeshItem(const MeshRenderer* mr, DrawItem& item) {
+  const auto* rt = dynamic_cast<const RectTransform*>(mr->transform());
+  const MeshFilter* f = mr->GetComponent<MeshFilter>();
+  const Mesh* mesh = f ? f->sharedMesh.get() : nullptr;
+  if (!rt || !mesh || mesh->vertices.empty()) return false;
+  Rect r = rt->rect();
+  RectTransform::ScreenMap map = rt->GetScreenMap();
+  const Material* m = mr->sharedMaterial.get();
+  Color tint = Tint(m);
+  size_t n = mesh->vertices.size();
+  bool hasUv = mesh->uv.size() == n, hasColors = mesh->colors.size() == n;
+  DrawBatch& b = item.batch;
+  b.texture = MainTexture(m);
+  b.material = m;
+  b.vertices.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
+    const Vector3& p = mesh->vertices[i];
+    Vector2 pos = map.Apply(Vector2(r.x + (p.x + 0.5f) * r.width, r.y + (p.y + 0.5f) * r.height));
+    Vector2 uv = hasUv ? MeshUV(mesh->uv[i], m) : Vector2(0, 0);
+    Color c = hasColors ? mesh->colors[i] : Color(1, 1, 1, 1);
+    b.vertices.push_back({pos, uv, Color32(Mul(c, tint))});
+  }
+  const auto& tri = mesh->triangles;
+  for (size_t i = 0; i + 2 < tri.size(); i += 3) {
+    int a = tri[i], c = tri[i + 1], d = tri[i + 2];
+    if (a < 0 || c < 0 || d < 0 || static_cast<size_t>(std::max({a, c, d})) >= n) continue;
+    if (!FacesViewer(b.vertices[a].pos, b.vertices[c].pos, b.vertices[d].pos)) continue;
+    b.indices.insert(b.indices.end(), {a, c, d});
+  }
+  return !b.indices.empty();
+}
+
 void BuildUi(std::vector<DrawItem>& out) {
   for (GameObject* go : UI::DrawOrder()) {
     for (auto& c : go->components()) {
+      if (auto* mr = dynamic_cast<MeshRenderer*>(c.get())) {
+        if (!mr->enabled() || mr->IsDestroying()) continue;
+        DrawItem item;
+        item.source = mr;
+        if (UiMeshItem(mr, item)) out.push_back(std::move(item));
+        continue;
+      }
       auto* g = dynamic_cast<Graphic*>(c.get());
       if (!g || !g->enabled() || g->IsDestroying()) continue;
       const Material* m = g->material.get();
@@ -54,6 +100,11 @@ void BuildUi(std::vector<DrawItem>& out) {
 
 [[maybe_unused]] const bool kBuilderSet = [] {
   RenderList::SetUiBuilder(&BuildUi);
+  // Renderers under a canvas are drawn with it, not by the cameras.
+  RenderList::SetUiRootTest([](const GameObject* go) {
+    const Canvas* c = go->GetComponent<Canvas>();
+    return c && c->enabled();
+  });
   return true;
 }();
 

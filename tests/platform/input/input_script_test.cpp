@@ -62,6 +62,21 @@ TEST_F(InputScriptTest, SkippedFramesAreFedLateInOrder) {
   EXPECT_EQ(Input::inputString(), "");
 }
 
+TEST_F(InputScriptTest, TypedKeysPressAndTypeWhileTextInputIsOn) {
+  auto probe = [] {
+    return Keys(KeyCode::Backspace) + Keys(KeyCode::Return) + Input::inputString() + "|";
+  };
+  InputScript script;
+  script.TypeKeyAt(1, KeyCode::Backspace).TypeAt(2, "a").TypeKeyAt(2, KeyCode::Return);
+  Input::StartTextInput();
+  EXPECT_EQ(Run(script, 3, probe), "..|D.\b|UDa\n|.U|");
+
+  Input::Reset();  // text input off: the same keys only press
+  InputScript off;
+  off.TypeKeyAt(1, KeyCode::Backspace);
+  EXPECT_EQ(Run(off, 2, probe), "..|D.|U.|");
+}
+
 TEST_F(InputScriptTest, TouchClickAndTypeLandOnTheirFrames) {
   InputScript script;
   script.TouchAt(1, Vector2(50.0f, 60.0f)).ClickAt(4, Vector2(300.0f, 200.0f), 1).TypeAt(5, "ok");

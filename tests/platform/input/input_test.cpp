@@ -355,6 +355,20 @@ TEST_F(InputTest, TypedTextLastsOneFrame) {
   EXPECT_EQ(Input::inputString(), "");
 }
 
+TEST_F(InputTest, EditingKeysTypeOnlyWhileTextInputIsOn) {
+  Frame();
+  EXPECT_FALSE(Input::textInputActive());
+  for (KeyCode k : {KeyCode::Backspace, KeyCode::Return, KeyCode::Tab}) Input::AddKeyText(k);
+  EXPECT_EQ(Input::inputString(), "");
+  Input::StartTextInput();
+  for (KeyCode k : {KeyCode::A, KeyCode::Backspace, KeyCode::Delete, KeyCode::Return,
+                    KeyCode::KeypadEnter, KeyCode::Tab, KeyCode::Escape})
+    Input::AddKeyText(k);
+  EXPECT_EQ(Input::inputString(), "\b\n\n\t");
+  Input::Reset();
+  EXPECT_FALSE(Input::textInputActive());
+}
+
 TEST_F(InputTest, ReleaseAllAndReset) {
   Frame();
   Input::SetKeyState(KeyCode::A, true);

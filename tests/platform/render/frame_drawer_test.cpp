@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -419,5 +421,47 @@ TEST_F(FrameDrawerTest, WhatAnOpaquePanelOverTheScreenHidesIsNotDrawn) {
     device.draws.clear();
     drawer.Draw(list);
     EXPECT_EQ(device.draws.size(), 5u);
+  }
+}
+
+TEST_F(FrameDrawerTest, TexturesRepeatOrClampPastTheirEdgesWithinWhatDevicesTake) {
+  // A quad over device x 0..100 whose coordinates run u 0.5..2.5 and v -0.25..0.75 (scrolled
+  // and tiled by its material): the device gets pieces in 0..1 that map as the quad did.
+  for (TextureWrapMode mode : {TextureWrapMode::Repeat, TextureWrapMode::Clamp}) {
+    SCOPED_TRACE(mode == TextureWrapMode::Repeat ? "repeat" : "clamp");
+    Texture2D* tex = Texture2D::Create(4, 4);
+    tex->wrapMode = mode;
+    RenderList list;
+    list.screenWidth = 200;
+    list.screenHeight = 100;
+    DrawItem q = Quad(tex, nullptr, Rect(0, 0, 100, 100));
+    for (Vertex& v : q.batch.vertices) v.uv = Vector2(0.5f + 2 * v.uv.x, v.uv.y - 0.25f);
+    list.ui.push_back(q);
+    device.draws.clear();
+    FrameDrawer drawer(device);
+    drawer.Draw(list);
+    ASSERT_EQ(device.draws.size(), 1u);
+    const auto& d = device.draws[0];
+    ASSERT_EQ(d.indices.size() % 3, 0u);
+    float area = 0;
+    for (size_t i = 0; i < d.indices.size(); i += 3) {
+      const DeviceVertex* t[3] = {&d.vertices[d.indices[i]], &d.vertices[d.indices[i + 1]],
+                                  &d.vertices[d.indices[i + 2]]};
+      float cx = 0, cy = 0, cu = 0, cv = 0;
+      for (const DeviceVertex* v : t) {
+        EXPECT_TRUE(v->u >= 0 && v->u <= 1 && v->v >= 0 && v->v <= 1);
+        cx += v->x / 3, cy += v->y / 3, cu += v->u / 3, cv += v->v / 3;
+      }
+      area += std::fabs((t[1]->x - t[0]->x) * (t[2]->y - t[0]->y) -
+                        (t[1]->y - t[0]->y) * (t[2]->x - t[0]->x)) /
+              2;
+      // Where the quad had (u, v) at the centre of this piece.
+      float u = 0.5f + 2 * cx / 100, v = -0.25f + (100 - cy) / 100;
+      float wantU = mode == TextureWrapMode::Repeat ? u - std::floor(u) : std::clamp(u, 0.f, 1.f);
+      float wantV = mode == TextureWrapMode::Repeat ? v - std::floor(v) : std::clamp(v, 0.f, 1.f);
+      EXPECT_NEAR(cu, wantU, 1e-3f);
+      EXPECT_NEAR(1 - cv, wantV, 1e-3f);  // device rows run from the top
+    }
+    EXPECT_NEAR(area, 100 * 100, 0.5f);  // no gap, no overlap
   }
 }

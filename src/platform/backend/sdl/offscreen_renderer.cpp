@@ -49,6 +49,7 @@ bool OffscreenRenderer::ok() const { return impl_ && impl_->drawer; }
 
 FrameDrawer& OffscreenRenderer::drawer() { return *impl_->drawer; }
 RenderDevice& OffscreenRenderer::device() { return *impl_->device; }
+FontMetrics& OffscreenRenderer::deviceMetrics() { return *impl_->device; }
 
 Bitmap OffscreenRenderer::Draw(const RenderList& list) {
   if (!ok()) return Bitmap();
@@ -66,11 +67,15 @@ Bitmap OffscreenRenderer::Capture() {
   return Draw(list);
 }
 
+// Text meshes measure with the font they are drawn in; a resize makes a new device.
 OffscreenBackend::OffscreenBackend(int width, int height)
-    : HeadlessBackend(width, height), renderer(width, height) {}
+    : HeadlessBackend(width, height), renderer(width, height) {
+  if (renderer.ok()) FontMetrics::Install(&renderer.deviceMetrics());
+}
 
 void OffscreenBackend::Render() {
   if (!captureNextFrame) return;
   captureNextFrame = false;
   capture = renderer.Capture();
+  if (renderer.ok()) FontMetrics::Install(&renderer.deviceMetrics());
 }

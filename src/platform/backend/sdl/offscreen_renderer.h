@@ -8,6 +8,7 @@
 #include "platform/render/render_list.h"
 #include "platform/services/image_codec.h"
 
+class FontMetrics;
 class SdlRenderDevice;
 
 class OffscreenRenderer {
@@ -33,6 +34,8 @@ class OffscreenRenderer {
   /// Valid while ok(); replaced by Resize.
   FrameDrawer& drawer();
   RenderDevice& device();
+  /// The device's text measurer (valid while ok()).
+  FontMetrics& deviceMetrics();
 
  private:
   struct Impl;

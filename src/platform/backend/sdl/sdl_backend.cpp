@@ -127,7 +127,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlWindowOptions& o, std::s
   m.device = std::make_unique<SdlRenderDevice>(m.renderer);
   m.drawer = std::make_unique<FrameDrawer>(*m.device);
   m.drawer->drawDebugLines = o.debugLines;
-  SDL_StartTextInput();
+  FontMetrics::Install(m.device.get());  // text meshes measure with the font they are drawn in
+  // SDL starts with text input on; it follows Input's state from the first poll.
+  SDL_StopTextInput();
 
   float ddpi = 0;
   if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(m.window), &ddpi, nullptr, nullptr) == 0 &&
@@ -169,6 +171,12 @@ bool SdlBackend::QuitRequested() const { return Application::quitRequested(); }
 void SdlBackend::PollInput() {
   Impl& m = *impl_;
   m.UpdateSize();  // positions below are converted with the current size
+  if (Input::textInputActive() != (SDL_IsTextInputActive() == SDL_TRUE)) {
+    if (Input::textInputActive())
+      SDL_StartTextInput();
+    else
+      SDL_StopTextInput();
+  }
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -180,14 +188,17 @@ void SdlBackend::PollInput() {
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
-        if (e.key.repeat) break;
         KeyCode k = KeyFromSdl(e.key.keysym.sym);
+        if (e.type == SDL_KEYDOWN) Input::AddKeyText(k);  // repeats too: held Backspace erases on
+        if (e.key.repeat) break;
         bool down = e.type == SDL_KEYDOWN;
         if (k == KeyCode::F11 && down) Screen::SetFullScreen(!Screen::fullScreen());
         if (k != KeyCode::None) Input::SetKeyState(k, down);
         break;
       }
-      case SDL_TEXTINPUT: Input::AddText(e.text.text); break;
+      case SDL_TEXTINPUT:
+        if (Input::textInputActive()) Input::AddText(e.text.text);  // not one queued before off
+        break;
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         Input::SetMousePosition(m.MouseToScreen(e.motion.x, e.motion.y));

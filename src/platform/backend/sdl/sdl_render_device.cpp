@@ -31,10 +31,23 @@ struct RectQuad {
 // Projected corners of a quad square to the camera differ by rounding only.
 bool Near(float a, float b) { return std::fabs(a - b) < 0.05f; }
 
-// The four corners of a quad given as (a, b, c, a, c, d); false for anything else.
+// The four corners of two triangles that share an edge, as (a, b, c) and (a, c, d) with the
+// shared edge a-c, whatever order and winding the two were given in; false for anything else.
 bool QuadCorners(const int* q, int n, int (&ids)[4]) {
-  if (q[3] != q[0] || q[4] != q[2]) return false;
-  ids[0] = q[0], ids[1] = q[1], ids[2] = q[2], ids[3] = q[5];
+  int shared[2], count = 0, own = -1;
+  for (int i = 3; i < 6; ++i) {
+    bool in = q[i] == q[0] || q[i] == q[1] || q[i] == q[2];
+    if (in && count < 2)
+      shared[count++] = q[i];
+    else if (!in)
+      own = q[i];
+  }
+  if (count != 2 || own < 0 || shared[0] == shared[1]) return false;
+  int other = -1;
+  for (int i = 0; i < 3; ++i)
+    if (q[i] != shared[0] && q[i] != shared[1]) other = q[i];
+  if (other < 0 || other == own) return false;
+  ids[0] = shared[0], ids[1] = other, ids[2] = shared[1], ids[3] = own;
   return std::all_of(ids, ids + 4, [n](int i) { return i >= 0 && i < n; });
 }
 
@@ -64,6 +77,8 @@ bool AsRect(const DeviceVertex* v, int n, const int* q, int tw, int th, RectQuad
     if (v[i].u != uAt[right] || v[i].v != vAt[bottom]) return false;
   }
   if (!(seen[0][0] && seen[0][1] && seen[1][0] && seen[1][1])) return false;
+  // The shared edge must be a diagonal: two triangles on one side overlap and leave a gap.
+  if (Near(v[ids[0]].x, v[ids[2]].x) || Near(v[ids[0]].y, v[ids[2]].y)) return false;
   if (tw > 0) {
     float sx0 = std::min(uAt[0], uAt[1]) * tw, sx1 = std::max(uAt[0], uAt[1]) * tw;
     float sy0 = std::min(vAt[0], vAt[1]) * th, sy1 = std::max(vAt[0], vAt[1]) * th;
@@ -154,6 +169,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : impl_(std::make_uniqu
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
+  FontMetrics::Uninstall(this);
   impl_->prepared.Clear();
   for (int i = 0; i < kLayers; ++i) DropLayer(i);
   for (SDL_Texture* t : impl_->textures)
@@ -510,6 +526,14 @@ int SdlRenderDevice::TextWidth(const std::string& utf8, int size, FontStyle styl
   int w = 0, h = 0;
   if (!f || TTF_SizeUTF8(f, utf8.c_str(), &w, &h) != 0) return 0;
   return w;
+}
+
+int SdlRenderDevice::LineWidth(const std::string& utf8, int size, FontStyle style) {
+  if (impl_->Font(size, style)) return TextWidth(utf8, size, style);
+  // No font: the fixed-width model, so that text still has a size.
+  int n = 0;
+  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+  return static_cast<int>(std::lround(n * size * FontMetrics::kFixedWidth));
 }
 
 int SdlRenderDevice::LineHeight(int size, FontStyle style) {

@@ -4,11 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/font_metrics.h"
 #include "platform/render/render_device.h"
 
 struct SDL_Renderer;
 
-class SdlRenderDevice : public RenderDevice {
+/// Also measures text with its fonts (TTF_SizeUTF8); never left installed past its life.
+class SdlRenderDevice : public RenderDevice, public FontMetrics {
  public:
   explicit SdlRenderDevice(SDL_Renderer* renderer);
   ~SdlRenderDevice() override;
@@ -35,6 +37,7 @@ class SdlRenderDevice : public RenderDevice {
   void Present() override;
   int TextWidth(const std::string& utf8, int pixelSize, FontStyle style) override;
   int LineHeight(int pixelSize, FontStyle style) override;
+  int LineWidth(const std::string& utf8, int pixelSize, FontStyle style) override;
   bool RasterizeText(const std::string& utf8, int pixelSize, FontStyle style, Bitmap& out) override;
 
   int liveTextures() const;

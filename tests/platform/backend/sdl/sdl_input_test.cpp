@@ -48,6 +48,7 @@ TEST_F(SdlInputTest, KeysGoDownAndUp) {
 }
 
 TEST_F(SdlInputTest, MouseButtonsPositionWheelAndText) {
+  Input::StartTextInput();  // typed text arrives only while something wants it
   SdlEvents::MouseMove(100, 50);
   Step();
   // Window y down from the top becomes y up from the bottom.
@@ -111,6 +112,33 @@ TEST_F(SdlInputTest, F11TogglesFullScreenAndClosingQuits) {
   EXPECT_TRUE(Application::quitRequested());
   EXPECT_TRUE(backend->QuitRequested());
   Application::ResetState();
+}
+
+TEST_F(SdlInputTest, TypedTextOnlyWhileTextInputIsOn) {
+  Step();
+  SdlEvents::Text("x");
+  SdlEvents::Key(KeyCode::Backspace, true);
+  Step();
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Backspace));
+  EXPECT_EQ(Input::inputString(), "");
+
+  Input::StartTextInput();
+  SdlEvents::Key(KeyCode::Backspace, false);
+  Step();  // the window's text input follows at the start of the poll
+  SdlEvents::Text("\xC3\xA9");
+  SdlEvents::Key(KeyCode::Backspace, true);
+  SdlEvents::Key(KeyCode::A, true);
+  SdlEvents::Key(KeyCode::Return, true);
+  Step();
+  EXPECT_EQ(Input::inputString(), "\xC3\xA9\b\n");
+
+  Input::StopTextInput();
+  SdlEvents::Key(KeyCode::Backspace, false);
+  Step();
+  SdlEvents::Text("y");
+  SdlEvents::Key(KeyCode::Backspace, true);
+  Step();
+  EXPECT_EQ(Input::inputString(), "");
 }
 
 TEST_F(SdlInputTest, WindowCaptureHoldsTheDrawnFrame) {

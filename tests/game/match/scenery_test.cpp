@@ -1,0 +1,62 @@
+// The match scene's panels and flags: each panel a mesh of one bordered image, and flags that
+// wave once play starts, on a copy of their material.
+#include <gtest/gtest.h>
+
+#include "framework/animation/animated_uv.h"
+#include "framework/render/nineslice_mesh_renderer.h"
+#include "match_scene_fixture.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/render_list.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sprite.h"
+#include "platform/ui/button.h"
+
+class ScenerySceneTest : public MatchSceneTest {};
+
+TEST_F(ScenerySceneTest, PanelsAndButtonsAreNineSliceMeshesOfOneBorderedImage) {
+  Step();
+  int panels = 0;
+  RenderList list = RenderList::Build();
+  for (const char* name : {"MenuPanel", "QuickMatchButton", "TournamentButton"}) {
+    SCOPED_TRACE(name);
+    GameObject* go = GameObject::Find(name);
+    ASSERT_NE(go, nullptr);
+    auto* n = go->GetComponentInChildren<NinesliceMeshRenderer>();
+    ASSERT_NE(n, nullptr);
+    const Sprite* s = n->sprite.get();
+    ASSERT_NE(s, nullptr);
+    EXPECT_GT(s->border.x, 0);
+    EXPECT_GT(n->border.x, 0);
+    // Drawn by the UI: its front faces, nine cells.
+    const MeshRenderer* mr = n->GetComponent<MeshRenderer>();
+    for (const DrawItem& d : list.ui)
+      if (d.source == mr) {
+        ++panels;
+        EXPECT_EQ(d.batch.indices.size(), 54u);
+        EXPECT_EQ(d.batch.texture, s->texture.get());
+      }
+  }
+  EXPECT_EQ(panels, 3);
+}
+
+TEST_F(ScenerySceneTest, FlagsWaveOncePlayStartsOnTheirOwnMaterial) {
+  GameObject* field = GameObject::Find("FieldBackdrop");
+  ASSERT_NE(field, nullptr);
+  Transform* t = field->transform()->Find("CrowdFlags");  // inactive: not found by name alone
+  ASSERT_NE(t, nullptr);
+  GameObject* flags = t->gameObject();
+  EXPECT_FALSE(flags->activeSelf());
+  auto* mr = flags->GetComponent<MeshRenderer>();
+  Material* asset = mr->sharedMaterial.get();
+  ASSERT_NE(asset, nullptr);
+  GameObject::Find("QuickMatchButton")->GetComponent<Button>()->Click();
+  Step(2);
+  ASSERT_TRUE(flags->activeInHierarchy());
+  Material* own = mr->sharedMaterial.get();
+  EXPECT_NE(own, asset);
+  float before = own->mainTextureOffset.x;
+  Step(30);
+  EXPECT_NE(own->mainTextureOffset.x, before);
+  EXPECT_EQ(asset->mainTextureOffset.x, 0);
+}
