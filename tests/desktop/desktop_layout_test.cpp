@@ -1,10 +1,12 @@
 // The match scene's screens at the window sizes players use: a landscape window, a phone held
 // upright and a small window. Words stay readable (14 px or more after best fit), inside their
 // boxes and clear of each other; the fielders stay in view; the pause button stays on top of
-// the batting card, and a press on it only pauses.
+// the batting card, and a press on it only pauses. On a screen twice as large (high-DPI) the
+// whole interface, words included, is drawn twice as large.
 #ifdef CRICKET_HAVE_SDL
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -408,6 +410,57 @@ TEST_F(DesktopLayoutTest, PauseButtonOverTheCardPausesOnly) {
     Step(3);
     EXPECT_FALSE(CardShown());
   }
+}
+
+// Each pair: a size the layout is made for and the same screen at twice the pixels each way.
+TEST_F(DesktopLayoutTest, WordsGrowWithTheWindowAsTheButtonsDo) {
+  struct Drawn {
+    std::map<const Component*, DrawnText> texts;
+    std::map<const Button*, Rect> buttons;
+  };
+  auto draw = [&](const WindowSize& s) {
+    Resize(s);
+    Drawn d;
+    for (const DrawnText& t : LaidOutTexts()) d.texts[t.source] = t;
+    for (Button* b : GameObject::Find("Canvas")->GetComponentsInChildren<Button>())
+      if (b->gameObject()->activeInHierarchy())
+        d.buttons[b] = b->gameObject()->GetComponent<Graphic>()->ScreenRect();
+    return d;
+  };
+  const WindowSize pairs[][2] = {{{1280, 720, "wide"}, {2560, 1440, "wide, twice"}},
+                                 {{720, 1280, "portrait"}, {1440, 2560, "portrait, twice"}}};
+  auto expectTwice = [&](const char* screen) {
+    for (const auto& pair : pairs) {
+      SCOPED_TRACE(std::string(screen) + " " + pair[0].name);
+      Drawn one = draw(pair[0]), two = draw(pair[1]);
+      ASSERT_FALSE(one.texts.empty());
+      ASSERT_EQ(one.texts.size(), two.texts.size());
+      for (const auto& [source, a] : one.texts) {
+        SCOPED_TRACE(PathOf(source) + " \"" + a.text + "\"");
+        ASSERT_TRUE(two.texts.count(source));
+        const DrawnText& b = two.texts[source];
+        EXPECT_NEAR(b.rect.width, 2 * a.rect.width, 1);
+        EXPECT_NEAR(b.rect.height, 2 * a.rect.height, 1);
+        // Best fit picks whole sizes and the font's hinting differs a little between sizes.
+        EXPECT_NEAR(b.size, 2 * a.size, 2);
+        EXPECT_NEAR(b.ink.width, 2 * a.ink.width, 0.08f * b.ink.width + 2);
+        EXPECT_NEAR(b.ink.center().x, 2 * a.ink.center().x, 0.08f * b.ink.width + 2);
+      }
+      ASSERT_FALSE(one.buttons.empty());
+      for (const auto& [button, a] : one.buttons) {
+        SCOPED_TRACE(PathOf(button));
+        const Rect& b = two.buttons[button];
+        EXPECT_NEAR(b.x, 2 * a.x, 0.5f);
+        EXPECT_NEAR(b.width, 2 * a.width, 0.5f);
+        EXPECT_NEAR(b.height, 2 * a.height, 0.5f);
+      }
+    }
+  };
+  expectTwice("menu");
+  ASSERT_TRUE(ClickQuickMatch());
+  ASSERT_TRUE(PlayUntil([&] { return CardShown(); }));
+  Time::timeScale = 0;  // the card and the scoreboard stand still while measured
+  expectTwice("batting card");
 }
 
 }  // namespace

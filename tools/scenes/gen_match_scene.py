@@ -493,6 +493,11 @@ def exclusive(o):
     o["components"].append({"type": "ExclusivePress"})
     return o
 
+def pausing(o):
+    """The pause button also pauses on Escape, on a controller's Start and when the window loses the focus."""
+    o["components"].append({"type": "MatchPause", "pauseScreen": ref("pauseScreen")})
+    return o
+
 # Below the scoreboard's right end in the wide layout; the other layouts move it inside.
 PAUSE_WIDE = rect((1, 0), (1, 0), (-76, -76), (-8, -8))
 
@@ -530,8 +535,8 @@ scoreboard = panel("scoreboard", "Scoreboard", band(0.855, 1.0, 0, 1, 4), [
     text("otherBatterName", "OtherBatter", at(LOW, 0.69, 0.88), "", 24, "MiddleLeft", SOFT),
     text("otherBatterScore", "OtherBatterScore", at(LOW, 0.88, 0.95), "0", 28, "MiddleRight", SOFT, comps=[{"type": "ShadowTextMesh"}]),
     # Shown with the scoreboard, so only while an innings is under way.
-    exclusive(button("pauseButton", "PauseButton", PAUSE_WIDE, "II",
-                     [call("pauseScreen", "SetActive", "Bool", boolArgument=True)], 34)),
+    pausing(exclusive(button("pauseButton", "PauseButton", PAUSE_WIDE, "II",
+                             [call("pauseScreen", "SetActive", "Bool", boolArgument=True)], 34))),
 ] + [ball_box(k) for k in range(6)], color=WHITE, corner=12)
 
 swing = ui("swingControls", "SwingControls", band(0.0, 0.3), [], [
@@ -655,7 +660,8 @@ objs.append({"id": "nameEntry", "name": "NameEntry", "components": [{"type": "Te
     "caret": ref("nameCaret", "TextMesh")}]})
 
 # The scoreboard comes after the batting card, so that its pause button stays on top of the card.
-canvas = ui("canvas", "Canvas", full, [{"type": "Canvas"}],
+# Laid out for 1280x720 (and 720x1280 upright); larger screens draw it larger, text and all.
+canvas = ui("canvas", "Canvas", full, [{"type": "Canvas", "referenceResolution": [1280, 720]}],
             [swing, bat_order, scoreboard, between_pool, between_finals] + overlays + [press] + pause + [menu, name_screen])
 objs.append(canvas)
 

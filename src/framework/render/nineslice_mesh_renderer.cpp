@@ -14,6 +14,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/sprite.h"
 #include "platform/render/texture.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 
 VLM_REGISTER(NinesliceMeshRenderer, Behaviour)
@@ -99,7 +100,10 @@ Vector3 NinesliceMeshRenderer::WorldSize() const {
   if (auto* rt = dynamic_cast<const RectTransform*>(t)) {
     Rect r = rt->rect();
     RectTransform::ScreenMap m = rt->GetScreenMap();
-    return Vector3(r.width * m.scale.x, r.height * m.scale.y, t->lossyScale().z);
+    // In canvas units: on a canvas that scales with the screen, the corners grow with the rest.
+    const Canvas* canvas = gameObject()->GetComponentInParent<Canvas>();
+    float k = canvas ? canvas->scaleFactor() : 1.0f;
+    return Vector3(r.width * m.scale.x / k, r.height * m.scale.y / k, t->lossyScale().z);
   }
   return t->lossyScale();
 }

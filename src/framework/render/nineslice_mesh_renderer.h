@@ -3,7 +3,7 @@
 // corners keep their size (`scale` world units for the whole region), edges and middle stretch
 // or repeat. The mesh lies in the local X-Y plane over -0.5..0.5 and is rebuilt only when the
 // object's size, the border, the region or `refresh` asks for it. On a UI element the size is
-// its rectangle on the screen, in pixels.
+// its rectangle on the screen in canvas units (pixels unless the canvas scales with the screen).
 #include <vector>
 
 #include "platform/core/component.h"
@@ -56,7 +56,7 @@ class NinesliceMeshRenderer : public Behaviour {
   /// Sets uvRegion and border from a bordered sprite (its rect within its texture) and asks
   /// for a rebuild.
   void SetSprite(Sprite* s);
-  /// The object's size the mesh follows: world scale, or a UI element's rectangle in pixels.
+  /// The object's size the mesh follows: world scale, or a UI element's rectangle in canvas units.
   Vector3 WorldSize() const;
 
   void Start() override;

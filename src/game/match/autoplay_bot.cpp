@@ -7,6 +7,7 @@
 #include "framework/animation/sprite_sheet.h"
 #include "game/match/batter_panel.h"
 #include "game/match/game_manager.h"
+#include "game/match/match_display.h"
 #include "game/teams/team_data.h"
 #include "game/teams/tournament_manager.h"
 #include "platform/core/engine.h"
@@ -69,6 +70,9 @@ bool AutoplayBot::ParseKind(const std::string& name, Kind& out) {
 
 AutoplayBot::AutoplayBot(const Settings& s) : s_(s), rng_(s.seed * 2654435761u + 0x9E3779B9u) {
   if (rng_ == 0) rng_ = 1;
+  // The bot plays on in a window behind others.
+  focusPauseWas_ = MatchPause::onFocusLoss;
+  MatchPause::onFocusLoss = false;
   inputHook_ = Engine::AddFrameHook(FramePhase::Input, [this] { OnInput(); });
   endHook_ = Engine::AddFrameHook(FramePhase::EndOfFrame, [this] { OnEndOfFrame(); });
 }
@@ -76,6 +80,7 @@ AutoplayBot::AutoplayBot(const Settings& s) : s_(s), rng_(s.seed * 2654435761u +
 AutoplayBot::~AutoplayBot() {
   Engine::RemoveFrameHook(inputHook_);
   Engine::RemoveFrameHook(endHook_);
+  MatchPause::onFocusLoss = focusPauseWas_;
   for (int k : keysDown_) Input::SetKeyState(static_cast<KeyCode>(k), false);
 }
 

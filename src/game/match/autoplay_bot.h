@@ -84,6 +84,7 @@ class AutoplayBot {
   bool bracketWritten_ = false;
   std::vector<bool> batted_;
   uint32_t rng_ = 1;
+  bool focusPauseWas_ = true;
 };
 
 /// Loads the match scene (build list already read), plays it with the bot and returns its

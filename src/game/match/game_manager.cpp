@@ -1,6 +1,7 @@
 #include "game/match/game_manager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "framework/animation/animated_sprite.h"
@@ -19,6 +20,7 @@
 #include "platform/core/number_format.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/reflect/reflect.h"
 #include "platform/render/material.h"
@@ -197,8 +199,20 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
-  if (Input::GetKeyDown(KeyCode::RightArrow)) SwingRight();
-  if (Input::GetKeyDown(KeyCode::LeftArrow)) SwingLeft();
+  // A push of the stick swings once: past half-way to a side, then back near the middle (or
+  // over to the other side) before it swings again.
+  float x = Input::leftStick().x;
+  int side = x >= 0.5f ? 1 : x <= -0.5f ? -1 : std::fabs(x) < 0.25f ? 0 : stickSide;
+  bool stickRight = side == 1 && stickSide != 1, stickLeft = side == -1 && stickSide != -1;
+  stickSide = side;
+  // Paused, nothing swings (the pause screen takes the keys; the stick is a position, not a press).
+  if (Time::timeScale == 0) return;
+  if (Input::GetKeyDown(KeyCode::RightArrow) ||
+      Input::GetGamepadButtonDown(GamepadButton::RightShoulder) || stickRight)
+    SwingRight();
+  if (Input::GetKeyDown(KeyCode::LeftArrow) ||
+      Input::GetGamepadButtonDown(GamepadButton::LeftShoulder) || stickLeft)
+    SwingLeft();
 }
 
 // ---- state --------------------------------------------------------------------------------

@@ -107,7 +107,8 @@ class GameManager : public Behaviour {
   void ContinueTournament();
   void EndGame() { gameIsOver = true; }
 
-  // Swings (bound to the swing controls and the arrow keys).
+  // Swings (bound to the swing controls, the arrow keys, a controller's shoulder buttons and
+  // its left stick).
   void SwingLeft() { Swing(Pitch::StrikeType::Left); }
   void SwingRight() { Swing(Pitch::StrikeType::Right); }
 
@@ -198,6 +199,7 @@ class GameManager : public Behaviour {
   bool bowlIsOver = false;
   bool swung = true;
   bool isTourney = false;
+  int stickSide = 0;  ///< -1 left stick pushed left, 1 right, 0 near the middle
   bool won = false;
   int nonTourneyRR = 0;
   bool pitchWasHit = false;

@@ -10,6 +10,7 @@
 #include "platform/services/application.h"
 
 VLM_REGISTER(Pauser, Behaviour);
+VLM_REGISTER(MatchPause, Behaviour).Field("pauseScreen", &MatchPause::pauseScreen);
 VLM_REGISTER(EventStuff, Behaviour)
     .Method("EnableObject", &EventStuff::EnableObject)
     .Method("DisableObject", &EventStuff::DisableObject);
@@ -25,6 +26,22 @@ void Pauser::OnDisable() { Time::timeScale = 1; }
 void Pauser::Start() {
   Log::Info("Zorvik - Pause");
   if (AdmobManager* ads = AdmobManager::instance.get()) ads->ShowAdmobInterstitialDelay();
+}
+
+void MatchPause::Update() {
+  GameObject* screen = pauseScreen.get();
+  if (!screen) return;
+  bool paused = screen->activeSelf();
+  bool toggle =
+      Input::GetKeyDown(KeyCode::Escape) || Input::GetGamepadButtonDown(GamepadButton::Start);
+  if (toggle || (!paused && onFocusLoss && Input::focusLost())) {
+    paused = !paused;
+    screen->SetActive(paused);
+  }
+  // The pointer pass has already given the pause screen's buttons their presses; the rest of the
+  // game (the batting card's wait for a key, the swing keys) must not see them, nor the key
+  // that paused or resumed.
+  if (paused || toggle) Input::ConsumeFrame();
 }
 
 void EventStuff::EnableObject() { gameObject()->SetActive(true); }

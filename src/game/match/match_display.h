@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/object.h"
 
 /// On the pause screen: stops game time while enabled.
 class Pauser : public Behaviour {
@@ -11,6 +12,17 @@ class Pauser : public Behaviour {
   void OnEnable() override;
   void OnDisable() override;
   void Start() override;
+};
+
+/// On a control shown only while an innings is under way (the pause button): Escape or a
+/// controller's Start shows the pause screen and hides it again, and the window losing the focus
+/// shows it. While the pause screen shows, presses are its own: nothing under it sees them.
+class MatchPause : public Behaviour {
+ public:
+  Ref<GameObject> pauseScreen;
+  /// Off while the bot plays, which no one comes back to resume.
+  static inline bool onFocusLoss = true;
+  void Update() override;
 };
 
 /// Switches its own scene object (called from frame messages and controls).

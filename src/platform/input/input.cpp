@@ -1,5 +1,6 @@
 #include "platform/input/input.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -50,6 +51,11 @@ struct State {
   Vector2 lastTapPos{0.0f, 0.0f};
   double lastTapTime = 0.0;
   int lastTapCount = 0;
+
+  Vector2 stick{0.0f, 0.0f};
+  int gamepads = 0;
+  bool focused = true;
+  bool focusLost = false;
 
   double now = 0.0;
   float dt = 0.0f;
@@ -237,6 +243,24 @@ float Input::GetAxis(const std::string& name) {
 
 const std::string& Input::inputString() { return S().text; }
 
+bool Input::GetGamepadButton(GamepadButton button) { return GetKey(GamepadKey(button)); }
+bool Input::GetGamepadButtonDown(GamepadButton button) { return GetKeyDown(GamepadKey(button)); }
+bool Input::GetGamepadButtonUp(GamepadButton button) { return GetKeyUp(GamepadKey(button)); }
+
+Vector2 Input::leftStick() {
+  Vector2 v = S().stick;
+  float length = std::hypot(v.x, v.y);
+  if (length <= kStickDeadZone) return Vector2(0.0f, 0.0f);
+  // Radial: the dead zone does not bend diagonals towards the axes.
+  float scaled = std::min(1.0f, (length - kStickDeadZone) / (1.0f - kStickDeadZone));
+  return Vector2(v.x / length * scaled, v.y / length * scaled);
+}
+
+int Input::gamepadCount() { return S().gamepads; }
+
+bool Input::hasFocus() { return S().focused; }
+bool Input::focusLost() { return S().focusLost; }
+
 // --- Feeding ---------------------------------------------------------------------------------
 
 void Input::BeginFrame(float dt) {
@@ -248,6 +272,8 @@ void Input::BeginFrame(float dt) {
   ConsumeFrame();
   s.mouseDelta = Vector2(0.0f, 0.0f);
   s.scroll = Vector2(0.0f, 0.0f);
+
+  s.focusLost = false;
 
   s.now += dt;
   s.dt = dt;
@@ -373,6 +399,21 @@ void Input::TouchCancel(int fingerId) {
 
 void Input::AddText(const std::string& utf8) { S().text += utf8; }
 
+void Input::SetLeftStick(Vector2 value) {
+  S().stick = Vector2(std::clamp(value.x, -1.0f, 1.0f), std::clamp(value.y, -1.0f, 1.0f));
+}
+
+void Input::SetGamepadCount(int count) { S().gamepads = std::max(0, count); }
+
+void Input::SetFocus(bool focused) {
+  auto& s = S();
+  if (focused == s.focused) return;
+  s.focused = focused;
+  if (focused) return;
+  s.focusLost = true;
+  ReleaseAll();
+}
+
 void Input::AddKeyText(KeyCode key) {
   auto& s = S();
   if (!s.textInput) return;
@@ -394,6 +435,7 @@ void Input::ReleaseAll() {
   for (int i = 1; i < kKeyCodeLimit; ++i) {
     if (s.held[i]) SetKeyState(static_cast<KeyCode>(i), false);
   }
+  s.stick = Vector2(0.0f, 0.0f);
 }
 
 void Input::Reset() {

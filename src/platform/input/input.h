@@ -1,5 +1,6 @@
 #pragma once
-// Keyboard, mouse and touch state for the current frame, plus the named axes.
+// Keyboard, mouse, touch and game controller state for the current frame, the window's focus,
+// plus the named axes.
 //
 // A backend (or a test) feeds the state once per frame: BeginFrame(dt) first, then the
 // Set*/Touch*/Add* calls for what happened since the previous frame. Game code then reads it
@@ -9,6 +10,7 @@
 
 #include "platform/core/math/vector2.h"
 #include "platform/core/math/vector3.h"
+#include "platform/input/gamepad.h"
 #include "platform/input/key_code.h"
 #include "platform/input/touch.h"
 
@@ -57,6 +59,21 @@ struct Input {
   /// "\t" while text input is on.
   static const std::string& inputString();
 
+  /// Buttons of every connected controller together: held while any of them holds it.
+  static bool GetGamepadButton(GamepadButton button);
+  static bool GetGamepadButtonDown(GamepadButton button);
+  static bool GetGamepadButtonUp(GamepadButton button);
+  /// The left stick of the controller moved last, each axis -1 to 1 (x right, y up); 0 within
+  /// kStickDeadZone of the centre (a resting stick never reads quite 0), rescaled beyond it.
+  static Vector2 leftStick();
+  static constexpr float kStickDeadZone = 0.2f;
+  /// Controllers connected now.
+  static int gamepadCount();
+
+  /// Whether the window has the keyboard focus (true without a window).
+  static bool hasFocus();
+  /// The focus went away during this frame.
+  static bool focusLost();
   /// Text input: while on, a back end opens its input method or on-screen keyboard and the
   /// editing keys type their control characters. Off at the start.
   static void StartTextInput();
@@ -84,10 +101,15 @@ struct Input {
   static void TouchUp(int fingerId, Vector2 position);
   static void TouchCancel(int fingerId);
   static void AddText(const std::string& utf8);
+  /// The left stick as the controller reports it, each axis -1 to 1, y up.
+  static void SetLeftStick(Vector2 value);
+  static void SetGamepadCount(int count);
+  /// Losing the focus also lets go of everything held (ReleaseAll).
+  static void SetFocus(bool focused);
   /// A key went down (or repeated) while text input is on: adds the control character it types
   /// (see inputString); other keys add nothing.
   static void AddKeyText(KeyCode key);
-  /// Lets go of every held key and button (a backend calls it when the window loses focus).
+  /// Lets go of every held key and button and centres the stick.
   static void ReleaseAll();
   /// Back to the start state: nothing held, no touches, defaults restored.
   static void Reset();

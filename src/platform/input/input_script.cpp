@@ -54,6 +54,22 @@ InputScript& InputScript::TypeAt(int frame, const std::string& text) {
   return At(frame, [text] { Input::AddText(text); });
 }
 
+InputScript& InputScript::PressAt(int frame, GamepadButton button) {
+  return PressAt(frame, GamepadKey(button));
+}
+
+InputScript& InputScript::StickAt(int frame, Vector2 value) {
+  return At(frame, [value] { Input::SetLeftStick(value); });
+}
+
+InputScript& InputScript::LoseFocusAt(int frame) {
+  return At(frame, [] { Input::SetFocus(false); });
+}
+
+InputScript& InputScript::GainFocusAt(int frame) {
+  return At(frame, [] { Input::SetFocus(true); });
+}
+
 InputScript& InputScript::TypeKeyAt(int frame, KeyCode key) {
   At(frame, [key] {
     Input::SetKeyState(key, true);

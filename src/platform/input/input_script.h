@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/math/vector2.h"
+#include "platform/input/gamepad.h"
 #include "platform/input/key_code.h"
 
 struct InputScript {
@@ -22,6 +23,13 @@ struct InputScript {
   InputScript& ClickAt(int frame, Vector2 position, int button = 0);
   InputScript& MoveMouseAt(int frame, Vector2 position);
   InputScript& TypeAt(int frame, const std::string& text);
+  /// A controller button down at `frame`, up at `frame + 1`.
+  InputScript& PressAt(int frame, GamepadButton button);
+  /// The left stick moved to `value` at `frame` (it stays there).
+  InputScript& StickAt(int frame, Vector2 value);
+  /// The window loses (or gets back) the keyboard focus at `frame`.
+  InputScript& LoseFocusAt(int frame);
+  InputScript& GainFocusAt(int frame);
   /// As PressAt, and the key also types what a keyboard types for it while text input is on
   /// (Input::AddKeyText): Backspace, Return, Enter and Tab.
   InputScript& TypeKeyAt(int frame, KeyCode key);

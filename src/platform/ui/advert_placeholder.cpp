@@ -47,6 +47,7 @@ GameObject* CreatePlaceholder(double secondsLeft) {
   Object::DontDestroyOnLoad(root);
   auto* canvas = root->AddComponent<Canvas>();
   canvas->sortingOrder = 32767;
+  canvas->referenceResolution = Vector2(1280, 720);  // its words grow with the screen
   auto* backdrop = root->AddComponent<Image>();
   // Opaque: anything showing through would put the game's words under the advert's.
   backdrop->color = Color(0.05f, 0.05f, 0.1f, 1);

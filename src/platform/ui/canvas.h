@@ -1,7 +1,10 @@
 #pragma once
 // Canvas: the root of a screen-space UI. A root canvas covers the whole screen; canvases draw
 // (and take pointer input) in increasing sortingOrder, then in scene order, on top of the world.
+// A root canvas may scale its layout with the screen (referenceResolution): offsets, borders and
+// text sizes are then canvas units, scaleFactor() screen pixels each.
 #include "platform/core/component.h"
+#include "platform/core/math/vector2.h"
 #include "platform/reflect/reflect.h"
 
 VLM_ENUM(RenderMode, ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace);
@@ -13,7 +16,17 @@ class Canvas : public Behaviour {
   int sortingOrder = 0;
   bool overrideSorting = false;
   bool pixelPerfect = false;
+  /// The screen size the layout is made for, in pixels; zero keeps one unit per pixel. Read on
+  /// the root canvas only.
+  Vector2 referenceResolution{0, 0};
 
   /// No Canvas above it in the hierarchy.
   bool isRootCanvas() const;
+  /// Screen pixels per canvas unit now, set by the root canvas above (or this one).
+  float scaleFactor() const;
+  /// The scale of a layout made for `reference` on a width x height screen: the smaller of the
+  /// ratios of the long sides and of the short sides (so an upright screen matches an upright
+  /// layout's proportions too), and never below 1 — on a smaller screen the layout stays at one
+  /// pixel per unit and best-fit text keeps the words readable. 1 for a zero reference.
+  static float ScaleForScreen(Vector2 reference, int width, int height);
 };

@@ -69,10 +69,15 @@ void RectTransform::ParentSpace(Rect& parentRect, ScreenMap& parentMap) const {
 
 void RectTransform::Resolve(Rect& r, ScreenMap& m) const {
   if (IsScreenRoot()) {
-    // The canvas is the screen; its own placement fields do not move it.
-    Vector2 size(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    // The canvas is the screen; its own placement fields do not move it. Its units are
+    // scaleFactor() pixels each.
+    const Canvas* canvas = gameObject()->GetComponent<Canvas>();
+    float k =
+        Canvas::ScaleForScreen(canvas->referenceResolution, Screen::width(), Screen::height());
+    float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    Vector2 size(w / k, h / k);
     r = Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
-    m = ScreenMap{Vector2(pivot.x * Screen::width(), pivot.y * Screen::height()), Vector2(1, 1)};
+    m = ScreenMap{Vector2(pivot.x * w, pivot.y * h), Vector2(k, k)};
     return;
   }
   // The parent is resolved once for both: asking it for its rectangle and its map separately

@@ -1,9 +1,10 @@
 #pragma once
 // RectTransform: the placement of a screen-space UI element as a rectangle within its parent's
-// rectangle. Anchors are fractions of the parent rectangle; the offsets are the pixel distances
-// of the element's lower-left and upper-right corners from their anchors. At the root, or on a
-// root Canvas, the parent rectangle is the screen (Screen::width x Screen::height, origin
-// bottom-left). localPosition then moves the element and localScale scales it about its pivot;
+// rectangle. Anchors are fractions of the parent rectangle; the offsets are the distances of the
+// element's lower-left and upper-right corners from their anchors, in canvas units (pixels unless
+// the root Canvas scales with the screen). At the root the parent rectangle is the screen
+// (Screen::width x Screen::height, origin bottom-left); a root Canvas is the screen divided into
+// its units. localPosition then moves the element and localScale scales it about its pivot;
 // rotation is not applied to UI rectangles.
 #include "platform/core/math/rect.h"
 #include "platform/core/math/vector2.h"

@@ -92,6 +92,10 @@ std::vector<GameObject*> UI::DrawOrder() {
   return out;
 }
 
+void UI::DrawOrder(const Canvas* root, std::vector<GameObject*>& out) {
+  Collect(root->gameObject(), out);
+}
+
 Graphic* UI::Raycast(const Vector2& p) {
   std::vector<GameObject*> order = DrawOrder();
   for (auto it = order.rbegin(); it != order.rend(); ++it)

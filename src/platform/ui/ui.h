@@ -35,6 +35,8 @@ struct UI {
   static std::vector<Canvas*> RootCanvases();
   /// Every active object under the root canvases, in drawing order (back to front).
   static std::vector<GameObject*> DrawOrder();
+  /// The same for one root canvas, appended to `out`.
+  static void DrawOrder(const Canvas* root, std::vector<GameObject*>& out);
 
   /// Runs the pointer pass once (the engine does it every frame before Update).
   static void ProcessPointer();

@@ -48,6 +48,21 @@ TEST_F(InputScriptTest, PressAndHoldTiming) {
   EXPECT_THROW(hold.HoldAt(0, KeyCode::A, 0), InvalidOperationError);
 }
 
+TEST_F(InputScriptTest, ControllerAndFocusEventsLandOnTheirFrames) {
+  InputScript script;
+  script.PressAt(1, GamepadButton::Start)
+      .StickAt(2, Vector2(1.0f, 0.0f))
+      .LoseFocusAt(4)
+      .GainFocusAt(6);
+  std::string seen = Run(script, 7, [] {
+    return Keys(GamepadKey(GamepadButton::Start)) + (Input::leftStick().x > 0.5f ? "R" : "-") +
+           (Input::focusLost() ? "L" : "") + (Input::hasFocus() ? "F" : "_") + " ";
+  });
+  // The stick stays pushed until the focus goes, which centres it.
+  EXPECT_EQ(seen, ".-F D-F URF .RF .-L_ .-_ .-F .-F ");
+  EXPECT_TRUE(script.Done());
+}
+
 TEST_F(InputScriptTest, SkippedFramesAreFedLateInOrder) {
   InputScript script;
   script.PressAt(3, KeyCode::Return).TypeAt(1, "h").TypeAt(2, "i");

@@ -101,6 +101,8 @@ TEST_F(InputTest, AnyKeyDownOnlyInTheFrameOfAKeyButtonOrTouch) {
        [] { Input::SetKeyState(KeyCode::Mouse0, false); }},
       {"touch", [] { Input::TouchDown(4, Vector2(10.0f, 10.0f)); },
        [] { Input::TouchUp(4, Vector2(10.0f, 10.0f)); }},
+      {"controller", [] { Input::SetKeyState(GamepadKey(GamepadButton::A), true); },
+       [] { Input::SetKeyState(GamepadKey(GamepadButton::A), false); }},
   };
   for (const Case& c : cases) {
     for (bool simulate : {true, false}) {
@@ -353,6 +355,85 @@ TEST_F(InputTest, TypedTextLastsOneFrame) {
   EXPECT_EQ(Input::inputString(), "ab\xC3\xA9");
   Frame();
   EXPECT_EQ(Input::inputString(), "");
+}
+
+TEST_F(InputTest, ControllerButtonsAreKeysOfTheirOwn) {
+  // Each button has its own key, next to none of the keyboard's or the mouse's.
+  for (int b = 0; b < kGamepadButtonCount; ++b) {
+    auto button = static_cast<GamepadButton>(b);
+    SCOPED_TRACE(b);
+    Input::Reset();
+    Frame();
+    Input::SetKeyState(GamepadKey(button), true);
+    for (int o = 0; o < kGamepadButtonCount; ++o)
+      EXPECT_EQ(Input::GetGamepadButtonDown(static_cast<GamepadButton>(o)), o == b) << o;
+    EXPECT_FALSE(Input::GetMouseButton(6));
+    EXPECT_EQ(KeyCodeName(GamepadKey(button)), "JoystickButton" + std::to_string(b));
+    Frame();
+    EXPECT_TRUE(Input::GetGamepadButton(button));
+    EXPECT_FALSE(Input::GetGamepadButtonDown(button));
+    Input::SetKeyState(GamepadKey(button), false);
+    EXPECT_TRUE(Input::GetGamepadButtonUp(button));
+  }
+}
+
+TEST_F(InputTest, LeftStickHasARadialDeadZone) {
+  struct Case {
+    Vector2 raw, expect;
+  };
+  const float dz = Input::kStickDeadZone;
+  const Case cases[] = {
+      {{0.0f, 0.0f}, {0.0f, 0.0f}},
+      {{0.15f, -0.1f}, {0.0f, 0.0f}},  // resting slightly off centre
+      {{dz, 0.0f}, {0.0f, 0.0f}},
+      {{1.0f, 0.0f}, {1.0f, 0.0f}},
+      {{-0.6f, 0.0f}, {-0.5f, 0.0f}},  // (0.6 - 0.2) / 0.8
+      {{0.0f, 0.6f}, {0.0f, 0.5f}},
+      {{3.0f, -2.0f}, {0.7071068f, -0.7071068f}},  // clamped to the square, then to length 1
+      {{0.36f, 0.48f}, {0.3f, 0.4f}},              // length 0.6: direction kept
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.raw.x << ", " << c.raw.y);
+    Input::SetLeftStick(c.raw);
+    EXPECT_NEAR(Input::leftStick().x, c.expect.x, 1e-5f);
+    EXPECT_NEAR(Input::leftStick().y, c.expect.y, 1e-5f);
+  }
+}
+
+TEST_F(InputTest, LosingTheFocusLetsGoAndIsSeenForOneFrame) {
+  Frame();
+  EXPECT_TRUE(Input::hasFocus());
+  Input::SetKeyState(KeyCode::A, true);
+  Input::SetKeyState(GamepadKey(GamepadButton::LeftShoulder), true);
+  Input::SetLeftStick(Vector2(-1.0f, 0.0f));
+  Frame();
+  Input::SetFocus(false);
+  EXPECT_FALSE(Input::hasFocus());
+  EXPECT_TRUE(Input::focusLost());
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::A));
+  EXPECT_TRUE(Input::GetGamepadButtonUp(GamepadButton::LeftShoulder));
+  EXPECT_FLOAT_EQ(Input::leftStick().x, 0.0f);
+  EXPECT_FALSE(Input::anyKey());
+  Frame();
+  EXPECT_FALSE(Input::focusLost());
+  EXPECT_FALSE(Input::hasFocus());
+  Input::SetFocus(false);  // no focus to lose
+  EXPECT_FALSE(Input::focusLost());
+  Input::SetFocus(true);
+  EXPECT_TRUE(Input::hasFocus());
+  EXPECT_FALSE(Input::focusLost());
+  // Lost and back within one frame: still seen.
+  Frame();
+  Input::SetFocus(false);
+  Input::SetFocus(true);
+  EXPECT_TRUE(Input::focusLost());
+  EXPECT_TRUE(Input::hasFocus());
+  Input::SetFocus(false);
+  Input::SetGamepadCount(2);
+  Input::Reset();
+  EXPECT_TRUE(Input::hasFocus());
+  EXPECT_FALSE(Input::focusLost());
+  EXPECT_EQ(Input::gamepadCount(), 0);
 }
 
 TEST_F(InputTest, EditingKeysTypeOnlyWhileTextInputIsOn) {

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "platform/backend/sdl/sdl_events.h"
+#include "platform/backend/sdl/sdl_gamepads.h"
 #include "platform/backend/sdl/sdl_keys.h"
 #include "platform/backend/sdl/sdl_render_device.h"
 #include "platform/core/log.h"
@@ -28,6 +29,7 @@ struct SdlBackend::Impl {
   std::unique_ptr<FrameDrawer> drawer;
   bool vsync = false;
   std::map<SDL_FingerID, int> fingers;  // SDL's finger -> the engine's small fingerId
+  SdlGamepads pads;
 
   ~Impl() {
     drawer.reset();
@@ -124,6 +126,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlWindowOptions& o, std::s
     Log::Info(std::string("Drawing with SDL's ") + info.name + " renderer" +
               (m.vsync ? " (vsync)" : ""));
   }
+  m.pads.Start();
   m.device = std::make_unique<SdlRenderDevice>(m.renderer);
   m.drawer = std::make_unique<FrameDrawer>(*m.device);
   m.drawer->drawDebugLines = o.debugLines;
@@ -183,7 +186,8 @@ void SdlBackend::PollInput() {
       case SDL_QUIT: Application::Quit(); break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) Application::Quit();
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::ReleaseAll();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::SetFocus(false);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Input::SetFocus(true);
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) m.UpdateSize();
         break;
       case SDL_KEYDOWN:
@@ -234,7 +238,7 @@ void SdlBackend::PollInput() {
         }
         break;
       }
-      default: break;
+      default: m.pads.Handle(e); break;
     }
   }
 }
@@ -326,6 +330,14 @@ void SdlEvents::FocusLost() {
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
   e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  e.window.windowID = FocusWindow();
+  SDL_PushEvent(&e);
+}
+
+void SdlEvents::FocusGained() {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
   e.window.windowID = FocusWindow();
   SDL_PushEvent(&e);
 }

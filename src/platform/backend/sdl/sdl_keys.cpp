@@ -54,6 +54,24 @@ const std::pair<int, KeyCode> kButtons[] = {
     {SDL_BUTTON_X2, KeyCode::Mouse4},
 };
 
+const std::pair<SDL_GameControllerButton, GamepadButton> kPadButtons[] = {
+    {SDL_CONTROLLER_BUTTON_A, GamepadButton::A},
+    {SDL_CONTROLLER_BUTTON_B, GamepadButton::B},
+    {SDL_CONTROLLER_BUTTON_X, GamepadButton::X},
+    {SDL_CONTROLLER_BUTTON_Y, GamepadButton::Y},
+    {SDL_CONTROLLER_BUTTON_BACK, GamepadButton::Back},
+    {SDL_CONTROLLER_BUTTON_GUIDE, GamepadButton::Guide},
+    {SDL_CONTROLLER_BUTTON_START, GamepadButton::Start},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, GamepadButton::LeftStick},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, GamepadButton::RightStick},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, GamepadButton::LeftShoulder},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, GamepadButton::RightShoulder},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, GamepadButton::DPadUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, GamepadButton::DPadDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, GamepadButton::DPadLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, GamepadButton::DPadRight},
+};
+
 }  // namespace
 
 KeyCode KeyFromSdl(int32_t sdlKey) {
@@ -85,4 +103,19 @@ int SdlFromMouseButton(int button) {
   for (const auto& [s, k] : kButtons)
     if (static_cast<int>(k) - static_cast<int>(KeyCode::Mouse0) == button) return s;
   return 0;
+}
+
+bool GamepadButtonFromSdl(int sdlButton, GamepadButton& out) {
+  for (const auto& [s, b] : kPadButtons)
+    if (s == sdlButton) {
+      out = b;
+      return true;
+    }
+  return false;
+}
+
+int SdlFromGamepadButton(GamepadButton button) {
+  for (const auto& [s, b] : kPadButtons)
+    if (b == button) return s;
+  return SDL_CONTROLLER_BUTTON_INVALID;
 }
