@@ -2,7 +2,8 @@
 // renderer: the menu, the batting order before the first ball, a delivery in flight, the
 // batting card late in the match, a win, the tournament bracket and the advert over the menu.
 // The game is played there by the bot through its own controls, then the same frame is drawn
-// again and again (target: each under 1 ms).
+// again and again; the "/moving" runs step the game between frames (untimed) for as long as
+// the screen lasts, so what animates on it is drawn anew (target: each under 1 ms).
 #include <benchmark/benchmark.h>
 
 #ifdef CRICKET_HAVE_SDL
@@ -47,6 +48,7 @@ enum class Mode { Menu, Quick, QuickRandom, Tournament };
 // Loads the match scene, lets the bot play in `mode` until `reached`, then draws that frame.
 void DrawScreen(benchmark::State& state, Mode mode, const std::function<bool()>& reached,
                 int framesAfter = 0) {
+  const bool moving = state.range(0) != 0;
   Engine::Reset();
   Input::Reset();
   Screen::Reset();
@@ -70,14 +72,36 @@ void DrawScreen(benchmark::State& state, Mode mode, const std::function<bool()>&
     if (mode == Mode::QuickRandom) s.kind = AutoplayBot::Kind::Random;
     bot = std::make_unique<AutoplayBot>(s);
   }
-  Engine::Step(kDt);
+  // Moving, every frame on the way is drawn too (untimed), as the game draws them, so that the
+  // screen finds the caches and layers a player's game has by then.
+  std::unique_ptr<OffscreenRenderer> r;
+  if (moving) r = std::make_unique<OffscreenRenderer>(1280, 720);
+  auto step = [&] {
+    Engine::Step(kDt);
+    if (r) DrawOneFrame(*r);
+  };
+  step();
   bool ok = false;
-  for (int f = 0; f < 100000 && !(ok = reached()); ++f) Engine::Step(kDt);
-  for (int f = 0; ok && f < framesAfter; ++f) Engine::Step(kDt);
-  if (ok && reached())
-    DrawFramesOffscreen(state);
-  else
+  for (int f = 0; f < 100000 && !(ok = reached()); ++f) step();
+  for (int f = 0; ok && f < framesAfter; ++f) step();
+  if (!ok || !reached()) {
     state.SkipWithError("the screen was never reached");
+  } else if (!moving) {
+    DrawFramesOffscreen(state);
+  } else {
+    int shown = 0;
+    for (auto _ : state) {
+      state.PauseTiming();
+      Engine::Step(kDt);
+      shown += reached() ? 1 : 0;
+      state.ResumeTiming();
+      DrawOneFrame(*r);
+      benchmark::DoNotOptimize(r->drawer().stats().drawCalls);
+    }
+    // The share of the timed frames that still showed the screen.
+    state.counters["on_screen"] =
+        static_cast<double>(shown) / static_cast<double>(state.iterations());
+  }
   bot.reset();
   Engine::Reset();
   Engine::SetBackend(nullptr);
@@ -85,38 +109,62 @@ void DrawScreen(benchmark::State& state, Mode mode, const std::function<bool()>&
 }
 
 void BM_ScreenMenu(benchmark::State& state) {
-  DrawScreen(state, Mode::Menu, [] { return Time::frameCount >= 3; });
+  // Moving, a second in: the menu as a player looks at it, its first frames behind it.
+  const int from = state.range(0) != 0 ? 60 : 3;
+  DrawScreen(state, Mode::Menu, [from] { return Time::frameCount >= from; });
 }
-BENCHMARK(BM_ScreenMenu)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenMenu)->Unit(benchmark::kMillisecond)->ArgName("moving")->Arg(0);
+BENCHMARK(BM_ScreenMenu)->Unit(benchmark::kMillisecond)->ArgName("moving")->Arg(1)->Iterations(30);
 
 void BM_ScreenBattingOrder(benchmark::State& state) {
   DrawScreen(state, Mode::Quick, [] { return CardShown() && Gm()->BallsThrown() == 0; });
 }
-BENCHMARK(BM_ScreenBattingOrder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenBattingOrder)->Unit(benchmark::kMillisecond)->ArgName("moving")->Arg(0);
+BENCHMARK(BM_ScreenBattingOrder)
+    ->Unit(benchmark::kMillisecond)
+    ->ArgName("moving")
+    ->Arg(1)
+    ->Iterations(30);
 
 void BM_ScreenDeliveryInFlight(benchmark::State& state) {
   // A few frames out of the bowler's hand.
   DrawScreen(state, Mode::Quick, BallInFlight, 6);
 }
-BENCHMARK(BM_ScreenDeliveryInFlight)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenDeliveryInFlight)->Unit(benchmark::kMillisecond)->ArgName("moving")->Arg(0);
+BENCHMARK(BM_ScreenDeliveryInFlight)
+    ->Unit(benchmark::kMillisecond)
+    ->ArgName("moving")
+    ->Arg(1)
+    ->Iterations(30);
 
 void BM_ScreenBattingCard(benchmark::State& state) {
   DrawScreen(state, Mode::QuickRandom, [] { return CardShown() && Gm()->BallsThrown() >= 5; });
 }
-BENCHMARK(BM_ScreenBattingCard)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenBattingCard)->Unit(benchmark::kMillisecond)->ArgName("moving")->Arg(0);
+BENCHMARK(BM_ScreenBattingCard)
+    ->Unit(benchmark::kMillisecond)
+    ->ArgName("moving")
+    ->Arg(1)
+    ->Iterations(30);
 
 void BM_ScreenWin(benchmark::State& state) {
   DrawScreen(
       state, Mode::Quick, [] { return Gm() && Shown(Gm()->uiInfo.enableToShowWin); }, 3);
 }
-BENCHMARK(BM_ScreenWin)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenWin)->Unit(benchmark::kMillisecond)->ArgName("moving")->Arg(0);
+BENCHMARK(BM_ScreenWin)->Unit(benchmark::kMillisecond)->ArgName("moving")->Arg(1)->Iterations(30);
 
 void BM_ScreenTournamentBracket(benchmark::State& state) {
   DrawScreen(
       state, Mode::Tournament, [] { return Gm() && Shown(Gm()->uiInfo.betweenPoolMatchesEnable); },
       3);
 }
-BENCHMARK(BM_ScreenTournamentBracket)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenTournamentBracket)->Unit(benchmark::kMillisecond)->ArgName("moving")->Arg(0);
+BENCHMARK(BM_ScreenTournamentBracket)
+    ->Unit(benchmark::kMillisecond)
+    ->ArgName("moving")
+    ->Arg(1)
+    ->Iterations(30);
 
 // The local SDK's placeholder over the menu, as a player meets an interstitial.
 void BM_ScreenAdvert(benchmark::State& state) {
@@ -139,7 +187,12 @@ void BM_ScreenAdvert(benchmark::State& state) {
   ad.reset();
   local.ResetState();
 }
-BENCHMARK(BM_ScreenAdvert)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenAdvert)->Unit(benchmark::kMillisecond)->ArgName("moving")->Arg(0);
+BENCHMARK(BM_ScreenAdvert)
+    ->Unit(benchmark::kMillisecond)
+    ->ArgName("moving")
+    ->Arg(1)
+    ->Iterations(30);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
-// Start-up to the first drawn frame: build list, a scene loaded and brought to life, one frame
-// stepped and drawn off screen at 1280 x 720 (target for the menu: under 80 ms); one drawn frame
-// of the match scene in play with SDL's software renderer (target: under 1 ms of CPU).
+// Start-up to the first drawn frame: the renderer made (as the game opens its window first), the
+// build list, a scene loaded and brought to life, one frame stepped and drawn off screen at
+// 1280 x 720 (target for the menu: under 80 ms); one drawn frame of the match scene in play with
+// SDL's software renderer (target: under 1 ms of CPU).
 #include <benchmark/benchmark.h>
 
 #ifdef CRICKET_HAVE_SDL
@@ -12,6 +13,7 @@
 #include "draw_loop.h"
 #include "game/match/autoplay_bot.h"
 #include "platform/backend/sdl/offscreen_renderer.h"
+#include "platform/backend/sdl/sdl_render_device.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -36,6 +38,9 @@ void StartUp(benchmark::State& state, const std::string& scene) {
     state.PauseTiming();
     Prepare();
     state.ResumeTiming();
+    OffscreenRenderer renderer(1280, 720);
+    // In the window's place: it draws every frame, so art decodes on the pool from the start.
+    static_cast<SdlRenderDevice&>(renderer.device()).DecodeArtAhead();
     if (!SceneManager::LoadBuildList()) {
       state.SkipWithError("no build list");
       break;
@@ -46,7 +51,6 @@ void StartUp(benchmark::State& state, const std::string& scene) {
       break;
     }
     Engine::Step(kDt);
-    OffscreenRenderer renderer(Screen::width(), Screen::height());
     Bitmap frame = renderer.Capture();
     benchmark::DoNotOptimize(frame.rgba.data());
   }

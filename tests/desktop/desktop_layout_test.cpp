@@ -368,7 +368,7 @@ TEST_F(DesktopLayoutTest, EveryOtherScreenIsReadableAtEverySize) {
   for (Text* t : find("BetweenFinalsMatches")->GetComponentsInChildren<Text>(true))
     if (t->text.empty()) t->text = longest;
   for (const char* screen : {"BetweenPoolMatches", "BetweenFinalsMatches", "Win", "Loss",
-                             "CompleteVictory", "PauseScreen", "OutOverlay"}) {
+                             "CompleteVictory", "PauseScreen", "OutOverlay", "ControlsScreen"}) {
     GameObject* go = find(screen);
     ASSERT_NE(go, nullptr) << screen;
     go->SetActive(true);

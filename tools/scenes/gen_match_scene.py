@@ -483,6 +483,9 @@ menu = ui("menu", "Menu", full, [{"type": "Image", "color": [0.02, 0.05, 0.12, 0
         button("continueButton", "ContinueTournamentButton", band(0.84, 0.95, 0.72, 0.97), "Continue tournament",
                [call("nameEntry", "ApplySavedName"), call("match", "ContinueTournament"),
                 call("menu", "SetActive", "Bool", boolArgument=False), FLAGS_ON], size=24),
+        button("controlsButton", "ControlsButton", band(0.84, 0.95, 0.03, 0.25), "Controls",
+               [call("controlsScreen", "SetActive", "Bool", boolArgument=True),
+                call("menu", "SetActive", "Bool", boolArgument=False)], size=24),
         problem_text("problemText", band(0.67, 0.8, 0.54, 0.97)),
         team_row("battingRow", band(0.35, 0.63, 0.03, 0.97), "SetBattingTeamToThis", "Choose your team", "teamName", False),
         team_row("fieldingRow", band(0.04, 0.32, 0.03, 0.97), "SetFieldingTeamToThis", "Choose the opponent", "opposingTeamName", True),
@@ -659,10 +662,34 @@ objs.append({"id": "nameEntry", "name": "NameEntry", "components": [{"type": "Te
     "nameScreen": ref("nameScreen"), "nameBoard": ref("nameBoard"), "menu": ref("menu"), "showOnPlay": ref("crowdFlags"),
     "caret": ref("nameCaret", "TextMesh")}]})
 
+# The batting controls and their keys; "Change" waits for the next key (ControlsScreen). Any key
+# goes on past the batting order and the results, so Continue needs no row.
+CONTROL_ROWS = [("SwingLeft", "Swing left"), ("SwingRight", "Swing right"), ("Pause", "Pause")]
+def controls_row(k, title):
+    y1 = round(0.8 - k * 0.13, 3)
+    y0 = round(y1 - 0.11, 3)
+    return [text("ctlName%d" % k, "Name", band(y0, y1, 0.04, 0.3), title, 30, "MiddleLeft", GOLD, True),
+            text("ctlKeys%d" % k, "Keys", band(y0, y1, 0.32, 0.72), "", 26, "MiddleLeft", WHITE),
+            button("ctlChange%d" % k, "ChangeButton", band(y0, y1, 0.75, 0.96), "Change",
+                   [call("controlsScreen", "Listen", "Int", intArgument=k)], 26)]
+controls_screen = ui("controlsScreen", "ControlsScreen", full, [
+    {"type": "Image", "color": [0.02, 0.05, 0.12, 0.85]},
+    {"type": "ControlsScreen", "controls": [c for c, _ in CONTROL_ROWS],
+     "keyTexts": [ref("ctlKeys%d" % k, "Text") for k in range(len(CONTROL_ROWS))], "hint": ref("ctlHint", "Text")}], [
+    panel("ctlPanel", "ControlsPanel", band(0.05, 0.95, 0.1, 0.9), [
+        text("ctlTitle", "Title", band(0.84, 0.97, 0.1, 0.9), "Controls", 64, color=GOLD, bold=True)]
+        + [o for k, (_, title) in enumerate(CONTROL_ROWS) for o in controls_row(k, title)] + [
+        text("ctlHint", "Hint", band(0.16, 0.27, 0.05, 0.95), "", 26, color=SOFT),
+        button("ctlReset", "ResetButton", band(0.03, 0.14, 0.1, 0.45), "Usual keys", [call("controlsScreen", "ResetKeys")], 28),
+        button("ctlBack", "BackButton", band(0.03, 0.14, 0.55, 0.9), "Back",
+               [call("controlsScreen", "SetActive", "Bool", boolArgument=False),
+                call("menu", "SetActive", "Bool", boolArgument=True)], 28)], corner=16)], active=False)
+
 # The scoreboard comes after the batting card, so that its pause button stays on top of the card.
 # Laid out for 1280x720 (and 720x1280 upright); larger screens draw it larger, text and all.
 canvas = ui("canvas", "Canvas", full, [{"type": "Canvas", "referenceResolution": [1280, 720]}],
-            [swing, bat_order, scoreboard, between_pool, between_finals] + overlays + [press] + pause + [menu, name_screen])
+            [swing, bat_order, scoreboard, between_pool, between_finals] + overlays + [press] + pause + [menu, name_screen,
+                                                                                             controls_screen])
 objs.append(canvas)
 
 # ---- layouts of their own for a small landscape window and an upright one ----
@@ -717,7 +744,8 @@ portrait = [place("scoreboard", band(0.775, 1.0, 0, 1, 4)),
             # Below the taller scoreboard, clear of the batter.
             place("scoreThisHit", band(0.58, 0.76, 0.3, 0.7)), place("outOverlay", band(0.6, 0.76, 0.2, 0.8)),
             # Under the title, which fills the panel's width upright.
-            place("continueButton", band(0.805, 0.865, 0.2, 0.8))]
+            place("continueButton", band(0.805, 0.865, 0.36, 0.97)),
+            place("controlsButton", band(0.805, 0.865, 0.03, 0.32))]
 portrait += line(P1, [("teamShort", 0.02, 0.14), ("currentRuns", 0.155, 0.295), ("slash", 0.295, 0.32),
                       ("numberOut", 0.32, 0.405), ("vsShortLabel", 0.42, 0.445), ("opposingTeamShort", 0.45, 0.57),
                       ("targetLabel", 0.58, 0.7), ("requiredRuns", 0.71, 0.86)])
@@ -757,6 +785,16 @@ assert all(sum(1 for t in p if TEAMS[t]["skill"] >= 1) >= 5 for p in POOLS), "to
 objs.append({"id": "tournament", "name": "Tournament", "components": [{"type": "TournamentManager",
     "pools": [{"teams": p} for p in POOLS],
     "uiStuff": {"finalBracket": fin, "semiFinalBrackets": sf, "quarterFinalBrackets": qf}}]})
+# The batting keys by name; the player's own keys for them come from the preferences.
+def control(name, keys):
+    return {"name": name, "type": "Keys", "positiveKeys": keys}
+objs.append({"id": "controls", "name": "Controls", "components": [
+    {"type": "CustomInput", "controlSets": [{"name": "Batting", "controls": [
+        control("SwingLeft", ["LeftArrow", "A", "JoystickButton4"]),
+        control("SwingRight", ["RightArrow", "D", "JoystickButton5"]),
+        control("Continue", ["Space", "Return", "JoystickButton0"]),
+        control("Pause", ["Escape", "P", "JoystickButton7"])]}]},
+    {"type": "BattingControls"}]})
 objs.append({"id": "match", "name": "Match", "components": [{"type": "GameManager",
     "batterMaterial": {"asset": "art/batter_kit.material.json"},
     "fielderMaterial": {"asset": "art/fielder_kit.material.json"},

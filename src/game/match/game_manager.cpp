@@ -5,10 +5,12 @@
 #include <string>
 
 #include "framework/animation/animated_sprite.h"
+#include "framework/core/custom_input.h"
 #include "framework/render/shadow_text_mesh.h"
 #include "game/match/ball.h"
 #include "game/match/ball_force.h"
 #include "game/match/batter_panel.h"
+#include "game/match/batting_controls.h"
 #include "game/teams/team_data.h"
 #include "game/teams/tournament_manager.h"
 #include "online/admob_manager.h"
@@ -207,12 +209,19 @@ void GameManager::Update() {
   stickSide = side;
   // Paused, nothing swings (the pause screen takes the keys; the stick is a position, not a press).
   if (Time::timeScale == 0) return;
-  if (Input::GetKeyDown(KeyCode::RightArrow) ||
-      Input::GetGamepadButtonDown(GamepadButton::RightShoulder) || stickRight)
-    SwingRight();
-  if (Input::GetKeyDown(KeyCode::LeftArrow) ||
-      Input::GetGamepadButtonDown(GamepadButton::LeftShoulder) || stickLeft)
-    SwingLeft();
+  bool right = false, left = false;
+  if (CustomInput::control.count(BattingControls::kSet)) {
+    // The player's own keys (the controls screen), the scene's by default.
+    right = CustomInput::GetKeyDown(BattingControls::kSet, "SwingRight");
+    left = CustomInput::GetKeyDown(BattingControls::kSet, "SwingLeft");
+  } else {  // a scene without the batting controls
+    right = Input::GetKeyDown(KeyCode::RightArrow) ||
+            Input::GetGamepadButtonDown(GamepadButton::RightShoulder);
+    left = Input::GetKeyDown(KeyCode::LeftArrow) ||
+           Input::GetGamepadButtonDown(GamepadButton::LeftShoulder);
+  }
+  if (right || stickRight) SwingRight();
+  if (left || stickLeft) SwingLeft();
 }
 
 // ---- state --------------------------------------------------------------------------------

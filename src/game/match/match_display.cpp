@@ -1,5 +1,7 @@
 #include "game/match/match_display.h"
 
+#include "framework/core/custom_input.h"
+#include "game/match/batting_controls.h"
 #include "online/admob_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -33,7 +35,9 @@ void MatchPause::Update() {
   if (!screen) return;
   bool paused = screen->activeSelf();
   bool toggle =
-      Input::GetKeyDown(KeyCode::Escape) || Input::GetGamepadButtonDown(GamepadButton::Start);
+      CustomInput::control.count(BattingControls::kSet)
+          ? CustomInput::GetKeyDown(BattingControls::kSet, "Pause")
+          : Input::GetKeyDown(KeyCode::Escape) || Input::GetGamepadButtonDown(GamepadButton::Start);
   if (toggle || (!paused && onFocusLoss && Input::focusLost())) {
     paused = !paused;
     screen->SetActive(paused);

@@ -14,9 +14,10 @@ class Pauser : public Behaviour {
   void Start() override;
 };
 
-/// On a control shown only while an innings is under way (the pause button): Escape or a
-/// controller's Start shows the pause screen and hides it again, and the window losing the focus
-/// shows it. While the pause screen shows, presses are its own: nothing under it sees them.
+/// On a control shown only while an innings is under way (the pause button): the batting set's
+/// Pause control (Escape, P or a controller's Start unless the player chose other keys; without
+/// the set Escape or Start) shows the pause screen and hides it again, and the window losing the
+/// focus shows it. While the pause screen shows, presses are its own: nothing under it sees them.
 class MatchPause : public Behaviour {
  public:
   Ref<GameObject> pauseScreen;

@@ -1,6 +1,7 @@
 #include "platform/core/transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -13,6 +14,27 @@ Vector3 SafeDiv(const Vector3& a, const Vector3& b) {
   return {b.x != 0 ? a.x / b.x : 0, b.y != 0 ? a.y / b.y : 0, b.z != 0 ? a.z / b.z : 0};
 }
 }  // namespace
+
+namespace {
+uint64_t lastPlacementVersion = 0;
+
+// Bit for bit, so a NaN written twice counts as unchanged and -0 as a change from 0.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+uint64_t Transform::placementVersion() const {
+  uint64_t up = parent_ ? parent_->placementVersion() : 0;
+  if (placementVersion_ == 0 || parent_ != seen_.parent || up != seen_.parentVersion ||
+      !SameBits(localPosition, seen_.position) || !SameBits(localRotation, seen_.rotation) ||
+      !SameBits(localScale, seen_.scale)) {
+    seen_ = Seen{localPosition, localRotation, localScale, parent_, up};
+    placementVersion_ = ++lastPlacementVersion;
+  }
+  return placementVersion_;
+}
 
 Vector3 Transform::position() const {
   return parent_ ? parent_->TransformPoint(localPosition) : localPosition;

@@ -1,6 +1,7 @@
 #pragma once
 // Transform: position, rotation and scale relative to the parent, and the hierarchy links.
 // World values are derived from the parent chain on demand.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,12 @@ class Transform : public Component {
   void SetAsLastSibling();
   void DetachChildren();
 
+  /// A number that changes whenever position(), rotation() or lossyScale() may have: this
+  /// transform's local values (however they were written), its parent or anything up the chain
+  /// changed since it was last asked. Code that caches what it derives from the placement keeps
+  /// the number it saw; an equal number means nothing needs deriving again.
+  uint64_t placementVersion() const;
+
   // Engine internals.
   void LinkChild(Transform* c, int index = -1);
   void UnlinkChild(Transform* c);
@@ -81,4 +88,14 @@ class Transform : public Component {
  private:
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  // What placementVersion() last saw: the fields are public, so a change is found by comparing.
+  struct Seen {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+    const Transform* parent = nullptr;
+    uint64_t parentVersion = 0;
+  };
+  mutable Seen seen_;
+  mutable uint64_t placementVersion_ = 0;
 };

@@ -60,7 +60,6 @@ struct State {
   double now = 0.0;
   float dt = 0.0f;
   long long frame = 0;
-  SmoothAxis horizontal, vertical;
 };
 
 State& S() {
@@ -133,18 +132,47 @@ void EndTouch(int i, PendingEnd how) {
   }
 }
 
-float ButtonAxis(KeyCode pos1, KeyCode pos2, KeyCode neg1, KeyCode neg2) {
-  float v = 0.0f;
-  if (Input::GetKey(pos1) || Input::GetKey(pos2)) v += 1.0f;
-  if (Input::GetKey(neg1) || Input::GetKey(neg2)) v -= 1.0f;
-  return v;
+// A configured axis: keys, and a device reading that wins when it is not 0.
+struct NamedAxis {
+  std::string name;
+  std::vector<KeyCode> positive, negative;
+  float device = 0.0f;
+  SmoothAxis smooth;
+};
+
+std::vector<NamedAxis> DefaultAxes() {
+  std::vector<NamedAxis> list(2);
+  list[0].name = "Horizontal";
+  list[0].positive = {KeyCode::RightArrow, KeyCode::D};
+  list[0].negative = {KeyCode::LeftArrow, KeyCode::A};
+  list[1].name = "Vertical";
+  list[1].positive = {KeyCode::UpArrow, KeyCode::W};
+  list[1].negative = {KeyCode::DownArrow, KeyCode::S};
+  return list;
 }
 
-float RawHorizontal() {
-  return ButtonAxis(KeyCode::RightArrow, KeyCode::D, KeyCode::LeftArrow, KeyCode::A);
+std::vector<NamedAxis>& Axes() {
+  static std::vector<NamedAxis> list = DefaultAxes();
+  return list;
 }
-float RawVertical() {
-  return ButtonAxis(KeyCode::UpArrow, KeyCode::W, KeyCode::DownArrow, KeyCode::S);
+
+NamedAxis* FindAxis(const std::string& name) {
+  for (NamedAxis& a : Axes()) {
+    if (a.name == name) return &a;
+  }
+  return nullptr;
+}
+
+bool AnyHeld(const std::vector<KeyCode>& keys) {
+  for (KeyCode k : keys) {
+    if (Input::GetKey(k)) return true;
+  }
+  return false;
+}
+
+float RawOf(const NamedAxis& a) {
+  if (a.device != 0.0f) return a.device;
+  return (AnyHeld(a.positive) ? 1.0f : 0.0f) - (AnyHeld(a.negative) ? 1.0f : 0.0f);
 }
 
 float MoveTowards(float value, float target, float maxStep) {
@@ -226,8 +254,7 @@ const std::vector<Touch>& Input::touches() { return S().touches; }
 
 float Input::GetAxisRaw(const std::string& name) {
   auto& s = S();
-  if (name == "Horizontal") return RawHorizontal();
-  if (name == "Vertical") return RawVertical();
+  if (const NamedAxis* a = FindAxis(name)) return RawOf(*a);
   if (name == "Mouse X") return s.mouseDelta.x * kMouseAxisScale;
   if (name == "Mouse Y") return s.mouseDelta.y * kMouseAxisScale;
   if (name == "Mouse ScrollWheel") return s.scroll.y * kMouseAxisScale;
@@ -235,10 +262,31 @@ float Input::GetAxisRaw(const std::string& name) {
 }
 
 float Input::GetAxis(const std::string& name) {
-  auto& s = S();
-  if (name == "Horizontal") return Smoothed(s.horizontal, RawHorizontal());
-  if (name == "Vertical") return Smoothed(s.vertical, RawVertical());
+  if (NamedAxis* a = FindAxis(name)) return Smoothed(a->smooth, RawOf(*a));
   return GetAxisRaw(name);
+}
+
+void Input::DefineAxis(const std::string& name, std::vector<KeyCode> positiveKeys,
+                       std::vector<KeyCode> negativeKeys) {
+  if (name.empty()) throw InvalidOperationError("Input.DefineAxis: an axis needs a name");
+  NamedAxis* a = FindAxis(name);
+  if (!a) {
+    Axes().emplace_back();
+    a = &Axes().back();
+    a->name = name;
+  }
+  a->positive = std::move(positiveKeys);
+  a->negative = std::move(negativeKeys);
+}
+
+bool Input::HasAxis(const std::string& name) {
+  return FindAxis(name) || name == "Mouse X" || name == "Mouse Y" || name == "Mouse ScrollWheel";
+}
+
+std::vector<std::string> Input::axisNames() {
+  std::vector<std::string> out;
+  for (const NamedAxis& a : Axes()) out.push_back(a.name);
+  return out;
 }
 
 const std::string& Input::inputString() { return S().text; }
@@ -266,8 +314,9 @@ bool Input::focusLost() { return S().focusLost; }
 void Input::BeginFrame(float dt) {
   auto& s = S();
   // Finish the smoothing of a frame nobody read, with the state it ended in.
-  if (s.horizontal.updatedFrame != s.frame) Smoothed(s.horizontal, RawHorizontal());
-  if (s.vertical.updatedFrame != s.frame) Smoothed(s.vertical, RawVertical());
+  for (NamedAxis& a : Axes()) {
+    if (a.smooth.updatedFrame != s.frame) Smoothed(a.smooth, RawOf(a));
+  }
 
   ConsumeFrame();
   s.mouseDelta = Vector2(0.0f, 0.0f);
@@ -332,6 +381,12 @@ void Input::SetMousePosition(Vector2 position) {
   }
   s.mouse = position;
   s.mouseKnown = true;
+}
+
+void Input::SetAxisValue(const std::string& name, float value) {
+  NamedAxis* a = FindAxis(name);
+  if (!a) throw KeyNotFoundError("Input Axis " + name + " is not setup");
+  a->device = std::clamp(value, -1.0f, 1.0f);
 }
 
 void Input::AddScroll(Vector2 delta) {
@@ -401,6 +456,10 @@ void Input::AddText(const std::string& utf8) { S().text += utf8; }
 
 void Input::SetLeftStick(Vector2 value) {
   S().stick = Vector2(std::clamp(value.x, -1.0f, 1.0f), std::clamp(value.y, -1.0f, 1.0f));
+  // The stick, past its dead zone, is the device reading of the two movement axes.
+  Vector2 v = leftStick();
+  if (NamedAxis* h = FindAxis("Horizontal")) h->device = v.x;
+  if (NamedAxis* a = FindAxis("Vertical")) a->device = v.y;
 }
 
 void Input::SetGamepadCount(int count) { S().gamepads = std::max(0, count); }
@@ -432,6 +491,7 @@ bool Input::textInputActive() { return S().textInput; }
 
 void Input::ReleaseAll() {
   auto& s = S();
+  for (NamedAxis& a : Axes()) a.device = 0.0f;
   for (int i = 1; i < kKeyCodeLimit; ++i) {
     if (s.held[i]) SetKeyState(static_cast<KeyCode>(i), false);
   }
@@ -440,6 +500,7 @@ void Input::ReleaseAll() {
 
 void Input::Reset() {
   S() = State();
+  Axes() = DefaultAxes();
   touchSupported = false;
   mousePresent = true;
   simulateMouseWithTouches = true;

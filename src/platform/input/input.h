@@ -47,13 +47,24 @@ struct Input {
   /// The current touches in the order they began; valid until the next feeding call.
   static const std::vector<Touch>& touches();
 
-  /// "Horizontal" (right/D minus left/A), "Vertical" (up/W minus down/S): -1, 0 or 1;
+  /// "Horizontal" (right/D minus left/A), "Vertical" (up/W minus down/S): -1, 0 or 1 from the
+  /// keys, or a device's value (see DefineAxis);
   /// "Mouse X", "Mouse Y": mouse movement this frame in pixels * 0.1; "Mouse ScrollWheel":
   /// wheel notches * 0.1. Throws KeyNotFoundError "Input Axis NAME is not setup" otherwise.
   static float GetAxisRaw(const std::string& name);
-  /// As GetAxisRaw, but "Horizontal" and "Vertical" move towards the raw value at 3 units per
-  /// second of frame time (snapping to 0 first when the direction reverses).
+  /// As GetAxisRaw, but the configured axes ("Horizontal", "Vertical", ...) move towards the raw
+  /// value at 3 units per second of frame time (snapping to 0 first when the direction reverses).
   static float GetAxis(const std::string& name);
+
+  /// Configures the named axis `name` (a new one, or "Horizontal"/"Vertical" redefined): its raw
+  /// value from the keys is +1 while a positive key is held, minus 1 while a negative key is, and
+  /// a device value (SetAxisValue) that is not 0 wins over the keys.
+  static void DefineAxis(const std::string& name, std::vector<KeyCode> positiveKeys,
+                         std::vector<KeyCode> negativeKeys);
+  /// Whether GetAxisRaw knows `name` (the mouse axes included).
+  static bool HasAxis(const std::string& name);
+  /// The configured axes, in the order they were first defined ("Horizontal", "Vertical" first).
+  static std::vector<std::string> axisNames();
 
   /// Text typed this frame, UTF-8, in order; Backspace types "\b", Return and Enter "\n" and Tab
   /// "\t" while text input is on.
@@ -101,7 +112,11 @@ struct Input {
   static void TouchUp(int fingerId, Vector2 position);
   static void TouchCancel(int fingerId);
   static void AddText(const std::string& utf8);
-  /// The left stick as the controller reports it, each axis -1 to 1, y up.
+  /// A device's reading for a named axis, -1 to 1, kept until set again. Throws
+  /// KeyNotFoundError for an axis that is not configured.
+  static void SetAxisValue(const std::string& name, float value);
+  /// The left stick as the controller reports it, each axis -1 to 1, y up; it also feeds
+  /// "Horizontal" and "Vertical" (as leftStick() reads it).
   static void SetLeftStick(Vector2 value);
   static void SetGamepadCount(int count);
   /// Losing the focus also lets go of everything held (ReleaseAll).

@@ -144,6 +144,7 @@ void Teleport(Rigidbody* rb, RigidbodyImpl* b, const btTransform& pose) {
   b->posed = b->written = true;
   b->writtenPos = rb->transform()->position();
   b->writtenRot = rb->transform()->rotation();
+  b->writtenVersion = rb->transform()->placementVersion();
   if (!rb->isKinematic) b->body->activate(true);
 }
 
@@ -153,6 +154,7 @@ void WritePose(RigidbodyImpl* b, const btTransform& pose) {
   t->SetRotation(FromBt(pose.getRotation()));
   b->writtenPos = t->position();
   b->writtenRot = t->rotation();
+  b->writtenVersion = t->placementVersion();
   b->written = true;
 }
 

@@ -63,6 +63,13 @@ struct ColliderImpl {
   bool poseCached = false;
   Vector3 posedAt;
   Quaternion posedRot;
+  // Placement versions of the collider's and its body's transforms when `posedAt` and
+  // `placed` were last taken: while both stay, neither is derived again.
+  uint64_t posedVersion = 0;
+  uint64_t placedVersion = 0, placedBodyVersion = 0;
+  const RigidbodyImpl* placedBody = nullptr;
+  bullet_detail::Signature placed{};  // scale and pose-on-body parts of the last signature
+  btTransform placedRel = btTransform::getIdentity();
 };
 
 struct RigidbodyImpl {
@@ -82,6 +89,7 @@ struct RigidbodyImpl {
   bool written = false;
   Vector3 writtenPos;
   Quaternion writtenRot;
+  uint64_t writtenVersion = 0;  // the transform's placement version as written or placed
   bool hasMovePos = false, hasMoveRot = false;
   Vector3 movePos;
   Quaternion moveRot;
@@ -109,6 +117,11 @@ struct LayerFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+/// Bullet's pools of contact manifolds and pair algorithms, for a scene of `objects` colliders
+/// and bodies: room for every pair of a few of them touching at once. A full pool is not a
+/// limit (the dispatcher then allocates one by one), only slower.
+btDefaultCollisionConstructionInfo PoolsFor(size_t objects);
+
 struct World {
   LayerFilter filter;  // first: the pair cache may consult it while the rest is torn down
   btDefaultCollisionConfiguration config;
@@ -116,7 +129,7 @@ struct World {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
-  World() {
+  explicit World(const btDefaultCollisionConstructionInfo& pools) : config(pools) {
     dyn.getPairCache()->setOverlapFilterCallback(&filter);
     dyn.setGravity(ToBt(Physics::gravity));
   }
@@ -160,7 +173,10 @@ struct ShapeSpec {
   btTransform offset = btTransform::getIdentity();
 };
 ShapeSpec MakeShape(const Collider* c);
-Signature SignatureOf(const Collider* c, const btTransform& rel);
+/// The parts of a signature from the collider's own fields, and from the transforms (scale and
+/// the pose on its body).
+void SignFields(const Collider* c, Signature& g);
+void SignPlacement(const Collider* c, const btTransform& rel, Signature& g);
 void Build(ColliderImpl* c, RigidbodyImpl* body, const Signature& sig);
 void Unbuild(ColliderImpl* c);
 

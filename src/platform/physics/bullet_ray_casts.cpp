@@ -45,13 +45,13 @@ struct AllHits : btCollisionWorld::RayResultCallback {
 };
 
 std::vector<RaycastHit> CastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                int layerMask, bool triggers) {
+                                int layerMask, bool triggers, bool sync = true) {
   std::vector<RaycastHit> out;
   float len = direction.magnitude();
   if (!(len > 0) || !(maxDistance > 0)) return out;
   Vector3 d = direction / len;
   float dist = std::min(maxDistance, kMaxRayLength);
-  SyncAll();
+  if (sync) SyncAll();
   btVector3 from = ToBt(origin), to = ToBt(origin + d * dist);
   AllHits cb(layerMask, triggers);
   world().dyn.rayTest(from, to, cb);
@@ -92,6 +92,24 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
 bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, bool hitTriggers) {
   RaycastHit h;
   return Raycast(ray.origin, ray.direction, h, maxDistance, layerMask, hitTriggers);
+}
+int Physics::RaycastEach(const std::vector<Ray>& rays, std::vector<RaycastHit>& hits,
+                         std::vector<char>& hit, float maxDistance, int layerMask,
+                         bool hitTriggers) {
+  hits.assign(rays.size(), RaycastHit());
+  hit.assign(rays.size(), 0);
+  if (rays.empty()) return 0;
+  SyncAll();
+  int found = 0;
+  for (size_t i = 0; i < rays.size(); ++i) {
+    auto all = CastAll(rays[i].origin, rays[i].direction, maxDistance, layerMask, hitTriggers,
+                       /*sync=*/false);
+    if (all.empty()) continue;
+    hits[i] = all.front();
+    hit[i] = 1;
+    ++found;
+  }
+  return found;
 }
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask,
                                             bool hitTriggers) {

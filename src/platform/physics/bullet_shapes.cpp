@@ -77,9 +77,7 @@ ShapeSpec MakeShape(const Collider* c) {
   return out;
 }
 
-Signature SignatureOf(const Collider* c, const btTransform& rel) {
-  Signature g{};
-  Vector3 s = c->transform()->lossyScale();
+void SignFields(const Collider* c, Signature& g) {
   g[0] = static_cast<float>(c->shapeType());
   Vector3 center, p;
   switch (c->shapeType()) {
@@ -102,25 +100,23 @@ Signature SignatureOf(const Collider* c, const btTransform& rel) {
       break;
     }
   }
-  float v[] = {center.x,
-               center.y,
-               center.z,
-               p.x,
-               p.y,
-               p.z,
-               s.x,
-               s.y,
-               s.z,
-               c->isTrigger ? 1.0f : 0.0f,
-               static_cast<float>(c->gameObject()->layer)};
+  float v[] = {center.x, center.y, center.z, p.x, p.y, p.z};
   std::copy(std::begin(v), std::end(v), g.begin() + 1);
+  g[10] = c->isTrigger ? 1.0f : 0.0f;
+  g[11] = static_cast<float>(c->gameObject()->layer);
+}
+
+void SignPlacement(const Collider* c, const btTransform& rel, Signature& g) {
+  Vector3 s = c->transform()->lossyScale();
+  g[7] = s.x;
+  g[8] = s.y;
+  g[9] = s.z;
   btVector3 o = rel.getOrigin();
   btQuaternion q = rel.getRotation();
   float r[] = {o.x(), o.y(), o.z(), q.x(), q.y(), q.z(), q.w()};
   std::copy(std::begin(r), std::end(r), g.begin() + 12);
   // Whole-float compare: a tiny wobble of a child's relative pose should not rebuild.
   for (int i = 12; i < 21; ++i) g[i] = std::round(g[i] * 1e5f) / 1e5f;
-  return g;
 }
 
 void Unbuild(ColliderImpl* c) {

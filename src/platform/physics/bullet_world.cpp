@@ -1,5 +1,6 @@
 // The 3D physics world on Bullet: the step, what enters the world and how pairs are filtered,
 // the layer matrix and the reset.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -63,9 +64,18 @@ State& state() {
   return s;
 }
 
+btDefaultCollisionConstructionInfo PoolsFor(size_t objects) {
+  btDefaultCollisionConstructionInfo info;
+  // Bullet's default is 4,096 of each (4.4 MB), for scenes of thousands of objects.
+  int size = static_cast<int>(std::clamp<size_t>(objects * 4, 64, 4096));
+  info.m_defaultMaxPersistentManifoldPoolSize = size;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = size;
+  return info;
+}
+
 World& world() {
   auto& s = state();
-  if (!s.world) s.world = std::make_unique<World>();
+  if (!s.world) s.world = std::make_unique<World>(PoolsFor(s.colliders.size() + s.bodies.size()));
   return *s.world;
 }
 
@@ -123,29 +133,46 @@ void SyncAll() {
     }
     Rigidbody* rb = c->attached.get();
     RigidbodyImpl* want = rb && !rb->IsDestroying() ? rb->impl() : nullptr;
-    btTransform rel = btTransform::getIdentity();
-    if (want && rb->gameObject() != col->gameObject())
-      rel = ObjectPose(rb->transform()).inverse() * ObjectPose(col->transform());
-    Signature sig = SignatureOf(col, rel);
+    Transform* t = col->transform();
+    uint64_t placement = t->placementVersion();
+    bool onOther = want && rb->gameObject() != col->gameObject();
+    uint64_t bodyPlacement = onOther ? rb->transform()->placementVersion() : 0;
+    // The scale and the pose on the body come from the transforms: derived again only after
+    // one of them moved.
+    if (c->placedVersion == 0 || placement != c->placedVersion ||
+        bodyPlacement != c->placedBodyVersion || want != c->placedBody) {
+      btTransform rel = btTransform::getIdentity();
+      if (onOther) rel = ObjectPose(rb->transform()).inverse() * ObjectPose(t);
+      SignPlacement(col, rel, c->placed);
+      c->placedRel = rel;
+      c->placedVersion = placement;
+      c->placedBodyVersion = bodyPlacement;
+      c->placedBody = want;
+    }
+    Signature sig = c->placed;
+    SignFields(col, sig);
     if (!c->built || want != c->body || sig != c->sig) {
-      c->rel = rel;
+      c->rel = c->placedRel;
       Build(c, want, sig);
       c->poseCached = false;
     }
     if (c->object) {
-      Transform* t = col->transform();
-      Vector3 at = t->position();
-      Quaternion rot = t->rotation();
-      if (!c->poseCached || !Same(at, c->posedAt) || !Same(rot, c->posedRot)) {
-        btTransform pose = Pose(at, rot) * c->offset;
-        c->poseCached = true;
-        c->posedAt = at;
-        c->posedRot = rot;
-        if (!(pose == c->lastPose)) {
-          c->lastPose = pose;
-          c->object->setWorldTransform(pose);
-          if (c->inWorld) w.dyn.updateSingleAabb(c->object.get());  // ray casts read the broadphase
+      if (!c->poseCached || placement != c->posedVersion) {
+        Vector3 at = t->position();
+        Quaternion rot = t->rotation();
+        if (!c->poseCached || !Same(at, c->posedAt) || !Same(rot, c->posedRot)) {
+          btTransform pose = Pose(at, rot) * c->offset;
+          c->poseCached = true;
+          c->posedAt = at;
+          c->posedRot = rot;
+          if (!(pose == c->lastPose)) {
+            c->lastPose = pose;
+            c->object->setWorldTransform(pose);
+            if (c->inWorld)
+              w.dyn.updateSingleAabb(c->object.get());  // ray casts read the broadphase
+          }
         }
+        c->posedVersion = placement;
       }
       if (!c->inWorld) {
         w.dyn.addCollisionObject(c->object.get(), btBroadphaseProxy::DefaultFilter,
@@ -165,12 +192,16 @@ void SyncAll() {
     btRigidBody* body = b->body.get();
     bool placed = !b->inWorld;
     Transform* t = rb->transform();
-    Vector3 tp = t->position();
-    Quaternion tr = t->rotation();
-    if (!b->posed || !b->written || Moved(tp, b->writtenPos) || Turned(tr, b->writtenRot)) {
-      // Placed by code (or first seen).
-      Teleport(rb, b, Pose(tp, tr));
-      placed = true;
+    uint64_t placement = t->placementVersion();
+    if (!b->posed || !b->written || placement != b->writtenVersion) {
+      Vector3 tp = t->position();
+      Quaternion tr = t->rotation();
+      if (!b->posed || !b->written || Moved(tp, b->writtenPos) || Turned(tr, b->writtenRot)) {
+        // Placed by code (or first seen).
+        Teleport(rb, b, Pose(tp, tr));
+        placed = true;
+      }
+      b->writtenVersion = placement;
     }
     if (b->hasMovePos || b->hasMoveRot) {
       placed = true;

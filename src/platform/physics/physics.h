@@ -31,6 +31,12 @@ struct Physics {
                       int layerMask = AllLayers, bool hitTriggers = true);
   static bool Raycast(const Ray& ray, float maxDistance = kInfinity, int layerMask = AllLayers,
                       bool hitTriggers = true);
+  /// The nearest hit of each ray (hit[i] says whether ray i hit anything), as Raycast finds it,
+  /// with transform changes taken into the world once for all the rays rather than once a ray.
+  /// Returns how many rays hit.
+  static int RaycastEach(const std::vector<Ray>& rays, std::vector<RaycastHit>& hits,
+                         std::vector<char>& hit, float maxDistance = kInfinity,
+                         int layerMask = AllLayers, bool hitTriggers = true);
   /// Every collider along the ray, nearest first.
   static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
                                             int layerMask = AllLayers, bool hitTriggers = true);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include "platform/render/material.h"
 #include "platform/render/texture.h"
@@ -279,18 +281,38 @@ void FrameDrawer::DrawFrame(const RenderList& list) {
     return;
   }
   UpdateBase();
-  // A frame drawn just as the last one is the frame layer copied; a changed one is drawn
-  // directly, as copying it as well would cost more than it saves.
-  bool same = hashes_ == lastHashes_;
+  MeasureOps(list);
+  // The frame layer keeps the last picture: only where it differs is drawn again, unless that
+  // is most of it, when drawing the frame directly costs less than drawing and copying it.
+  int64_t changed = std::numeric_limits<int64_t>::max();
+  if (FindDamage(damage_)) {
+    changed = 0;
+    for (const Box& d : damage_) changed += d.area();
+  }
+  const int64_t screen = int64_t{device_.width()} * height_;
+  const bool small = changed <= screen * 3 / 5;
   bool drawn = false;
-  if (same) {
-    if (!frameFresh_ && device_.BeginLayer(kFrameLayer)) {
-      DrawFrom(list);
-      device_.EndLayer();
-      frameFresh_ = true;
+  if (small && frameFresh_ && !ClipsExactly()) {
+    device_.DropLayer(kFrameLayer);
+    frameFresh_ = false;
+  }
+  if (small && frameFresh_) {
+    if (!damage_.empty()) {
+      frameFresh_ = device_.BeginLayer(kFrameLayer);
+      if (frameFresh_) {
+        for (const Box& d : damage_) Redraw(list, d);
+        stats_.redrawnBoxes = static_cast<int>(damage_.size());
+        device_.EndLayer();
+      }
     }
-    device_.SetClip(nullptr);
-    drawn = frameFresh_ && device_.DrawLayer(kFrameLayer);
+  } else if (small && device_.BeginLayer(kFrameLayer)) {
+    DrawFrom(list);
+    device_.EndLayer();
+    frameFresh_ = true;
+  }
+  device_.SetClip(nullptr);
+  if (small && frameFresh_) {
+    drawn = device_.DrawLayer(kFrameLayer);
     if (drawn) ++stats_.drawCalls;
   }
   if (!drawn) {
@@ -298,9 +320,348 @@ void FrameDrawer::DrawFrame(const RenderList& list) {
     frameFresh_ = false;
     DrawFrom(list);
   }
+  // The device may draw an op anew on the second frame it is the same (a prepared copy in
+  // place of triangles), so what changed last frame is drawn again this one.
+  bool sameOps = lastOps_.size() == ops_.size() && lastHashes_.size() == hashes_.size();
+  changedLast_.resize(ops_.size());
+  for (size_t i = 0; i < ops_.size(); ++i)
+    changedLast_[i] = !sameOps || hashes_[i] != lastHashes_[i];
   lastHashes_.swap(hashes_);
+  lastBoxes_.swap(boxes_);
+  lastClipSafe_.swap(clipSafe_);
+  lastOps_ = ops_;
   device_.SetClip(nullptr);
   if (frame_ % 30 == 0) Evict();
+}
+
+FrameDrawer::Box FrameDrawer::Box::Joined(const Box& o) const {
+  if (empty()) return o;
+  if (o.empty()) return *this;
+  return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+}
+
+FrameDrawer::Box FrameDrawer::Box::Cut(const Box& c) const {
+  if (empty() || !Overlaps(c)) return *this;
+  const bool spansX = c.x0 <= x0 && c.x1 >= x1, spansY = c.y0 <= y0 && c.y1 >= y1;
+  Box r = *this;
+  if (spansX && spansY) return Box();
+  // Only what leaves a box is cut away: a hole in the middle stays drawn.
+  if (spansX) {
+    if (c.y0 <= y0)
+      r.y0 = c.y1;
+    else if (c.y1 >= y1)
+      r.y1 = c.y0;
+  } else if (spansY) {
+    if (c.x0 <= x0)
+      r.x0 = c.x1;
+    else if (c.x1 >= x1)
+      r.x1 = c.x0;
+  }
+  return r;
+}
+
+FrameDrawer::Box FrameDrawer::Box::Within(const Box& o) const {
+  return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+}
+
+FrameDrawer::Box FrameDrawer::ClipOf(const RenderList& list, int pass) const {
+  if (pass < 0) return {0, 0, device_.width(), height_};
+  // Rounded as SetClip rounds the pass's rectangle.
+  const Rect& r = list.cameras[static_cast<size_t>(pass)].pixelRect;
+  float top = static_cast<float>(height_) - (r.y + r.height);
+  Box b{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(top)),
+        static_cast<int>(std::lround(r.x + r.width)),
+        static_cast<int>(std::lround(top + r.height))};
+  return b.Within({0, 0, device_.width(), height_});
+}
+
+FrameDrawer::Box FrameDrawer::BatchBox(const ::DrawBatch& b) const {
+  if (b.vertices.empty()) return Box();
+  float x0 = b.vertices[0].pos.x, x1 = x0, y0 = b.vertices[0].pos.y, y1 = y0;
+  for (const Vertex& v : b.vertices) {
+    x0 = std::min(x0, v.pos.x), x1 = std::max(x1, v.pos.x);
+    y0 = std::min(y0, v.pos.y), y1 = std::max(y1, v.pos.y);
+  }
+  // A margin for the device's rounding; huge coordinates end at the output's edges.
+  const float h = static_cast<float>(height_), w = static_cast<float>(device_.width());
+  auto px = [](float f, float lo, float hi) { return static_cast<int>(std::clamp(f, lo, hi)); };
+  Box box{px(std::floor(x0) - 2, 0, w), px(std::floor(h - y1) - 2, 0, h),
+          px(std::ceil(x1) + 2, 0, w), px(std::ceil(h - y0) + 2, 0, h)};
+  return box;
+}
+
+FrameDrawer::Box FrameDrawer::TextBox(const TextItem& t) {
+  if (t.text.empty() || t.color.a <= 0) return Box();
+  const TextLayout& layout = CachedLayout(t);
+  Box box;
+  for (const TextLine& l : layout.lines) {
+    if (l.text.empty()) continue;
+    // The rasterised line's size when it is known; otherwise more than a line can take.
+    auto it = texts_.find(TextKey{l.text, layout.fontSize, static_cast<int>(t.fontStyle)});
+    int w = l.width + layout.fontSize, h = 2 * layout.fontSize + layout.lineHeight;
+    if (it != texts_.end()) w = it->second.width, h = it->second.height;
+    int x = static_cast<int>(std::floor(l.x)), y = static_cast<int>(std::floor(l.y));
+    box = box.Joined({x - 2, y - 2, x + w + 3, y + h + 3});
+  }
+  return box.Within({0, 0, device_.width(), height_});
+}
+
+FrameDrawer::Box FrameDrawer::BatchCover(const ::DrawBatch& b, size_t firstIndex) const {
+  if (b.blend == kBlendAdditive || b.vertices.empty()) return Box();
+  const TexEntry* tex = nullptr;
+  if (b.texture) {
+    auto it = textures_.find(TexKeyOf(b.texture, b.material));
+    if (it == textures_.end() || !it->second.id || it->second.version != b.texture->version())
+      return Box();
+    tex = &it->second;
+  }
+  const int n = static_cast<int>(b.vertices.size());
+  const float h = static_cast<float>(height_);
+  Box best;
+  for (size_t q0 = firstIndex; q0 + 6 <= b.indices.size(); q0 += 6) {
+    const int* q = b.indices.data() + q0;
+    if (q[3] != q[0] || q[4] != q[2]) continue;
+    const int ids[4] = {q[0], q[1], q[2], q[5]};
+    bool ok = true;
+    for (int k : ids) ok = ok && k >= 0 && k < n;
+    if (!ok) continue;
+    const Vertex &a = b.vertices[ids[0]], &c = b.vertices[ids[2]];
+    const Vertex &bb = b.vertices[ids[1]], &d = b.vertices[ids[3]];
+    // An axis-aligned box: opposite corners differ in both axes, neighbours share one.
+    if (a.pos.x == c.pos.x || a.pos.y == c.pos.y || bb.pos.x == d.pos.x || bb.pos.y == d.pos.y)
+      continue;
+    float x0 = std::min(a.pos.x, c.pos.x), x1 = std::max(a.pos.x, c.pos.x);
+    float y0 = std::min(a.pos.y, c.pos.y), y1 = std::max(a.pos.y, c.pos.y);
+    float u0 = 1, u1 = 0, v0 = 1, v1 = 0;
+    for (int k : ids) {
+      const Vertex& v = b.vertices[k];
+      ok = ok && (v.pos.x == x0 || v.pos.x == x1) && (v.pos.y == y0 || v.pos.y == y1);
+      ok = ok && (b.blend == kBlendOpaque || v.color.a == 255);
+      u0 = std::min(u0, v.uv.x), u1 = std::max(u1, v.uv.x);
+      v0 = std::min(v0, v.uv.y), v1 = std::max(v1, v.uv.y);
+    }
+    if (!ok) continue;
+    if (tex && b.blend != kBlendOpaque && !tex->opaque) {
+      // Every cell the quad samples, a texel beyond for filtering, must be opaque.
+      if (u0 < 0 || v0 < 0 || u1 > 1 || v1 > 1) continue;
+      const int tw = b.texture->width(), th = b.texture->height();
+      const int cw = (tw + kOpacityCells - 1) / kOpacityCells;
+      const int ch = (th + kOpacityCells - 1) / kOpacityCells;
+      int tx0 = std::max(0, static_cast<int>(std::floor(u0 * tw)) - 1);
+      int tx1 = std::min(tw, static_cast<int>(std::ceil(u1 * tw)) + 1);
+      int ty0 = std::max(0, static_cast<int>(std::floor(v0 * th)) - 1);
+      int ty1 = std::min(th, static_cast<int>(std::ceil(v1 * th)) + 1);
+      if (tx1 <= tx0 || ty1 <= ty0) continue;
+      uint16_t need = 0;
+      for (int cx = tx0 / cw; cx <= (tx1 - 1) / cw; ++cx) need |= static_cast<uint16_t>(1u << cx);
+      for (int cy = ty0 / ch; ok && cy <= (ty1 - 1) / ch; ++cy)
+        ok = (tex->opaqueCells[static_cast<size_t>(cy)] & need) == need;
+      if (!ok) continue;
+    }
+    // A pixel inside, for the device's rounding at the edges.
+    Box box{static_cast<int>(std::ceil(x0)) + 1, static_cast<int>(std::ceil(h - y1)) + 1,
+            static_cast<int>(std::floor(x1)) - 1, static_cast<int>(std::floor(h - y0)) - 1};
+    if (box.area() > best.area()) best = box;
+  }
+  return best.Within({0, 0, device_.width(), height_});
+}
+
+namespace {
+
+// The four corners of two triangles sharing an edge, in any order: the shared pair is
+// ids[0] and ids[2].
+bool QuadOf(const int* q, int n, int (&ids)[4]) {
+  int shared[2], count = 0, own = -1;
+  for (int i = 3; i < 6; ++i) {
+    bool in = q[i] == q[0] || q[i] == q[1] || q[i] == q[2];
+    if (in && count < 2)
+      shared[count++] = q[i];
+    else if (!in)
+      own = q[i];
+  }
+  if (count != 2 || own < 0 || shared[0] == shared[1]) return false;
+  int other = -1;
+  for (int i = 0; i < 3; ++i)
+    if (q[i] != shared[0] && q[i] != shared[1]) other = q[i];
+  if (other < 0 || other == own) return false;
+  ids[0] = shared[0], ids[1] = other, ids[2] = shared[1], ids[3] = own;
+  return std::all_of(ids, ids + 4, [n](int i) { return i >= 0 && i < n; });
+}
+
+}  // namespace
+
+bool FrameDrawer::ClipSafe(const ::DrawBatch& b, size_t firstIndex) {
+  // Past its edges a texture is drawn as the pieces that fall inside it.
+  if (b.texture && WrapTexture(b, firstIndex))
+    return QuadsClipSafe(b.texture, wrapped_, wrappedIndices_.data(), wrappedIndices_.size());
+  if (b.indices.size() < firstIndex) return false;
+  return QuadsClipSafe(b.texture, b.vertices, b.indices.data() + firstIndex,
+                       b.indices.size() - firstIndex);
+}
+
+bool FrameDrawer::QuadsClipSafe(const Texture2D* texture, const std::vector<::Vertex>& vertices,
+                                const int* indices, size_t count) const {
+  // Evenly coloured quads no larger than the output are copies, whose pixels a clip only cuts;
+  // triangles rasterised under a clip may step across their texture differently.
+  const int64_t screen = int64_t{device_.width()} * height_;
+  const int n = static_cast<int>(vertices.size());
+  if (count % 6 != 0) return false;
+  for (size_t q0 = 0; q0 < count; q0 += 6) {
+    int ids[4];
+    if (!QuadOf(indices + q0, n, ids)) return false;
+    const Vertex& a = vertices[ids[0]];
+    float x0 = a.pos.x, x1 = x0, y0 = a.pos.y, y1 = y0;
+    for (int k : ids) {
+      const Vertex& v = vertices[k];
+      if (!(v.color == a.color) || v.uv.x < 0 || v.uv.x > 1 || v.uv.y < 0 || v.uv.y > 1)
+        return false;
+      x0 = std::min(x0, v.pos.x), x1 = std::max(x1, v.pos.x);
+      y0 = std::min(y0, v.pos.y), y1 = std::max(y1, v.pos.y);
+    }
+    for (int k : ids) {
+      const Vector2& p = vertices[k].pos;
+      if (!texture && ((p.x != x0 && p.x != x1) || (p.y != y0 && p.y != y1))) return false;
+    }
+    if ((std::ceil(x1) - std::floor(x0)) * (std::ceil(y1) - std::floor(y0)) >
+        static_cast<float>(screen))
+      return false;
+  }
+  return true;
+}
+
+bool FrameDrawer::SameOpsAsLast() const {
+  if (ops_.size() != lastOps_.size() || lastBoxes_.size() != ops_.size() ||
+      lastHashes_.size() != ops_.size() || lastClipSafe_.size() != ops_.size())
+    return false;
+  for (size_t i = 0; i < ops_.size(); ++i) {
+    const Op &a = ops_[i], &b = lastOps_[i];
+    if (a.pass != b.pass || a.item != b.item || a.firstIndex != b.firstIndex) return false;
+  }
+  return true;
+}
+
+void FrameDrawer::MeasureOps(const RenderList& list) {
+  boxes_.resize(ops_.size());
+  covers_.resize(ops_.size());
+  clipSafe_.assign(ops_.size(), true);
+  const Box all{0, 0, device_.width(), height_};
+  // An op drawn as last frame, in passes placed as then, reaches where it did.
+  bool reuse = SameOpsAsLast();
+  for (size_t i = 0; i < ops_.size() && reuse; ++i)
+    reuse = ops_[i].item != kPassStart || hashes_[i] == lastHashes_[i];
+  for (size_t i = 0; i < ops_.size(); ++i) {
+    const Op& op = ops_[i];
+    Box& box = boxes_[i];
+    Box& cover = covers_[i] = Box();
+    const bool known = reuse && hashes_[i] == lastHashes_[i];
+    if (known && op.item >= 0) {
+      box = lastBoxes_[i];
+      clipSafe_[i] = lastClipSafe_[i];
+      const ::DrawItem& item =
+          op.pass == kUiPass
+              ? list.ui[static_cast<size_t>(op.item)]
+              : list.cameras[static_cast<size_t>(op.pass)].items[static_cast<size_t>(op.item)];
+      if (!item.isText) cover = BatchCover(item.batch, op.firstIndex).Within(ClipOf(list, op.pass));
+      continue;
+    }
+    if (op.pass == kClearPass) {
+      box = cover = all;
+      continue;
+    }
+    const ::DrawItem* item = nullptr;
+    Box clip = ClipOf(list, op.pass);
+    if (op.pass == kUiPass) {
+      item = &list.ui[static_cast<size_t>(op.item)];
+    } else if (op.item >= 0) {
+      item = &list.cameras[static_cast<size_t>(op.pass)].items[static_cast<size_t>(op.item)];
+    } else {
+      box = clip;
+      clipSafe_[i] = op.item != kPassLines;
+      CameraClearFlags f = list.cameras[static_cast<size_t>(op.pass)].clearFlags;
+      if (op.item == kPassStart &&
+          (f == CameraClearFlags::SolidColor || f == CameraClearFlags::Skybox))
+        cover = clip;
+      continue;
+    }
+    if (item->isText) {
+      box = TextBox(item->text).Within(clip);
+    } else {
+      box = BatchBox(item->batch).Within(clip);
+      cover = BatchCover(item->batch, op.firstIndex).Within(clip);
+      clipSafe_[i] = ClipSafe(item->batch, op.firstIndex);
+    }
+  }
+}
+
+bool FrameDrawer::FindDamage(std::vector<Box>& damage) const {
+  damage.clear();
+  if (!SameOpsAsLast()) return false;
+  for (size_t i = 0; i < ops_.size(); ++i) {
+    if (hashes_[i] == lastHashes_[i] && !changedLast_[i]) continue;
+    // Where it was and where it is, less what an unchanged opaque op above hides.
+    Box d = boxes_[i].Joined(lastBoxes_[i]);
+    for (size_t j = i + 1; j < ops_.size() && !d.empty(); ++j)
+      if (hashes_[j] == lastHashes_[j] && !covers_[j].empty()) d = d.Cut(covers_[j]);
+    if (!d.empty()) damage.push_back(d);
+  }
+  // Overlapping boxes joined, so no pixel is drawn twice; many become one.
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (size_t i = 0; i < damage.size() && !joined; ++i)
+      for (size_t j = i + 1; j < damage.size() && !joined; ++j)
+        if (damage[i].Overlaps(damage[j]) || damage.size() > 8) {
+          damage[i] = damage[i].Joined(damage[j]);
+          damage.erase(damage.begin() + static_cast<std::ptrdiff_t>(j));
+          joined = true;
+        }
+  }
+  return true;
+}
+
+bool FrameDrawer::ClipsExactly() const {
+  const size_t from = base_.size();
+  for (const Box& d : damage_)
+    for (size_t i = from; i < ops_.size(); ++i) {
+      // A clip around all of an op leaves its rasterising as it is.
+      const Box& b = boxes_[i];
+      bool inside = b.x0 >= d.x0 && b.y0 >= d.y0 && b.x1 <= d.x1 && b.y1 <= d.y1;
+      if (!clipSafe_[i] && b.Overlaps(d) && !inside) return false;
+    }
+  return true;
+}
+
+void FrameDrawer::Redraw(const RenderList& list, const Box& area) {
+  auto clipTo = [this](const Box& b) {
+    Rect r(static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.x1 - b.x0),
+           static_cast<float>(b.y1 - b.y0));
+    device_.SetClip(&r);
+  };
+  clipTo(area);
+  size_t from = 0;
+  if (!base_.empty() && device_.DrawLayer(kBaseLayer)) {
+    from = base_.size();
+    ++stats_.drawCalls;
+  }
+  Box current = area;
+  for (size_t i = from; i < ops_.size(); ++i) {
+    if (!boxes_[i].Overlaps(area)) continue;
+    const Op& op = ops_[i];
+    Box clip = area.Within(ClipOf(list, op.pass));
+    if (clip.empty()) continue;
+    if (clip.x0 != current.x0 || clip.y0 != current.y0 || clip.x1 != current.x1 ||
+        clip.y1 != current.y1) {
+      clipTo(clip);
+      current = clip;
+    }
+    if (op.pass == kClearPass) {
+      // A clear ignores the clip; a fill keeps to it.
+      Fill(Rect(static_cast<float>(clip.x0), static_cast<float>(clip.y0),
+                static_cast<float>(clip.x1 - clip.x0), static_cast<float>(clip.y1 - clip.y0)),
+           Color32(0, 0, 0, 255));
+    } else {
+      RunOp(list, op);
+    }
+  }
 }
 
 void FrameDrawer::UpdateBase() {
@@ -443,26 +804,31 @@ void FrameDrawer::RunOps(const RenderList& list, size_t from, size_t to) {
         device_.SetClip(nullptr);
       }
     }
-    if (op.pass == kClearPass) {
+    if (op.pass == kClearPass)
       device_.Clear(Color32(0, 0, 0, 255));
-    } else if (op.pass == kUiPass) {
-      DrawEntry(list.ui[static_cast<size_t>(op.item)], op.firstIndex);
-    } else {
-      const CameraPass& pass = list.cameras[static_cast<size_t>(op.pass)];
-      if (op.item == kPassStart) {
-        if (pass.clearFlags == CameraClearFlags::SolidColor ||
-            pass.clearFlags == CameraClearFlags::Skybox) {
-          const Rect& r = pass.pixelRect;
-          Color32 bg(pass.backgroundColor);
-          bg.a = 255;
-          Fill(Rect(r.x, static_cast<float>(height_) - (r.y + r.height), r.width, r.height), bg);
-        }
-      } else if (op.item == kPassLines) {
-        DrawLines(pass.lines);
-      } else {
-        DrawEntry(pass.items[static_cast<size_t>(op.item)]);
-      }
+    else
+      RunOp(list, op);
+  }
+}
+
+void FrameDrawer::RunOp(const RenderList& list, const Op& op) {
+  if (op.pass == kUiPass) {
+    DrawEntry(list.ui[static_cast<size_t>(op.item)], op.firstIndex);
+    return;
+  }
+  const CameraPass& pass = list.cameras[static_cast<size_t>(op.pass)];
+  if (op.item == kPassStart) {
+    if (pass.clearFlags == CameraClearFlags::SolidColor ||
+        pass.clearFlags == CameraClearFlags::Skybox) {
+      const Rect& r = pass.pixelRect;
+      Color32 bg(pass.backgroundColor);
+      bg.a = 255;
+      Fill(Rect(r.x, static_cast<float>(height_) - (r.y + r.height), r.width, r.height), bg);
     }
+  } else if (op.item == kPassLines) {
+    DrawLines(pass.lines);
+  } else {
+    DrawEntry(pass.items[static_cast<size_t>(op.item)]);
   }
 }
 
@@ -706,29 +1072,54 @@ int FrameDrawer::TextureFor(const Texture2D* tex, const Material* m) {
   TexEntry& e = textures_[key];
   e.lastUsed = frame_;
   if (e.id && e.version == tex->version()) return e.id;
-  if (e.id) device_.DestroyTexture(e.id);  // the size may have changed too
+  if (e.id) {
+    device_.DestroyTexture(e.id);  // the size may have changed too
+  } else {
+    // A texture in new kit colours (a side chosen): the colours it had before and no longer
+    // shows go now rather than when they would expire.
+    auto it = textures_.lower_bound(TexKey{std::get<0>(key), 0, 0, 0, 0});
+    while (it != textures_.end() && std::get<0>(it->first) == std::get<0>(key)) {
+      if (it->first != key && it->second.lastUsed < frame_) {
+        if (it->second.id) device_.DestroyTexture(it->second.id);
+        it = textures_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
   e.id = device_.CreateTexture(w, h, tex->filterMode != FilterMode::Point);
   e.version = tex->version();
   if (!e.id) return -1;
   const std::vector<Color32>& src = tex->pixels();
-  upload_.resize(static_cast<size_t>(w) * h * 4);
+  // Every byte is written below, so the staging copy starts uninitialised; it is only needed
+  // while uploading.
+  static_assert(sizeof(Color32) == 4, "Color32 is four bytes, r first");
+  std::unique_ptr<uint8_t[]> upload(new uint8_t[static_cast<size_t>(w) * h * 4]);
   bool opaque = true;
+  const int cw = (w + kOpacityCells - 1) / kOpacityCells,
+            ch = (h + kOpacityCells - 1) / kOpacityCells;
+  e.opaqueCells.fill(0xffff);
+  const bool recolour = kit.any();
   for (int y = 0; y < h; ++y) {
     const Color32* row = src.data() + static_cast<size_t>(h - 1 - y) * w;  // bottom row first
-    uint8_t* dst = upload_.data() + static_cast<size_t>(y) * w * 4;
-    for (int x = 0; x < w; ++x) {
-      Color32 c = kit.any() ? kit.Apply(row[x]) : row[x];
-      dst[4 * x] = c.r;
-      dst[4 * x + 1] = c.g;
-      dst[4 * x + 2] = c.b;
-      dst[4 * x + 3] = c.a;
-      opaque = opaque && c.a == 255;
+    uint16_t& cells = e.opaqueCells[static_cast<size_t>((h - 1 - y) / ch)];
+    uint8_t* dst = upload.get() + static_cast<size_t>(y) * w * 4;
+    if (recolour) {
+      for (int x = 0; x < w; ++x) {
+        Color32 c = kit.Apply(row[x]);
+        std::memcpy(dst + 4 * x, &c, 4);
+      }
+    } else {
+      std::memcpy(dst, row, static_cast<size_t>(w) * 4);
     }
+    for (int x = 0; x < w; ++x)
+      if (dst[4 * x + 3] != 255) {
+        opaque = false;
+        cells = static_cast<uint16_t>(cells & ~(1u << (x / cw)));
+      }
   }
   e.opaque = opaque;
-  device_.UpdateTexture(e.id, upload_.data());
-  // The staging copy is only needed while uploading.
-  std::vector<uint8_t>().swap(upload_);
+  device_.UpdateTexture(e.id, upload.get());
   uploaded_.push_back(tex);
   ++stats_.textureUploads;
   return e.id;

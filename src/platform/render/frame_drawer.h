@@ -73,6 +73,7 @@ class FrameDrawer {
     int drawCalls = 0;
     int textureUploads = 0;  ///< scene textures uploaded (first use, new version, new kit)
     int textRasterised = 0;  ///< lines of text rasterised (cache misses)
+    int redrawnBoxes = 0;    ///< parts of the frame layer drawn again (0: whole frame or none)
   };
   /// Counts for the last Draw.
   const Stats& stats() const { return stats_; }
@@ -81,9 +82,13 @@ class FrameDrawer {
   void ClearCaches();
 
  private:
+  /// Which parts of a texture are opaque: a grid of cells, bit x of row y set when every
+  /// texel of that cell has alpha 255 (rows from the bottom, as texture coordinates run).
+  static constexpr int kOpacityCells = 16;
   struct TexEntry {
     int id = 0;
     bool opaque = false;  ///< every uploaded texel has alpha 255
+    std::array<uint16_t, kOpacityCells> opaqueCells{};
     uint64_t version = 0;
     int64_t lastUsed = 0;
   };
@@ -111,11 +116,44 @@ class FrameDrawer {
   static constexpr int kClearPass = -1, kUiPass = -2, kNoPass = -3;
   static constexpr int kPassStart = -1, kPassLines = -2;
 
+  /// Integer device pixels, x0 <= x < x1, y0 <= y < y1 (top-left origin).
+  struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    int64_t area() const { return empty() ? 0 : int64_t{x1 - x0} * (y1 - y0); }
+    bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    Box Joined(const Box& o) const;
+    /// What is left after `o` hides its part, when that is a box (else this box whole).
+    Box Cut(const Box& o) const;
+    Box Within(const Box& o) const;
+  };
+
   void DrawFrame(const RenderList& list);
+  /// Fills boxes_ (what each op may touch) and covers_ (where it leaves only its own opaque
+  /// pixels).
+  void MeasureOps(const RenderList& list);
+  /// The ops are last frame's ones, each in its place (changed or not).
+  bool SameOpsAsLast() const;
+  Box ClipOf(const RenderList& list, int pass) const;
+  Box BatchBox(const ::DrawBatch& b) const;
+  Box TextBox(const TextItem& t);
+  Box BatchCover(const ::DrawBatch& b, size_t firstIndex) const;
+  /// Where this frame differs from the last: the boxes of changed ops, less what a later
+  /// unchanged opaque op hides. False when the ops are not the last frame's ones.
+  bool FindDamage(std::vector<Box>& damage) const;
+  /// Redraws `area` of the frame layer being drawn: the base layer, then each op that reaches in.
+  void Redraw(const RenderList& list, const Box& area);
+  bool ClipSafe(const ::DrawBatch& b, size_t firstIndex);
+  bool QuadsClipSafe(const Texture2D* texture, const std::vector<::Vertex>& vertices,
+                     const int* indices, size_t count) const;
+  /// Every op that Redraw would draw under a clip draws there as it would unclipped.
+  bool ClipsExactly() const;
+
   /// Fills ops_ and hashes_: one hash per op of everything that decides its pixels.
   void BuildOps(const RenderList& list);
   uint64_t ItemHash(uint64_t seed, const ::DrawItem& item) const;
   void RunOps(const RenderList& list, size_t from, size_t to);
+  void RunOp(const RenderList& list, const Op& op);
   void DropLayers();
   /// Keeps the base layer holding the longest run of ops that has stayed the same.
   void UpdateBase();
@@ -153,13 +191,14 @@ class FrameDrawer {
   std::vector<DeviceVertex> vertices_;
   std::vector<::Vertex> wrapped_;
   std::vector<int> wrappedIndices_;
-  std::vector<uint8_t> upload_;
-  std::vector<const Texture2D*> uploaded_;
+  std::vector<const Texture2D*> uploaded_;  ///< this frame's, whose CPU pixels go after it
   std::vector<Op> ops_;
   std::vector<uint64_t> hashes_, lastHashes_;
-  const RenderList* list_ = nullptr;     ///< the list being drawn
-  bool frameFresh_ = false;              ///< the frame layer holds last frame's picture
-  std::vector<uint64_t> base_;           ///< the ops the base layer holds
-  std::array<size_t, 32> stableRing_{};  ///< ops unchanged, the last frames  ///< this frame's,
-                                         ///< whose CPU pixels go after it
+  std::vector<Op> lastOps_;
+  std::vector<Box> boxes_, lastBoxes_, covers_, damage_;
+  std::vector<bool> clipSafe_, lastClipSafe_, changedLast_;
+  const RenderList* list_ = nullptr;    ///< the list being drawn
+  bool frameFresh_ = false;             ///< the frame layer holds last frame's picture
+  std::vector<uint64_t> base_;          ///< the ops the base layer holds
+  std::array<size_t, 8> stableRing_{};  ///< ops unchanged, the last frames
 };

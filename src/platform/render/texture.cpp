@@ -2,9 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 
+#include "platform/core/log.h"
 #include "platform/reflect/reflect.h"
 #include "platform/services/image_codec.h"
+#include "platform/services/worker_pool.h"
+
+// A background decode: the pool's thread fills it, the texture takes it on the main thread.
+struct Texture2D::Pending {
+  WorkerPool::Handle job;
+  std::vector<Color32> pixels;
+  bool ok = false;
+  std::string error;
+  double cost = 0;  // pixels to decode: the largest images start first
+};
 
 Texture2D::Texture2D(int width, int height) { Reinitialize(width, height); }
 
@@ -19,7 +32,8 @@ void Texture2D::Reinitialize(int width, int height) {
   height_ = std::max(0, height);
   pixels_.assign(static_cast<size_t>(width_) * height_, Color32(0, 0, 0, 0));
   released_ = false;
-  std::vector<uint8_t>().swap(source_);
+  source_.reset();
+  DropPending();
   ++version_;
 }
 
@@ -38,8 +52,9 @@ Color Texture2D::GetPixel(int x, int y) const { return Color(GetPixel32(x, y)); 
 
 void Texture2D::SetPixel(int x, int y, const Color& c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (pending_) Settle();
   if (released_) Restore();
-  std::vector<uint8_t>().swap(source_);
+  source_.reset();
   pixels_[static_cast<size_t>(y) * width_ + x] = Color32(c);
 }
 
@@ -61,56 +76,139 @@ void Texture2D::SetPixels32(const std::vector<Color32>& pixels) {
                                 std::to_string(height_) + " texture");
   pixels_ = pixels;
   released_ = false;
-  std::vector<uint8_t>().swap(source_);
+  source_.reset();
+  DropPending();
 }
 
 void Texture2D::ReleasePixels() const {
-  if (released_ || source_.empty()) return;
+  if (released_ || pending_ || !source_) return;
   std::vector<Color32>().swap(pixels_);
   released_ = true;
 }
 
 namespace {
 
-// Decoded rows run top to bottom; texture rows bottom to top.
+// Decodes waiting for a renderer to appear, or to be read.
+std::vector<std::weak_ptr<Texture2D::Pending>>& Held() {
+  static std::vector<std::weak_ptr<Texture2D::Pending>> held;
+  return held;
+}
+int readers = 0;
+
+void Hold(const std::shared_ptr<Texture2D::Pending>& pending) {
+  static size_t pruneAt = 256;
+  auto& held = Held();
+  if (held.size() >= pruneAt) {
+    std::erase_if(held, [](const std::weak_ptr<Texture2D::Pending>& w) { return w.expired(); });
+    pruneAt = std::max<size_t>(256, held.size() * 2);
+  }
+  held.push_back(pending);
+}
+
+// Decoded rows run top to bottom, texture rows bottom to top: the copy out of the decoder's
+// buffer takes the rows in reverse, so no second pass flips them.
+static_assert(sizeof(Color32) == 4, "Color32 is four bytes r, g, b, a");
 void FromRgba(int w, int h, const uint8_t* rgba, std::vector<Color32>& pixels) {
   pixels.resize(static_cast<size_t>(w) * h);
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* src = rgba + static_cast<size_t>(h - 1 - y) * w * 4;
-    Color32* dst = pixels.data() + static_cast<size_t>(y) * w;
-    for (int x = 0; x < w; ++x, src += 4) dst[x] = Color32(src[0], src[1], src[2], src[3]);
-  }
+  size_t row = static_cast<size_t>(w) * 4;
+  for (int y = 0; y < h; ++y)
+    std::memcpy(pixels.data() + static_cast<size_t>(y) * w,
+                rgba + static_cast<size_t>(h - 1 - y) * row, row);
 }
 
 }  // namespace
 
 void Texture2D::Restore() const {
   // The bytes decoded once already; should they not now, the texture reads as clear.
-  bool ok =
-      ImageCodec::Decode(source_.data(), source_.size(), [this](int w, int h, const uint8_t* rgba) {
-        if (w == width_ && h == height_) FromRgba(w, h, rgba, pixels_);
-      });
+  bool ok = source_ && ImageCodec::Decode(source_->data(), source_->size(),
+                                          [this](int w, int h, const uint8_t* rgba) {
+                                            if (w == width_ && h == height_)
+                                              FromRgba(w, h, rgba, pixels_);
+                                          });
   if (!ok || pixels_.size() != static_cast<size_t>(width_) * height_)
     pixels_.assign(static_cast<size_t>(width_) * height_, Color32(0, 0, 0, 0));
+  released_ = false;
+}
+
+void Texture2D::Settle() const {
+  std::shared_ptr<Pending> p = std::move(pending_);
+  pending_.reset();
+  WorkerPool::Wait(p->job);
+  if (p->ok && p->pixels.size() == static_cast<size_t>(width_) * height_) {
+    pixels_ = std::move(p->pixels);
+  } else {
+    Log::Error("Texture2D \"" + name + "\": the image is damaged (" + p->error +
+               "); it reads as clear");
+    pixels_.assign(static_cast<size_t>(width_) * height_, Color32(0, 0, 0, 0));
+    source_.reset();  // nothing to decode again
+  }
   released_ = false;
 }
 
 bool Texture2D::LoadImage(const uint8_t* data, size_t size) {
   if (!data) return false;
   // The decoder's pixels go straight into ours: one decoded copy at a time.
-  bool ok = ImageCodec::Decode(data, size, [this](int w, int h, const uint8_t* rgba) {
-    std::vector<Color32> pixels;
-    FromRgba(w, h, rgba, pixels);
-    width_ = w;
-    height_ = h;
-    pixels_ = std::move(pixels);
+  std::vector<Color32> pixels;
+  int w = 0, h = 0;
+  bool ok = ImageCodec::Decode(data, size, [&](int dw, int dh, const uint8_t* rgba) {
+    FromRgba(dw, dh, rgba, pixels);
+    w = dw;
+    h = dh;
   });
   if (!ok) return false;
+  DropPending();
+  width_ = w;
+  height_ = h;
+  pixels_ = std::move(pixels);
   released_ = false;
-  source_.assign(data, data + size);
+  source_ = std::make_shared<const std::vector<uint8_t>>(data, data + size);
   Apply();
   return true;
 }
+
+bool Texture2D::LoadImageInBackground(std::vector<uint8_t> bytes) {
+  ImageCodec::Info info;
+  if (!ImageCodec::Inspect(bytes.data(), bytes.size(), info)) return false;
+  if (!info.wholePng) return LoadImage(bytes);
+  auto source = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+  auto pending = std::make_shared<Pending>();
+  // The job holds the bytes but not the texture's side: one destroyed or loaded again meanwhile
+  // wants no pixels, and no cycle keeps a job never run alive.
+  std::weak_ptr<Pending> to = pending;
+  pending->job = WorkerPool::Deferred([to, source] {
+    std::shared_ptr<Pending> p = to.lock();
+    if (!p) return;
+    p->ok = ImageCodec::Decode(
+        source->data(), source->size(),
+        [&](int w, int h, const uint8_t* rgba) { FromRgba(w, h, rgba, p->pixels); }, &p->error);
+  });
+  pending->cost = static_cast<double>(info.width) * info.height;
+  if (decodingAhead())
+    WorkerPool::Shared().Queue(pending->job, pending->cost);
+  else
+    Hold(pending);
+  pending_ = std::move(pending);
+  width_ = info.width;
+  height_ = info.height;
+  std::vector<Color32>().swap(pixels_);
+  released_ = false;
+  source_ = std::move(source);
+  Apply();
+  return true;
+}
+
+void Texture2D::BeginDecodingAhead() {
+  if (readers++ > 0) return;
+  for (const auto& held : Held())
+    if (auto pending = held.lock()) WorkerPool::Shared().Queue(pending->job, pending->cost);
+  Held().clear();
+}
+
+void Texture2D::EndDecodingAhead() {
+  if (readers > 0) --readers;
+}
+
+bool Texture2D::decodingAhead() { return readers > 0; }
 
 std::vector<uint8_t> Texture2D::EncodeToPNG() const {
   std::vector<uint8_t> out;

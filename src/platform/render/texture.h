@@ -2,10 +2,12 @@
 // Texture2D: RGBA8 pixels held on the CPU. Row 0 is the BOTTOM row (pixel (0,0) is the lower-left
 // corner), as in the engine we mimic. Renderers re-upload when version() changes (after Apply).
 // A texture loaded from an image keeps the image's bytes, so a renderer may drop the pixels once
-// uploaded; reading them decodes the image again.
+// uploaded; reading them decodes the image again. An image may also decode on the worker pool
+// while the caller goes on: the size is known at once, the first read of the pixels waits.
 // Engine-owned asset: create with Texture2D::Create, free with Object::Destroy.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/core/math/color.h"
@@ -39,14 +41,17 @@ class Texture2D : public Object {
   /// Every pixel, row by row from the bottom.
   std::vector<Color32> GetPixels32() const { return pixels(); }
   const std::vector<Color32>& pixels() const {
+    if (pending_) Settle();
     if (released_) Restore();
     return pixels_;
   }
   /// Frees the CPU pixels when they can be decoded again from the loaded image (not after
   /// SetPixel or SetPixels32); reads bring them back. Renderers call it after uploading.
   void ReleasePixels() const;
-  /// Whether the CPU pixels are held now.
-  bool holdsPixels() const { return !released_; }
+  /// Whether the CPU pixels are held now (not while they are still being decoded).
+  bool holdsPixels() const { return !released_ && !pending_; }
+  /// Whether the pixels are still being decoded in the background.
+  bool decoding() const { return pending_ != nullptr; }
   /// Throws InvalidOperationError unless `pixels` holds width * height entries.
   void SetPixels32(const std::vector<Color32>& pixels);
   /// Changes the size; the pixels become transparent black.
@@ -62,17 +67,37 @@ class Texture2D : public Object {
   bool LoadImage(const std::vector<uint8_t>& bytes) {
     return LoadImage(bytes.data(), bytes.size());
   }
+  /// As LoadImage, but a PNG whose chunks are whole is decoded later: the size is set and
+  /// false returned for what the header and the chunk layout show at once, and the pixels come
+  /// on the worker pool while something draws (see BeginDecodingAhead), else when first read.
+  /// Pixels whose data turns out damaged read as clear (the failure is logged on first read).
+  /// Other images decode here.
+  bool LoadImageInBackground(std::vector<uint8_t> bytes);
+  /// While at least one renderer that will read the pixels exists (between Begin and End),
+  /// images loaded in the background decode on the worker pool at once, and so do those
+  /// loaded before the first Begin; without one (headless) nothing decodes until read.
+  static void BeginDecodingAhead();
+  static void EndDecodingAhead();
+  static bool decodingAhead();
+
+  struct Pending;  ///< a decode to come (texture.cpp)
   /// PNG bytes of the pixels; empty for an empty texture.
   std::vector<uint8_t> EncodeToPNG() const;
 
  private:
   int Wrap(int v, int size) const;
   void Restore() const;
+  /// Takes the background decode's pixels, waiting for them.
+  void Settle() const;
+  /// Forgets a background decode (its result is not wanted).
+  void DropPending() { pending_.reset(); }
   int width_ = 0;
   int height_ = 0;
   // Dropped and decoded again on demand: a cache of `source_`, not state of its own.
   mutable std::vector<Color32> pixels_;
   mutable bool released_ = false;
-  std::vector<uint8_t> source_;  ///< the image the pixels came from; empty once they changed
+  /// The image the pixels came from; none once they changed. Shared with a background decode.
+  mutable std::shared_ptr<const std::vector<uint8_t>> source_;
+  mutable std::shared_ptr<Pending> pending_;
   uint64_t version_ = 1;
 };

@@ -44,26 +44,33 @@ uint32_t BigEndian(const uint8_t* p) {
 
 // The decoder is not safe on every malformed chunk layout (an empty first IDAT makes it offset
 // a null pointer), so the layout is checked first: whole chunks, and image data that starts
-// with data.
-bool PngChunksSound(const uint8_t* data, size_t size, std::string* why) {
+// with data. `whole` tells whether every chunk after that is whole too, through IEND.
+bool PngChunksSound(const uint8_t* data, size_t size, std::string* why, bool* whole) {
+  *whole = false;
   size_t at = 8;
+  bool sawData = false;
   while (at + 8 <= size) {
     uint32_t length = BigEndian(data + at);
     const uint8_t* type = data + at + 4;
     if (length > size - at - 8) {
+      if (sawData) return true;
       *why = "a chunk runs past the end of the file";
       return false;
     }
-    if (std::memcmp(type, "IDAT", 4) == 0) {
+    if (std::memcmp(type, "IDAT", 4) == 0 && !sawData) {
       if (length == 0) {
         *why = "the image data starts with an empty chunk";
         return false;
       }
-      return true;
+      sawData = true;
     }
-    if (std::memcmp(type, "IEND", 4) == 0) break;
+    if (std::memcmp(type, "IEND", 4) == 0) {
+      *whole = sawData && size - at - 8 - length >= 4;  // its CRC is there
+      break;
+    }
     at += 8 + static_cast<size_t>(length) + 4;  // length, type, data, CRC
   }
+  if (sawData) return true;
   *why = "no image data chunk";
   return false;
 }
@@ -75,24 +82,35 @@ void Append(void* context, void* data, int size) {
 }
 }  // namespace
 
-bool ImageCodec::Decode(const uint8_t* data, size_t size, const PixelSink& take,
-                        std::string* error) {
+bool ImageCodec::Inspect(const uint8_t* data, size_t size, Info& info, std::string* error) {
   if (!data || size == 0) return Fail(error, "no image data");
   if (size > static_cast<size_t>(INT_MAX)) return Fail(error, "image data too large");
   if (!PngOrJpeg(data, size)) return Fail(error, "not a PNG or JPEG image");
-  int n = static_cast<int>(size);
   int w = 0, h = 0, channels = 0;
   // Check the header first so that a hostile size never reaches the allocator.
-  if (!stbi_info_from_memory(data, n, &w, &h, &channels))
+  if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels))
     return Fail(error, std::string("not a PNG or JPEG image (") + Reason() + ")");
   if (w <= 0 || h <= 0 || w > kMaxDimension || h > kMaxDimension ||
       static_cast<long long>(w) * h > kMaxPixels)
     return Fail(error, "image size " + std::to_string(w) + "x" + std::to_string(h) +
                            " is out of range (at most " + std::to_string(kMaxPixels) + " pixels, " +
                            std::to_string(kMaxDimension) + " a side)");
+  Info out;
+  out.width = w;
+  out.height = h;
+  out.png = IsPng(data, size);
   std::string damage;
-  if (IsPng(data, size) && !PngChunksSound(data, size, &damage))
+  if (out.png && !PngChunksSound(data, size, &damage, &out.wholePng))
     return Fail(error, "damaged image data (" + damage + ")");
+  info = out;
+  return true;
+}
+
+bool ImageCodec::Decode(const uint8_t* data, size_t size, const PixelSink& take,
+                        std::string* error) {
+  Info info;
+  if (!Inspect(data, size, info, error)) return false;
+  int n = static_cast<int>(size), w = info.width, h = info.height, channels = 0;
   int dw = 0, dh = 0;
   stbi_uc* pixels = stbi_load_from_memory(data, n, &dw, &dh, &channels, 4);
   if (!pixels) return Fail(error, std::string("damaged image data (") + Reason() + ")");

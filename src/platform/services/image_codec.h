@@ -13,6 +13,17 @@ struct Bitmap {
 };
 
 struct ImageCodec {
+  /// What the header and, for a PNG, the chunk layout say, before any pixel is decoded.
+  struct Info {
+    int width = 0, height = 0;
+    bool png = false;
+    /// A PNG whose chunks are all whole, through the closing one: a cut file is caught here,
+    /// so what is left to fail in decoding is damage inside the compressed data.
+    bool wholePng = false;
+  };
+  /// Checks the signature, the header's size against the limits and a PNG's chunk layout, as
+  /// Decode does first; false with the same reasons.
+  static bool Inspect(const uint8_t* data, size_t size, Info& info, std::string* error = nullptr);
   /// Decodes PNG or JPEG bytes. Damaged, truncated or oversized data gives false and, when
   /// `error` is given, a short reason; `out` is left as it was.
   static bool Decode(const uint8_t* data, size_t size, Bitmap& out, std::string* error = nullptr);

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
+
 #include "platform/core/engine_fixture.h"
+#include "platform/reflect/type_info.h"
 
 namespace {
 
@@ -29,6 +34,107 @@ TEST_F(TransformTest, WorldAndLocalThroughARotatedScaledParent) {
   EXPECT_TRUE(
       Near(p->transform()->InverseTransformPoint(p->transform()->TransformPoint({3, -1, 2})),
            {3, -1, 2}));
+}
+
+TEST_F(TransformTest, PlacementVersionChangesWithEveryEditUpTheChainAndOnlyThen) {
+  GameObject* top = GameObject::Create("Top");
+  GameObject* mid = GameObject::Create("Mid");
+  GameObject* leaf = GameObject::Create("Leaf");
+  GameObject* other = GameObject::Create("Other");
+  mid->transform()->SetParent(top->transform());
+  leaf->transform()->SetParent(mid->transform());
+  Transform* t = leaf->transform();
+  const FieldInfo* scaleField = TypeInfoOf<Transform>().FindField("localScale");
+  ASSERT_NE(scaleField, nullptr);
+  float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Edit {
+    const char* name;
+    std::function<void()> apply;
+    bool changes;
+  } edits[] = {
+      {"nothing", [] {}, false},
+      {"world values read",
+       [t] { (void)t->position(), (void)t->rotation(), (void)t->lossyScale(); }, false},
+      {"local position written",
+       [t] {
+         t->localPosition = {1, 2, 3};
+       },
+       true},
+      {"the same position written again",
+       [t] {
+         t->localPosition = {1, 2, 3};
+       },
+       false},
+      {"one coordinate", [t] { t->localPosition.y += 1; }, true},
+      {"local rotation", [t] { t->localRotation = Quaternion::Euler(0, 30, 0); }, true},
+      {"one scale component", [t] { t->localScale.z = 2; }, true},
+      {"through reflection",
+       [t, scaleField] {
+         scaleField->Get<Vector3>(t) = {3, 3, 3};
+       },
+       true},
+      {"set in the world",
+       [t] {
+         t->SetPosition({-4, 0, 0});
+       },
+       true},
+      {"translated",
+       [t] {
+         t->Translate({0, 0, 1});
+       },
+       true},
+      {"rotated",
+       [t] {
+         t->Rotate({0, 0, 10});
+       },
+       true},
+      {"looking at a point", [t] { t->LookAt(Vector3(5, 5, 5)); }, true},
+      {"copied from another",
+       [t, other] {
+         other->transform()->localPosition = {7, 7, 7};
+         t->CopyPlacementFrom(*other->transform());
+       },
+       true},
+      {"parent moved", [mid] { mid->transform()->localPosition.x += 1; }, true},
+      {"grandparent scaled",
+       [top] {
+         top->transform()->localScale = {2, 1, 1};
+       },
+       true},
+      {"grandparent turned",
+       [top] {
+         top->transform()->Rotate({90, 0, 0});
+       },
+       true},
+      {"sibling of the parent moved", [other] { other->transform()->localPosition.x = 9; }, false},
+      {"moved under another parent", [t, other] { t->SetParent(other->transform(), false); }, true},
+      {"the same parent set again", [t, other] { t->SetParent(other->transform(), false); }, false},
+      {"the old chain moved",
+       [top] {
+         top->transform()->localPosition = {0, 50, 0};
+       },
+       false},
+      {"made a root keeping its place", [t] { t->SetParent(nullptr); }, true},
+      {"a NaN written", [t, nan] { t->localPosition.x = nan; }, true},
+      {"the NaN written again", [t, nan] { t->localPosition.x = nan; }, false},
+      {"zero after the NaN", [t] { t->localPosition.x = 0; }, true},
+      {"minus zero for zero", [t] { t->localPosition.x = -0.0f; }, true},
+  };
+  uint64_t seen = t->placementVersion();
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(e.name);
+    e.apply();
+    uint64_t now = t->placementVersion();
+    EXPECT_EQ(now != seen, e.changes);
+    EXPECT_EQ(t->placementVersion(), now) << "asked twice with nothing between";
+    seen = now;
+  }
+  // A parent asked first does not hide its change from the child.
+  t->SetParent(other->transform(), false);
+  seen = t->placementVersion();
+  other->transform()->localPosition.z = 1;
+  (void)other->transform()->placementVersion();
+  EXPECT_NE(t->placementVersion(), seen);
 }
 
 TEST_F(TransformTest, ReparentingKeepsWorldPlacementOrLocalValues) {

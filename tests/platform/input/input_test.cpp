@@ -314,6 +314,77 @@ TEST_F(InputTest, SmoothedAxisDoesNotDependOnHowOftenItIsRead) {
   EXPECT_NEAR(Input::GetAxis("Vertical"), 0.15f, 1e-5f);
 }
 
+// A device reading (a stick) wins over the keys while it is off centre, for the built-in axes as
+// for one configured by name; losing the keys' hold also centres it.
+TEST_F(InputTest, DeviceValuesAndConfiguredAxesFeedTheNamedAxes) {
+  Input::DefineAxis("Swing", {KeyCode::Space, KeyCode::JoystickButton5},
+                    {KeyCode::JoystickButton4});
+  EXPECT_TRUE(Input::HasAxis("Swing"));
+  EXPECT_TRUE(Input::HasAxis("Mouse X"));
+  EXPECT_FALSE(Input::HasAxis("swing"));
+  EXPECT_EQ(Input::axisNames(), (std::vector<std::string>{"Horizontal", "Vertical", "Swing"}));
+
+  struct Case {
+    std::vector<KeyCode> held;
+    float device;  // fed to "Horizontal" and "Swing"
+    float horizontal, swing;
+  };
+  const Case cases[] = {
+      {{}, 0.0f, 0.0f, 0.0f},
+      {{KeyCode::LeftArrow}, 0.0f, -1.0f, 0.0f},
+      {{KeyCode::LeftArrow}, 0.5f, 0.5f, 0.5f},  // the stick wins over the key
+      {{KeyCode::Space}, 0.0f, 0.0f, 1.0f},
+      {{KeyCode::JoystickButton5, KeyCode::JoystickButton4}, 0.0f, 0.0f, 0.0f},
+      {{KeyCode::JoystickButton4}, 0.0f, 0.0f, -1.0f},
+      {{KeyCode::JoystickButton4}, -3.0f, -1.0f, -1.0f},  // clamped
+      {{}, 0.25f, 0.25f, 0.25f},
+  };
+  for (const Case& c : cases) {
+    Input::ReleaseAll();
+    Frame();
+    std::string what = std::to_string(c.device);
+    for (KeyCode k : c.held) {
+      Input::SetKeyState(k, true);
+      what += " " + KeyCodeName(k);
+    }
+    Input::SetAxisValue("Horizontal", c.device);
+    Input::SetAxisValue("Swing", c.device);
+    EXPECT_EQ(Input::GetAxisRaw("Horizontal"), c.horizontal) << what;
+    EXPECT_EQ(Input::GetAxisRaw("Swing"), c.swing) << what;
+  }
+  Input::ReleaseAll();
+  EXPECT_EQ(Input::GetAxisRaw("Swing"), 0.0f);
+
+  // Smoothed like the built-in axes: 3 units a second.
+  Frame(0.1f);
+  Input::SetAxisValue("Swing", 1.0f);
+  EXPECT_NEAR(Input::GetAxis("Swing"), 0.3f, 1e-5f);
+  Frame(0.1f);
+  EXPECT_NEAR(Input::GetAxis("Swing"), 0.6f, 1e-5f);
+
+  // The controller's stick feeds the movement axes past its dead zone, and wins over the keys.
+  Frame();
+  Input::SetKeyState(KeyCode::LeftArrow, true);
+  Input::SetLeftStick(Vector2(0.1f, 0.1f));  // inside the dead zone: the key reads
+  EXPECT_EQ(Input::GetAxisRaw("Horizontal"), -1.0f);
+  EXPECT_EQ(Input::GetAxisRaw("Vertical"), 0.0f);
+  Input::SetLeftStick(Vector2(1.0f, 0.0f));
+  EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), 1.0f);
+  EXPECT_EQ(Input::GetAxisRaw("Vertical"), 0.0f);
+  Input::SetLeftStick(Vector2(0.0f, -1.0f));
+  EXPECT_EQ(Input::GetAxisRaw("Horizontal"), -1.0f);
+  EXPECT_FLOAT_EQ(Input::GetAxisRaw("Vertical"), -1.0f);
+  Input::ReleaseAll();
+  Frame();
+  EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 0.0f);
+  EXPECT_EQ(Input::GetAxisRaw("Vertical"), 0.0f);
+
+  EXPECT_THROW(Input::SetAxisValue("Nope", 1.0f), KeyNotFoundError);
+  EXPECT_THROW(Input::DefineAxis("", {}, {}), InvalidOperationError);
+  Input::Reset();
+  EXPECT_FALSE(Input::HasAxis("Swing"));
+}
+
 TEST_F(InputTest, MouseMovementAndScrollAxes) {
   Frame();
   Input::SetMousePosition(Vector2(640.0f, 360.0f));  // first position: no movement

@@ -33,6 +33,28 @@ TEST_F(PhysicsContacts, CollisionEnterOnceThenStayThenExit) {
   EXPECT_EQ(groundLog->Count("CollisionExit:Ball"), 1);
 }
 
+TEST_F(PhysicsContacts, AWorldMadeForAFewObjectsReportsEveryContactOfManyMore) {
+  // The world's pools are sized to the two objects there when it is made; a hundred balls
+  // landing later need more pairs than they hold.
+  GameObject* ground = Box("Ground", {0, -0.5f, 0}, {100, 1, 100});
+  Ball("First", {0, 5, 0}, 0.5f);
+  Fixed();
+  std::vector<ContactLog*> logs;
+  for (int i = 0; i < 100; ++i) {
+    GameObject* ball = Ball("Ball" + std::to_string(i),
+                            {-45.0f + (i % 10) * 10, 0.6f, -45.0f + (i / 10) * 10}, 0.5f);
+    logs.push_back(ball->AddComponent<ContactLog>());
+  }
+  auto* groundLog = ground->AddComponent<ContactLog>();
+  Fixed(30);
+  for (int i = 0; i < 100; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(logs[i]->Summary(), "CollisionEnter:Ground CollisionStay:Ground*");
+    EXPECT_NEAR(logs[i]->lastCollision.GetContact(0).point.y, 0, 0.02f);
+    EXPECT_EQ(groundLog->Count("CollisionEnter:Ball" + std::to_string(i)), 1);
+  }
+}
+
 TEST_F(PhysicsContacts, ImpactReportsRelativeVelocityBeforeTheBounce) {
   Ground();
   GameObject* ball = Ball("Ball", {0, 0.6f, 0}, 0.5f);

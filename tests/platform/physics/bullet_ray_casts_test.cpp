@@ -74,6 +74,31 @@ TEST_F(RayRow, MaskDistanceAndTriggerFilters) {
   }
 }
 
+// Several rays at once find what each would find alone, and see a box moved just before.
+TEST_F(RayRow, RaycastEachMatchesOneRayAtATime) {
+  far_->transform()->SetPosition({8, 3, 0});
+  const std::vector<Ray> rays = {Ray({0, 0, 0}, {1, 0, 0}), Ray({0, 3, 0}, {1, 0, 0}),
+                                 Ray({0, 0, 0}, {-1, 0, 0}), Ray({10, 0, 0}, {-1, 0, 0})};
+  std::vector<RaycastHit> hits;
+  std::vector<char> hit;
+  const int mask = ~(1 << 0);
+  EXPECT_EQ(Physics::RaycastEach(rays, hits, hit, Physics::kInfinity, mask, false), 1);
+  EXPECT_EQ(hit, (std::vector<char>{0, 1, 0, 0}));
+  EXPECT_EQ(Physics::RaycastEach(rays, hits, hit), 3);
+  ASSERT_EQ(hits.size(), rays.size());
+  for (size_t i = 0; i < rays.size(); ++i) {
+    RaycastHit one;
+    bool alone = Physics::Raycast(rays[i], one);
+    EXPECT_EQ(hit[i] != 0, alone) << i;
+    if (alone) {
+      EXPECT_EQ(hits[i].collider, one.collider) << i;
+      EXPECT_FLOAT_EQ(hits[i].distance, one.distance) << i;
+    }
+  }
+  EXPECT_EQ(Physics::RaycastEach({}, hits, hit), 0);
+  EXPECT_TRUE(hits.empty());
+}
+
 TEST_F(RayRow, MissesAndDisabledColliders) {
   EXPECT_FALSE(Physics::Raycast(Vector3(0, 2, 0), Vector3(1, 0, 0)));   // above the row
   EXPECT_FALSE(Physics::Raycast(Vector3(0, 0, 0), Vector3(-1, 0, 0)));  // away from it
@@ -181,6 +206,46 @@ TEST_F(PhysicsRaycast, StaticCollidersMovedByCodeAreFoundWhereTheyNowAre) {
     m.apply();
     Step();
     EXPECT_NEAR(hitAt(m.rayFrom).z, m.hitZ, 1e-3f) << m.what;
+  }
+}
+
+TEST_F(PhysicsRaycast, ShapesOnAKinematicBodyFollowEveryWayTheirTransformsAreWritten) {
+  Physics::gravity = Vector3();
+  GameObject* holder = GameObject::Create("Holder");
+  GameObject* body = GameObject::Create("Body");
+  body->transform()->SetParent(holder->transform());
+  body->AddComponent<Rigidbody>()->isKinematic = true;
+  GameObject* arm = Box("Arm", {2, 0, 0}, {1, 1, 1});
+  arm->transform()->SetParent(body->transform());
+  auto hitX = [](float x) {
+    RaycastHit h;
+    return Physics::Raycast({x, 0, -10}, Vector3(0, 0, 1), h, 100.0f) ? h.collider : nullptr;
+  };
+  Collider* box = arm->GetComponent<Collider>();
+  Fixed();
+  ASSERT_EQ(hitX(2), box);
+  struct Move {
+    const char* what;
+    std::function<void()> apply;
+    float hitAt, missAt;
+  } moves[] = {
+      {"the child's own field", [arm] { arm->transform()->localPosition.x = -2; }, -2, 2},
+      {"the body's field", [body] { body->transform()->localPosition.x = 5; }, 3, -2},
+      {"the holder above the body", [holder] { holder->transform()->localPosition.x = -5; }, -2, 3},
+      {"the holder grown",
+       [holder] {
+         holder->transform()->localScale = {2, 2, 2};
+       },
+       1, -2},
+      {"the body turned half round",
+       [body] { body->transform()->localRotation = Quaternion::Euler(0, 180, 0); }, 9, 1},
+  };
+  for (const Move& m : moves) {
+    SCOPED_TRACE(m.what);
+    m.apply();
+    Fixed();
+    EXPECT_EQ(hitX(m.hitAt), box);
+    EXPECT_EQ(hitX(m.missAt), nullptr);
   }
 }
 

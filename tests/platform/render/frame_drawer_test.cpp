@@ -268,6 +268,40 @@ TEST_F(FrameDrawerTest, UploadsTexturesOncePerVersionAndKitWithRowsFromTheTop) {
   EXPECT_EQ(device.content.at(device.draws.back().texture)[0], 0);
 }
 
+TEST_F(FrameDrawerTest, NewKitColoursReplaceTheOldAtOnceWhileKitsDrawnTogetherStay) {
+  Texture2D* tex = Texture2D::Create(2, 2);
+  tex->Apply();
+  Material* home = Material::Create();
+  Material* away = Material::Create();
+  home->SetColor("_Primary", Color(0, 1, 0, 1));
+  away->SetColor("_Primary", Color(1, 0, 0, 1));
+  RenderList list;
+  CameraPass pass;
+  pass.pixelRect = Rect(0, 0, 200, 100);
+  pass.clearFlags = CameraClearFlags::Nothing;
+  pass.items.push_back(Quad(tex, home, Rect(0, 0, 10, 10)));
+  pass.items.push_back(Quad(tex, away, Rect(20, 0, 10, 10)));
+  list.cameras.push_back(pass);
+
+  FrameDrawer drawer(device);
+  drawer.Draw(list);
+  EXPECT_EQ(device.live.size(), 2u);  // both sides on the field
+  drawer.Draw(list);
+  EXPECT_EQ(device.live.size(), 2u);
+
+  // One side chosen anew: only its figure is drawn, in the new colours.
+  list.cameras[0].items.pop_back();
+  home->SetColor("_Primary", Color(0, 0, 1, 1));
+  drawer.Draw(list);
+  EXPECT_EQ(drawer.stats().textureUploads, 1);
+  EXPECT_EQ(device.live.size(), 1u);
+  // The colours it no longer shows come back when drawn again.
+  list.cameras[0].items.push_back(Quad(tex, away, Rect(20, 0, 10, 10)));
+  drawer.Draw(list);
+  EXPECT_EQ(drawer.stats().textureUploads, 1);
+  EXPECT_EQ(device.live.size(), 2u);
+}
+
 TEST_F(FrameDrawerTest, CachesTextAndDropsWhatGoesUnused) {
   RenderList list;
   list.ui.push_back(TextAt("score", Rect(0, 0, 100, 100)));

@@ -149,6 +149,36 @@ TEST(ImageCodecTest, OversizedHeadersAndMalformedChunksAreRefusedBeforeDecoding)
   EXPECT_NE(error.find("past the end"), std::string::npos) << error;
 }
 
+TEST(ImageCodecTest, InspectTellsAWholePngFromACutOneWithoutDecoding) {
+  std::vector<uint8_t> png;
+  ASSERT_TRUE(ImageCodec::EncodePng(Gradient(40, 30), png));
+  auto cut = [&png](size_t drop) { return std::vector<uint8_t>(png.begin(), png.end() - drop); };
+  std::vector<uint8_t> trailing = png;
+  trailing.insert(trailing.end(), {1, 2, 3});
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool sound, whole;
+  } cases[] = {
+      {"whole", png, true, true},
+      {"bytes after the end chunk", trailing, true, true},
+      {"the end chunk's CRC cut short", cut(2), true, false},
+      {"no end chunk", cut(12), true, false},
+      {"cut inside the image data", cut(png.size() / 2), false, false},
+      {"the reference image", kReferencePng, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImageCodec::Info info;
+    std::string error;
+    EXPECT_EQ(ImageCodec::Inspect(c.bytes.data(), c.bytes.size(), info, &error), c.sound) << error;
+    if (!c.sound) continue;
+    EXPECT_TRUE(info.png);
+    EXPECT_EQ(info.wholePng, c.whole);
+    EXPECT_EQ(info.width, c.bytes == kReferencePng ? 2 : 40);
+  }
+}
+
 TEST(ImageCodecTest, EncodeRejectsInconsistentImages) {
   std::vector<uint8_t> out = {42};
   Bitmap empty;

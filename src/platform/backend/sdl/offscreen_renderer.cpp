@@ -38,7 +38,8 @@ void OffscreenRenderer::Resize(int width, int height) {
   if (!impl->renderer) {
     Log::Error(std::string("Cannot draw off screen: ") + SDL_GetError());
   } else {
-    impl->device = std::make_unique<SdlRenderDevice>(impl->renderer);
+    // Off screen, a picture may never be asked for: art decodes when the first one is.
+    impl->device = std::make_unique<SdlRenderDevice>(impl->renderer, false);
     impl->drawer = std::make_unique<FrameDrawer>(*impl->device);
   }
   impl_ = std::move(impl);
@@ -53,6 +54,7 @@ FontMetrics& OffscreenRenderer::deviceMetrics() { return *impl_->device; }
 
 Bitmap OffscreenRenderer::Draw(const RenderList& list) {
   if (!ok()) return Bitmap();
+  impl_->device->DecodeArtAhead();
   impl_->drawer->drawDebugLines = drawDebugLines;
   impl_->drawer->Draw(list);
   Bitmap img = impl_->device->ReadPixels();

@@ -8,13 +8,16 @@
 #include <cstddef>
 #include <cstring>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/backend/sdl/prepared_copies.h"
 #include "platform/core/log.h"
 #include "platform/render/render_list.h"
+#include "platform/render/texture.h"
 #include "platform/services/application.h"
+#include "platform/services/file_io.h"
 
 static_assert(sizeof(Color32) == sizeof(SDL_Color), "vertex colours are handed to SDL as they are");
 
@@ -111,10 +114,10 @@ struct SdlRenderDevice::Impl {
   SDL_Renderer* renderer = nullptr;
   std::vector<SDL_Texture*> textures;  // id - 1
   std::vector<int> freeIds;
-  std::map<std::pair<int, int>, TTF_Font*> fonts;
   bool ttf = false;
   bool fontWarned = false;
   bool software = false;  // the renderer scales and blends on the CPU
+  bool artAhead = false;  // art loaded decodes on the worker pool (Texture2D)
   PreparedCopies prepared;
   SDL_Texture* layers[kLayers] = {};
   SDL_Texture* beforeLayer = nullptr;  // the target drawn to before the layer began
@@ -127,23 +130,67 @@ struct SdlRenderDevice::Impl {
   bool DrawQuads(int id, SDL_Texture* t, SDL_BlendMode mode, const DeviceVertex* v, int n,
                  const int* indices, int ni);
 
+  // A face per size and style, each holding its own tables and glyph cache (about 150 kB):
+  // text fitted to its box asks for many sizes, so only the most recently used stay open. The
+  // files are read once and faces open from memory.
+  static constexpr size_t kOpenFonts = 16;
+  struct OpenFont {
+    TTF_Font* font = nullptr;
+    uint64_t used = 0;
+  };
+  std::map<std::pair<int, int>, OpenFont> fonts;
+  uint64_t fontUses = 0;
+  struct FontFile {
+    bool read = false;
+    std::vector<uint8_t> bytes;
+    std::string error;
+  } fontFiles[2];
+
+  TTF_Font* OpenFace(const std::string& path, FontFile& file, int size) {
+    if (!file.read) {
+      file.read = true;
+      if (!FileIO::ReadAllBytes(path, file.bytes, &file.error)) file.bytes.clear();
+    }
+    if (file.bytes.empty()) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
+    return rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
+  }
+
   TTF_Font* Font(int size, FontStyle style) {
     if (!ttf) return nullptr;
     size = std::clamp(size, 1, 512);
     auto key = std::make_pair(size, static_cast<int>(style));
     auto it = fonts.find(key);
-    if (it != fonts.end()) return it->second;
+    if (it != fonts.end()) {
+      it->second.used = ++fontUses;
+      return it->second.font;
+    }
     bool bold = style == FontStyle::Bold || style == FontStyle::BoldAndItalic;
     bool italic = style == FontStyle::Italic || style == FontStyle::BoldAndItalic;
-    TTF_Font* f = TTF_OpenFont(FontPath(bold).c_str(), size);
-    if (!f && bold) f = TTF_OpenFont(FontPath(false).c_str(), size);
+    TTF_Font* f = bold ? OpenFace(FontPath(true), fontFiles[1], size) : nullptr;
+    if (!f) f = OpenFace(FontPath(false), fontFiles[0], size);
     if (f && italic) TTF_SetFontStyle(f, TTF_STYLE_ITALIC);
     if (!f && !fontWarned) {
       fontWarned = true;
-      Log::Warning(std::string("No font for text: ") + TTF_GetError());
+      std::string why = fontFiles[0].error.empty() ? TTF_GetError() : fontFiles[0].error;
+      Log::Warning("No font for text: " + why);
     }
-    fonts[key] = f;
+    if (f && OpenFonts() >= kOpenFonts) CloseLeastUsedFont();
+    fonts[key] = OpenFont{f, ++fontUses};
     return f;
+  }
+  size_t OpenFonts() const {
+    return static_cast<size_t>(
+        std::count_if(fonts.begin(), fonts.end(), [](const auto& kv) { return kv.second.font; }));
+  }
+  void CloseLeastUsedFont() {
+    auto oldest = fonts.end();
+    for (auto it = fonts.begin(); it != fonts.end(); ++it)
+      if (it->second.font && (oldest == fonts.end() || it->second.used < oldest->second.used))
+        oldest = it;
+    if (oldest == fonts.end()) return;
+    TTF_CloseFont(oldest->second.font);
+    fonts.erase(oldest);
   }
 
   SDL_Texture* Texture(int id) const {
@@ -157,7 +204,8 @@ struct SdlRenderDevice::Impl {
   }
 };
 
-SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>()) {
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, bool artAhead)
+    : impl_(std::make_unique<Impl>()) {
   impl_->renderer = renderer;
   SDL_RendererInfo info;
   impl_->software =
@@ -166,16 +214,24 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : impl_(std::make_uniqu
   impl_->prepared.FitBudget(impl_->budgetWidth, impl_->budgetHeight);
   impl_->ttf = TTF_Init() == 0;
   if (!impl_->ttf) Log::Warning(std::string("Text is off: ") + TTF_GetError());
+  if (artAhead) DecodeArtAhead();
+}
+
+void SdlRenderDevice::DecodeArtAhead() {
+  if (impl_->artAhead) return;
+  impl_->artAhead = true;
+  Texture2D::BeginDecodingAhead();
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
+  if (impl_->artAhead) Texture2D::EndDecodingAhead();
   FontMetrics::Uninstall(this);
   impl_->prepared.Clear();
   for (int i = 0; i < kLayers; ++i) DropLayer(i);
   for (SDL_Texture* t : impl_->textures)
     if (t) SDL_DestroyTexture(t);
   for (auto& [k, f] : impl_->fonts)
-    if (f) TTF_CloseFont(f);
+    if (f.font) TTF_CloseFont(f.font);
   if (impl_->ttf) TTF_Quit();
 }
 
@@ -193,8 +249,11 @@ int SdlRenderDevice::height() const {
 
 int SdlRenderDevice::CreateTexture(int w, int h, bool smooth) {
   if (w <= 0 || h <= 0) return 0;
-  SDL_Texture* t =
-      SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  // The software renderer's streaming texture is its surface, so an upload writes the pixels in
+  // place; elsewhere streaming keeps a second copy of them, and static is the better choice.
+  SDL_Texture* t = SDL_CreateTexture(
+      impl_->renderer, SDL_PIXELFORMAT_ARGB8888,
+      impl_->software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
   if (!t) {
     Log::Warning(std::string("Cannot make a texture: ") + SDL_GetError());
     return 0;
@@ -215,22 +274,47 @@ int SdlRenderDevice::CreateTexture(int w, int h, bool smooth) {
   return id;
 }
 
+namespace {
+
+// ARGB8888: the format SDL's software blitters have fast paths for. False when a pixel is not
+// opaque.
+bool ToArgb(const uint8_t* rgba, size_t count, uint32_t* argb) {
+  uint8_t alphas = 255;
+  for (size_t i = 0; i < count; ++i, rgba += 4) {
+    argb[i] = static_cast<uint32_t>(rgba[3]) << 24 | static_cast<uint32_t>(rgba[0]) << 16 |
+              static_cast<uint32_t>(rgba[1]) << 8 | rgba[2];
+    alphas &= rgba[3];
+  }
+  return alphas == 255;
+}
+
+}  // namespace
+
 void SdlRenderDevice::UpdateTexture(int id, const uint8_t* rgba) {
   SDL_Texture* t = impl_->Texture(id);
   if (!t || !rgba) return;
-  int w = 0, h = 0;
-  SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
-  // ARGB8888: the format SDL's software blitters have fast paths for.
-  size_t count = static_cast<size_t>(w) * h;
-  std::vector<uint32_t> argb(count);
+  int w = 0, h = 0, access = 0;
+  SDL_QueryTexture(t, nullptr, &access, &w, &h);
+  size_t row = static_cast<size_t>(w) * 4;
   bool opaque = true;
-  for (size_t i = 0; i < count; ++i) {
-    const uint8_t* p = rgba + 4 * i;
-    argb[i] = static_cast<uint32_t>(p[3]) << 24 | static_cast<uint32_t>(p[0]) << 16 |
-              static_cast<uint32_t>(p[1]) << 8 | p[2];
-    opaque = opaque && p[3] == 255;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (access == SDL_TEXTUREACCESS_STREAMING && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+    for (int y = 0; y < h; ++y)
+      opaque &= ToArgb(rgba + y * row, w,
+                       reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch));
+    SDL_UnlockTexture(t);
+  } else {
+    // A band of rows at a time: the converted copy stays small.
+    int band = std::max(1, std::min(h, (256 << 10) / std::max(1, w * 4)));
+    std::vector<uint32_t> argb(static_cast<size_t>(w) * band);
+    for (int y = 0; y < h; y += band) {
+      int rows = std::min(band, h - y);
+      opaque &= ToArgb(rgba + y * row, static_cast<size_t>(w) * rows, argb.data());
+      SDL_Rect r{0, y, w, rows};
+      SDL_UpdateTexture(t, &r, argb.data(), w * 4);
+    }
   }
-  SDL_UpdateTexture(t, nullptr, argb.data(), w * 4);
   impl_->opaque[id - 1] = opaque;
   impl_->prepared.Forget(id);
 }
@@ -250,6 +334,8 @@ int SdlRenderDevice::liveTextures() const {
 }
 
 int SdlRenderDevice::preparedCopies() const { return static_cast<int>(impl_->prepared.count()); }
+
+int SdlRenderDevice::openFonts() const { return static_cast<int>(impl_->OpenFonts()); }
 
 void SdlRenderDevice::SetClip(const Rect* r) {
   if (!r) {

@@ -12,7 +12,9 @@ struct SDL_Renderer;
 /// Also measures text with its fonts (TTF_SizeUTF8); never left installed past its life.
 class SdlRenderDevice : public RenderDevice, public FontMetrics {
  public:
-  explicit SdlRenderDevice(SDL_Renderer* renderer);
+  /// `artAhead`: art loaded from now on (and that loaded before) decodes on the worker pool, as
+  /// for a window that draws every frame; else from the first DecodeArtAhead.
+  explicit SdlRenderDevice(SDL_Renderer* renderer, bool artAhead = true);
   ~SdlRenderDevice() override;
   SdlRenderDevice(const SdlRenderDevice&) = delete;
   SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
@@ -43,6 +45,9 @@ class SdlRenderDevice : public RenderDevice, public FontMetrics {
   int liveTextures() const;
   /// Copies kept ready-scaled (software renderer only; see prepared_copies.h).
   int preparedCopies() const;
+  void DecodeArtAhead();
+  /// Font faces open now: the most recently used sizes and styles, at most a few.
+  int openFonts() const;
 
  private:
   struct Impl;

@@ -43,10 +43,14 @@ class ComposedFrameTest : public DesktopMatchTest {
 TEST_F(ComposedFrameTest, MenuOverTheAnimatedFieldMatchesTheDirectDrawing) {
   ASSERT_TRUE(composed.ok() && direct.ok());
   // Long enough for the field to become a base layer and its figures to move on it.
+  int redrawn = 0;
   for (int i = 0; i < 90; ++i) {
     ASSERT_TRUE(SameFrame());
+    redrawn += composed.drawer().stats().redrawnBoxes > 0 ? 1 : 0;
     Step();
   }
+  // The figures moving behind the menu were drawn again where they are, not the whole frame.
+  EXPECT_GT(redrawn, 10);
 }
 
 TEST_F(ComposedFrameTest, QuickMatchFromTheCardThroughDeliveriesMatchesTheDirectDrawing) {
@@ -55,11 +59,16 @@ TEST_F(ComposedFrameTest, QuickMatchFromTheCardThroughDeliveriesMatchesTheDirect
   int compared = 0;
   bool same = true;
   // The batting card, its dismissal, the bowler's run-up and the ball in flight.
+  int redrawn = 0;
   PlayUntil([&] {
-    if (compared % 3 == 0) same = same && SameFrame();
+    if (compared % 3 == 0) {
+      same = same && SameFrame();
+      redrawn += composed.drawer().stats().redrawnBoxes > 0 ? 1 : 0;
+    }
     return !same || ++compared >= 600;
   });
   EXPECT_TRUE(same);
+  EXPECT_GT(redrawn, 0);
   EXPECT_TRUE(SameFrame());
 }
 

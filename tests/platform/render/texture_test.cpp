@@ -1,0 +1,170 @@
+// Textures whose image decodes on the worker pool: the pixels read as a decode in place would
+// give, whatever happens to the texture before they are read.
+#include "platform/render/texture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine_fixture.h"
+#include "platform/scene/resources.h"
+#include "platform/services/file_io.h"
+#include "platform/services/image_codec.h"
+
+namespace {
+
+class TextureTest : public EngineTest {
+ protected:
+  static std::vector<uint8_t> Png(int w, int h, int seed = 0) {
+    Bitmap img;
+    img.width = w;
+    img.height = h;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        img.rgba.insert(img.rgba.end(),
+                        {static_cast<uint8_t>(x * 7 + seed), static_cast<uint8_t>(y * 3),
+                         static_cast<uint8_t>(x ^ y), static_cast<uint8_t>(255 - x - y)});
+    std::vector<uint8_t> png;
+    EXPECT_TRUE(ImageCodec::EncodePng(img, png));
+    return png;
+  }
+  static std::vector<Color32> DecodedInPlace(const std::vector<uint8_t>& png) {
+    Texture2D* t = Texture2D::Create(0, 0);
+    EXPECT_TRUE(t->LoadImage(png));
+    std::vector<Color32> pixels = t->GetPixels32();
+    Object::DestroyImmediate(t);
+    return pixels;
+  }
+};
+
+TEST_F(TextureTest, BackgroundDecodesReadAsDecodingInPlaceWithRowZeroAtTheBottom) {
+  struct Size {
+    int w, h;
+    bool ahead;  // a renderer exists: the pool decodes at once, else the first read does
+  } sizes[] = {{1, 1, false}, {37, 23, false}, {64, 3, true}, {3, 64, true}, {300, 200, true}};
+  ASSERT_FALSE(Texture2D::decodingAhead());
+  for (Size s : sizes) {
+    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+    if (s.ahead) Texture2D::BeginDecodingAhead();
+    std::vector<uint8_t> png = Png(s.w, s.h);
+    Texture2D* t = Texture2D::Create(5, 5);
+    uint64_t v = t->version();
+    ASSERT_TRUE(t->LoadImageInBackground(png));
+    // The size is known before any pixel is.
+    EXPECT_EQ(t->width(), s.w);
+    EXPECT_EQ(t->height(), s.h);
+    EXPECT_GT(t->version(), v);
+    EXPECT_TRUE(t->decoding());
+    EXPECT_FALSE(t->holdsPixels());
+    // The image's top-left pixel is the texture's top row.
+    Color32 topLeft(0, 0, 0, 255);
+    EXPECT_EQ(t->GetPixel32(0, s.h - 1), topLeft);
+    EXPECT_FALSE(t->decoding());
+    EXPECT_EQ(t->GetPixels32(), DecodedInPlace(png));
+    if (s.ahead) Texture2D::EndDecodingAhead();
+  }
+  // Loaded while nothing draws, then a renderer comes: the held decodes go to the pool.
+  std::vector<uint8_t> png = Png(50, 40);
+  Texture2D* early = Texture2D::Create(0, 0);
+  ASSERT_TRUE(early->LoadImageInBackground(png));
+  Texture2D::BeginDecodingAhead();
+  Texture2D::BeginDecodingAhead();  // a second renderer
+  Texture2D::EndDecodingAhead();
+  EXPECT_TRUE(Texture2D::decodingAhead());
+  EXPECT_EQ(early->GetPixels32(), DecodedInPlace(png));
+  Texture2D::EndDecodingAhead();
+  EXPECT_FALSE(Texture2D::decodingAhead());
+}
+
+TEST_F(TextureTest, WhatIsDoneToATextureWhileItDecodesWins) {
+  const std::vector<uint8_t> png = Png(6, 4), other = Png(3, 2, 100);
+  const std::vector<Color32> decoded = DecodedInPlace(png);
+  struct Case {
+    const char* name;
+    std::function<void(Texture2D*)> edit;
+    std::function<std::vector<Color32>()> expect;
+    int w, h;
+  } cases[] = {
+      {"one pixel set", [](Texture2D* t) { t->SetPixel(1, 2, Color::red()); },
+       [&] {
+         auto p = decoded;
+         p[2 * 6 + 1] = Color32(255, 0, 0, 255);
+         return p;
+       },
+       6, 4},
+      {"every pixel set", [](Texture2D* t) { t->SetPixels32(std::vector<Color32>(24)); },
+       [] { return std::vector<Color32>(24); }, 6, 4},
+      {"resized", [](Texture2D* t) { t->Reinitialize(2, 2); },
+       [] { return std::vector<Color32>(4); }, 2, 2},
+      {"another image loaded in place", [&](Texture2D* t) { ASSERT_TRUE(t->LoadImage(other)); },
+       [&] { return DecodedInPlace(other); }, 3, 2},
+      {"another image loaded in the background",
+       [&](Texture2D* t) { ASSERT_TRUE(t->LoadImageInBackground(other)); },
+       [&] { return DecodedInPlace(other); }, 3, 2},
+      // Nothing is held yet to be released: the pixels arrive all the same.
+      {"released", [](Texture2D* t) { t->ReleasePixels(); }, [&] { return decoded; }, 6, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Texture2D* t = Texture2D::Create(0, 0);
+    ASSERT_TRUE(t->LoadImageInBackground(png));
+    c.edit(t);
+    EXPECT_EQ(t->width(), c.w);
+    EXPECT_EQ(t->height(), c.h);
+    EXPECT_EQ(t->GetPixels32(), c.expect());
+    Object::DestroyImmediate(t);
+  }
+  // Gone before its pixels arrive: the decode finishes on its own.
+  for (int i = 0; i < 8; ++i) {
+    Texture2D* t = Texture2D::Create(0, 0);
+    ASSERT_TRUE(t->LoadImageInBackground(Png(200, 100)));
+    Object::DestroyImmediate(t);
+  }
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(TextureTest, DamageTheLayoutShowsFailsAtOnceAndDamageInsideTheDataReadsAsClear) {
+  const std::vector<uint8_t> png = Png(8, 8);
+  // Cut short: refused at once, as a decode in place refuses it, and the texture is unchanged.
+  for (size_t keep : {png.size() / 2, size_t{8}, size_t{0}}) {
+    SCOPED_TRACE(keep);
+    Texture2D* t = Texture2D::Create(2, 1);
+    t->SetPixel(0, 0, Color::blue());
+    EXPECT_FALSE(t->LoadImageInBackground({png.begin(), png.begin() + keep}));
+    EXPECT_FALSE(t->decoding());
+    EXPECT_EQ(t->width(), 2);
+    EXPECT_EQ(t->GetPixel32(0, 0), Color32(0, 0, 255, 255));
+  }
+  // Whole chunks, but a compressed block of a kind that does not exist: found while decoding.
+  std::vector<uint8_t> bad = png;
+  size_t idat = 8 + 25;      // signature, then the header chunk
+  bad[idat + 8 + 2] = 0x07;  // after the chunk's length and type and the stream's header
+  Texture2D* t = Texture2D::Create(0, 0);
+  t->name = "pitch";
+  ASSERT_TRUE(t->LoadImageInBackground(bad));
+  EXPECT_EQ(t->width(), 8);
+  EXPECT_EQ(t->GetPixels32(), std::vector<Color32>(64));
+  EXPECT_TRUE(log.Contains("Texture2D \"pitch\": the image is damaged", LogLevel::Error));
+  // Not decoded again on the next read.
+  t->ReleasePixels();
+  log.Clear();
+  EXPECT_EQ(t->GetPixel32(3, 3), Color32(0, 0, 0, 0));
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(TextureTest, ArtLoadedThroughResourcesDecodesInTheBackground) {
+  for (const char* name : {"ground", "ui_panel", "batter"}) {
+    SCOPED_TRACE(name);
+    auto* t = Resources::Load<Texture2D>(std::string("art/gen/") + name);
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->decoding());
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(
+        FileIO::ReadAllBytes(std::string(CRICKET_ASSETS_DIR) + "/art/gen/" + name + ".png", bytes));
+    EXPECT_EQ(t->GetPixels32(), DecodedInPlace(bytes));
+  }
+}
+
+}  // namespace
