@@ -1,8 +1,9 @@
 // Engine costs against honest baselines, each at 1k, 10k and 100k: frame dispatch beside a loop
-// of real virtual calls (objects whose type the optimiser cannot see, in one array and
-// scattered), by-name messages, task resumes and endings, and destroying objects that own
-// tasks. Targets: dispatch within 1.5x the compact loop; a message under 25 ns; a resume under
-// 15 ns and an ending flat from 1k to 100k; 10k destroys with tasks under 15 ms.
+// of real virtual calls (objects whose type the optimiser cannot see, in one array, in one
+// array at a behaviour's size, and scattered), by-name messages, task resumes and endings, and
+// destroying objects that own tasks. Targets: dispatch within 1.5x the compact loop; a message
+// under 25 ns; a resume under 15 ns and an ending flat from 1k to 100k; 10k destroys with tasks
+// under 15 ms.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -55,6 +56,15 @@ void VirtualCallLoop(benchmark::State& state) {
 // The baseline of dispatch: objects side by side.
 void BM_VirtualCallLoopCompact(benchmark::State& state) { VirtualCallLoop<CompactObjects>(state); }
 BENCHMARK(BM_VirtualCallLoopCompact)->Apply(Scales);
+
+// The same, each object the size of a behaviour: the memory a frame walks, without the engine.
+struct BehaviourSizedObjects : CompactObjects {
+  explicit BehaviourSizedObjects(size_t n) : CompactObjects(n, true) {}
+};
+void BM_VirtualCallLoopCompactBehaviourSized(benchmark::State& state) {
+  VirtualCallLoop<BehaviourSizedObjects>(state);
+}
+BENCHMARK(BM_VirtualCallLoopCompactBehaviourSized)->Apply(Scales);
 
 // The same calls with every object allocated on its own and visited in a shuffled order.
 void BM_VirtualCallLoopScattered(benchmark::State& state) {

@@ -14,14 +14,28 @@ struct Plain final : PlainBase {
 
 }  // namespace
 
+// The size of a behaviour with one int of its own, its count where that int would be.
+struct BehaviourSized final : PlainBase {
+  unsigned char fields[120] = {};
+  long n = 0;
+  void Update() override { ++n; }
+};
+static_assert(sizeof(BehaviourSized) == 136);
+
 struct CompactObjects::Storage {
   std::vector<Plain> objects;
+  std::vector<BehaviourSized> sized;
 };
 
-CompactObjects::CompactObjects(size_t n) : storage_(new Storage) {
-  storage_->objects.resize(n);
+CompactObjects::CompactObjects(size_t n, bool behaviourSized) : storage_(new Storage) {
   all_.reserve(n);
-  for (Plain& p : storage_->objects) all_.push_back(&p);
+  if (behaviourSized) {
+    storage_->sized.resize(n);
+    for (BehaviourSized& p : storage_->sized) all_.push_back(&p);
+  } else {
+    storage_->objects.resize(n);
+    for (Plain& p : storage_->objects) all_.push_back(&p);
+  }
 }
 
 CompactObjects::~CompactObjects() = default;
@@ -29,6 +43,7 @@ CompactObjects::~CompactObjects() = default;
 long CompactObjects::Total() const {
   long t = 0;
   for (const Plain& p : storage_->objects) t += p.n;
+  for (const BehaviourSized& p : storage_->sized) t += p.n;
   return t;
 }
 

@@ -12,10 +12,13 @@ struct PlainBase {
   virtual void Update() = 0;
 };
 
-/// `n` objects of a type only baselines.cpp knows, side by side in one allocation.
+/// `n` objects of a type only baselines.cpp knows, side by side in one allocation. With
+/// `behaviourSized`, each object is as large as an engine behaviour (136 bytes) and its count
+/// sits at the end, past the first cache line, as a behaviour's own fields do: the same calls
+/// over the same memory a frame's Update walks.
 class CompactObjects {
  public:
-  explicit CompactObjects(size_t n);
+  explicit CompactObjects(size_t n, bool behaviourSized = false);
   ~CompactObjects();
   CompactObjects(const CompactObjects&) = delete;
   CompactObjects& operator=(const CompactObjects&) = delete;

@@ -7,6 +7,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/reflect/reflect.h"
+#include "platform/services/local_ad_sdk.h"
 
 Ref<AdmobManager> AdmobManager::instance;
 
@@ -24,6 +25,8 @@ VLM_REGISTER(AdmobManager, MonoBehaviour)
     .Field("isInterstitial", &AdmobManager::isInterstitial)
     .Field("isBanner", &AdmobManager::isBanner)
     .Field("isRewardedVideo", &AdmobManager::isRewardedVideo)
+    .Field("advertTitle", &AdmobManager::advertTitle)
+    .Field("advertCountdown", &AdmobManager::advertCountdown)
     .Method("ShowAdmobInterstitialDelay", &AdmobManager::ShowAdmobInterstitialDelay)
     .Method("showGameOverInterstitial", &AdmobManager::showGameOverInterstitial)
     .Method("ShowInterstitial", &AdmobManager::ShowInterstitial)
@@ -54,6 +57,7 @@ void AdmobManager::Start() {
   }
   instance = this;
   Object::DontDestroyOnLoad(gameObject());
+  ShowTextsInAdverts();
   initAdmobSDK();
   if (isInterstitial) RequestInterstitial();
   if (isBanner) RequestBanner();
@@ -61,6 +65,21 @@ void AdmobManager::Start() {
     initRewardBasedVideo();
     RequestRewardedVideo();
   }
+}
+
+void AdmobManager::ShowTextsInAdverts() {
+  Ref<AdmobManager> self(this);
+  // Empty (so English) once this component is gone or while its texts are not set.
+  AdPlaceholder::title = [self]() -> std::string {
+    AdmobManager* m = self.get();
+    return m && m->advertTitle.translator ? m->advertTitle.ToString() : std::string();
+  };
+  AdPlaceholder::countdownText = [self](int seconds) -> std::string {
+    AdmobManager* m = self.get();
+    return m && m->advertCountdown.translator
+               ? m->advertCountdown.WithArgs({std::to_string(seconds)})
+               : std::string();
+  };
 }
 
 void AdmobManager::initAdmobSDK() { AdSdk::Get().Initialize(AndroidAppid); }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/core/translatable.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/services/ads.h"
@@ -31,6 +32,10 @@ class AdmobManager : public MonoBehaviour {
   bool isInterstitial = false;
   bool isBanner = false;
   bool isRewardedVideo = false;
+  /// The words of the local SDK's placeholder advert: its title, and the countdown ({0}: whole
+  /// seconds left).
+  Translatable advertTitle;
+  Translatable advertCountdown;
 
   void Start() override;
 
@@ -69,6 +74,8 @@ class AdmobManager : public MonoBehaviour {
 
  private:
   void RequestInterstitial();
+  /// Gives the local SDK's placeholder this component's texts.
+  void ShowTextsInAdverts();
   void RequestBanner();
   void RequestRewardedVideo();
   void initAdmobSDK();

@@ -5,6 +5,7 @@
 
 #include "desktop_fixture.h"
 #include "framework/util/utility_extensions.h"
+#include "game/match/language_choice.h"
 #include "picture_checks.h"
 #include "platform/backend/sdl/offscreen_renderer.h"
 #include "platform/services/local_ad_sdk.h"
@@ -70,6 +71,34 @@ TEST_F(DesktopAdvertTest, PlaceholderCoversTheGameWithItsCountdown) {
   EXPECT_EQ(GameObject::Find("Advert"), nullptr);
 }
 
+TEST_F(DesktopAdvertTest, PlaceholderSpeaksTheLanguageChosenOnTheMenu) {
+  const struct {
+    SystemLanguage language;
+    const char* title;
+    const char* countdown;
+  } cases[] = {
+      {SystemLanguage::Spanish, "Publicidad", "se cierra en 3 s \u2014 pulsa una tecla"},
+      {SystemLanguage::French, "Publicit\u00e9", "se ferme dans 3 s \u2014 appuie sur une touche"},
+      {SystemLanguage::English, "Advertisement", "closes in 3 s \u2014 press any key"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    GameObject::Find("LanguageButton")
+        ->GetComponent<LanguageChoice>()
+        ->ChooseLanguage(static_cast<int>(c.language));
+    auto ad = ShowAdvert();
+    GameObject* overlay = GameObject::Find("Advert");
+    ASSERT_NE(overlay, nullptr);
+    std::vector<TextOnScreen> texts = TextsUnder(overlay);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].text, c.title);
+    EXPECT_EQ(texts[1].text, c.countdown);
+    ExpectTextsDrawn(CaptureFrame(), texts);
+    StepSeconds(3.5);
+    ASSERT_FALSE(ad->IsShowing());
+    Step();
+  }
+}
 TEST_F(DesktopAdvertTest, NothingBeneathTheAdvertShowsThrough) {
   // The same advert over the menu, the pause screen and the loss screen: if it covers what is
   // beneath it, the three pictures are the same to the last pixel.

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "desktop_fixture.h"
+#include "framework/core/translator.h"
 #include "framework/render/shadow_text_mesh.h"
 #include "framework/util/utility_extensions.h"
 #include "game/match/batter_panel.h"
+#include "game/match/language_choice.h"
 #include "game/teams/team_data.h"
 #include "picture_checks.h"
 #include "platform/backend/sdl/offscreen_renderer.h"
@@ -367,8 +369,9 @@ TEST_F(DesktopLayoutTest, EveryOtherScreenIsReadableAtEverySize) {
     if (t.name.size() > longest.size()) longest = t.name;
   for (Text* t : find("BetweenFinalsMatches")->GetComponentsInChildren<Text>(true))
     if (t->text.empty()) t->text = longest;
-  for (const char* screen : {"BetweenPoolMatches", "BetweenFinalsMatches", "Win", "Loss",
-                             "CompleteVictory", "PauseScreen", "OutOverlay", "ControlsScreen"}) {
+  for (const char* screen :
+       {"BetweenPoolMatches", "BetweenFinalsMatches", "Win", "Loss", "CompleteVictory",
+        "PauseScreen", "OutOverlay", "RecordScreen", "ControlsScreen"}) {
     GameObject* go = find(screen);
     ASSERT_NE(go, nullptr) << screen;
     go->SetActive(true);
@@ -379,6 +382,76 @@ TEST_F(DesktopLayoutTest, EveryOtherScreenIsReadableAtEverySize) {
       ExpectReadableAndApart(s);
     }
     go->SetActive(false);
+  }
+}
+
+// Each language's words in the boxes laid out for them: the menu, the batting card with the
+// widest out reason the language gives, play, and every other screen.
+TEST_F(DesktopLayoutTest, EveryScreenIsReadableInEachLanguageAtEverySize) {
+  for (SystemLanguage language :
+       {SystemLanguage::English, SystemLanguage::Spanish, SystemLanguage::French}) {
+    std::string lang = EnumInfoOf<SystemLanguage>().NameOf(static_cast<int>(language));
+    SCOPED_TRACE(lang);
+    ASSERT_TRUE(SceneManager::LoadSceneNow("match"));
+    gm = GameManager::single.get();
+    Step();
+    GameObject::Find("LanguageButton")
+        ->GetComponent<LanguageChoice>()
+        ->ChooseLanguage(static_cast<int>(language));
+    ASSERT_EQ(Translator::Language(), language);
+    for (const WindowSize& s : kSizes) {
+      SCOPED_TRACE(std::string("menu ") + s.name);
+      Resize(s);
+      Dump("menu-" + lang + "-" + s.name);
+      ExpectReadableAndApart(s);
+    }
+    GameObject* canvas = GameObject::Find("Canvas");
+    GameObject* menu =
+        UtilityExtensions::DescendantByName(canvas->transform(), "Menu")->gameObject();
+    menu->SetActive(false);
+    for (const char* screen :
+         {"BetweenPoolMatches", "BetweenFinalsMatches", "Win", "Loss", "CompleteVictory",
+          "PauseScreen", "OutOverlay", "RecordScreen", "TeamNameScreen", "ControlsScreen"}) {
+      Transform* t = UtilityExtensions::DescendantByName(canvas->transform(), screen);
+      ASSERT_NE(t, nullptr) << screen;
+      t->gameObject()->SetActive(true);
+      for (const WindowSize& s : kSizes) {
+        SCOPED_TRACE(std::string(screen) + " " + s.name);
+        Resize(s);
+        Dump(std::string(screen) + "-" + lang + "-" + s.name);
+        ExpectReadableAndApart(s);
+      }
+      t->gameObject()->SetActive(false);
+    }
+    menu->SetActive(true);
+
+    ASSERT_TRUE(ClickQuickMatch());
+    ASSERT_TRUE(PlayUntil([&] { return CardShown(); }));
+    GameManager::UIInfo& ui = gm->uiInfo;
+    BatterPanel* row = ui.batterPanels.at(0).get();
+    std::vector<std::string> reasons;
+    for (const Team& team : TeamData::single->teams)
+      for (const Player& p : team.players)
+        for (const Translatable* why : {&ui.wicketHitText, &ui.bowledText})
+          reasons.push_back(why->WithArgs({p.name}));
+    row->tOutReason->text = reasons[0];
+    row->tOutReason->text = Widest(row->tOutReason.get(), reasons);
+    for (const WindowSize& s : kSizes) {
+      SCOPED_TRACE(std::string("card ") + s.name);
+      Resize(s);
+      ASSERT_TRUE(CardShown());
+      Dump("card-" + lang + "-" + s.name);
+      ExpectReadableAndApart(s);
+    }
+    ASSERT_TRUE(PlayUntil([&] { return BallInFlight(); }));
+    Time::timeScale = 0;  // the delivery stands still while every size is looked at
+    for (const WindowSize& s : kSizes) {
+      SCOPED_TRACE(std::string("play ") + s.name);
+      Resize(s);
+      Dump("play-" + lang + "-" + s.name);
+      ExpectReadableAndApart(s);
+    }
+    Time::timeScale = 1;
   }
 }
 

@@ -42,6 +42,13 @@ seed sprite_sheet "$assets"/art/*.sheet.json
 seed image "$assets"/art/kits/*.png "$art"/{ball,stumps,stumps_hit,ui_button,ui_panel}.png
 seed asset_file "$assets"/art/*.sprite.json "$assets"/art/*.material.json "$assets"/art/*.mesh.json \
   "$assets"/scenes/sample_kit.material.json "$assets"/art/kits/kit_0.png
+# The language tables are made at build time, into the build folder; they are serialised
+# records too, so they seed the serialiser's reader beside the files in its layout in
+# tests/fuzz/seeds (a player record, a graph of shared records, an array, a text).
+seed translation_table "$build"/assets/lang/*.table
+seed lang_source "$assets"/lang/*.txt
+seed serializer "$root"/tests/fuzz/seeds/serializer/* "$build"/assets/lang/*.table
+seed base64 "$root"/tests/fuzz/seeds/base64/*
 # Inputs that once found a fault, replayed on every run.
 for dir in "$root"/tests/fuzz/regressions/*/; do
   t="$(basename "$dir")"

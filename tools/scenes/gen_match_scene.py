@@ -586,7 +586,7 @@ bracket = ui("bracket", "Bracket", band(0.1, 0.78, 0.04, 0.96), [], bracket_chil
 def record_row(y0, y1):
     return [label("winsLabel", band(y0, y1, 0.2, 0.38), "Won", 36, "MiddleRight"),
             text("numberGameWins", "Wins", band(y0, y1, 0.39, 0.48), "0", 56, "MiddleLeft", [0.45, 1, 0.45, 1], True),
-            label("lossesLabel", band(y0, y1, 0.52, 0.63), "Lost", 36, "MiddleRight"),
+            label("lossesLabel", band(y0, y1, 0.49, 0.63), "Lost", 36, "MiddleRight"),
             text("numberGameLosses", "Losses", band(y0, y1, 0.64, 0.75), "0", 56, "MiddleLeft", [1, 0.5, 0.45, 1], True)]
 
 between_pool = ui("betweenPool", "BetweenPoolMatches", full, [{"type": "Image", "color": [0.02, 0.05, 0.12, 0.55]}], [
@@ -623,6 +623,38 @@ pause = [
         exclusive(button("resumeButton", "ResumeButton", band(0.38, 0.52, 0.36, 0.64), "Resume",
                          [call("pauseScreen", "SetActive", "Bool", boolArgument=False)], 44))], active=False),
 ]
+
+# ---- the player's record: a button on the menu and the screen it opens ----
+RECORD_ROWS = [("Played", "matchesPlayed"), ("Won", "matchesWon"), ("Lost", "matchesLost"),
+               ("Tournaments won", "tournamentsWon"), ("Highest score", "highestScore"),
+               ("Best strike rate", "bestStrikeRate"), ("Sixes", "sixes"), ("Fours", "fours")]
+
+def player_record():
+    """The menu's record button, the record screen, and their places in the small and upright layouts."""
+    opener = button("recordButton", "RecordButton", band(0.84, 0.95, 0.03, 0.25), "Record",
+                    [call("recordScreen", "SetActive", "Bool", boolArgument=True)], size=24)
+    rows, values = [], {}
+    for k, (heading, field) in enumerate(RECORD_ROWS):
+        col, row = divmod(k, 4)
+        y1 = 0.8 - 0.15 * row
+        x0 = 0.04 + 0.48 * col
+        rows.append(label("record%sLabel" % field, band(y1 - 0.13, y1, x0, x0 + 0.3), heading, 28, "MiddleRight"))
+        rows.append(text("record%s" % field, field, band(y1 - 0.13, y1, x0 + 0.31, x0 + 0.46), "0", 36,
+                         "MiddleLeft", GOLD, True))
+        values[field] = ref("record%s" % field, "Text")
+    screen = ui("recordScreen", "RecordScreen", full,
+                [{"type": "Image", "color": [0.02, 0.05, 0.12, 0.8]}, dict({"type": "PlayerRecordScreen"}, **values)], [
+        panel("recordPanel", "Panel", band(0.12, 0.88, 0.2, 0.8), [
+            text("recordTitle", "Title", band(0.84, 0.97, 0.05, 0.95), "Your record", 48, color=GOLD, bold=True)] + rows + [
+            exclusive(button("recordBack", "BackButton", band(0.03, 0.16, 0.35, 0.65), "Back",
+                             [call("recordScreen", "SetActive", "Bool", boolArgument=False)], 30))],
+            corner=16)], active=False)
+    return opener, screen
+
+def player_record_places():
+    """Upright the title fills the menu's width, so the button goes above it, and the record's
+    panel takes the whole width. The small layout keeps the wide places."""
+    return [], [place("recordButton", band(0.955, 0.995, 0.02, 0.3)), place("recordPanel", band(0.2, 0.8, 0.04, 0.96))]
 
 # Naming the player's side before a new tournament: the name is typed on a board in the field,
 # square to the camera and in the middle of the view; the screen's controls keep clear of it.
@@ -686,10 +718,12 @@ controls_screen = ui("controlsScreen", "ControlsScreen", full, [
                 call("menu", "SetActive", "Bool", boolArgument=True)], 28)], corner=16)], active=False)
 
 # The scoreboard comes after the batting card, so that its pause button stays on top of the card.
+record_button, record_screen = player_record()
+menu["children"][0]["children"].append(record_button)
 # Laid out for 1280x720 (and 720x1280 upright); larger screens draw it larger, text and all.
 canvas = ui("canvas", "Canvas", full, [{"type": "Canvas", "referenceResolution": [1280, 720]}],
-            [swing, bat_order, scoreboard, between_pool, between_finals] + overlays + [press] + pause + [menu, name_screen,
-                                                                                             controls_screen])
+            [swing, bat_order, scoreboard, between_pool, between_finals] + overlays + [press] + pause + [menu,
+             record_screen, name_screen, controls_screen])
 objs.append(canvas)
 
 # ---- layouts of their own for a small landscape window and an upright one ----
@@ -756,6 +790,10 @@ portrait += ball_boxes(P3, 0.02, 0.075, 0.065)
 portrait += line(P3, [("otherBatterName", 0.5, 0.8), ("otherBatterScore", 0.8, 0.9)])
 portrait += line(P4, [("teamName", 0.02, 0.28), ("vsLabel", 0.28, 0.32), ("opposingTeamName", 0.32, 0.58),
                       ("bowlingLabel", 0.64, 0.75), ("bowlerName", 0.75, 0.98)])
+
+record_small, record_portrait = player_record_places()
+small += record_small
+portrait += record_portrait
 
 # Upright, the view is as wide as the fielders need (with a margin), and as tall as that makes it.
 def portrait_fov():
@@ -840,15 +878,83 @@ def bounce_dust(objs):
 
 bounce_dust(objs)
 
+# ---- languages: every word a player reads comes from the language tables ----
+def read_english():
+    """Name -> (number, text) of assets/lang/english.txt, the reference table."""
+    out = {}
+    with open(os.path.join(A, "lang", "english.txt"), encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\r\n")
+            if not line.strip() or line.lstrip().startswith("#"):
+                continue
+            head, _, body = line.partition("=")
+            number, name = head.split()
+            out[name] = (int(number), body[1:] if body.startswith(" ") else body)
+    return out
+
+ENGLISH = read_english()
+TRANSLATOR = asset("lang/translator.json")
+LANGUAGES = ["English", "Spanish", "French"]  # the menu's choices, in the button's order
+
+def tr(name):
+    return {"index": ENGLISH[name][0], "translator": TRANSLATOR}
+
+def walk(objects):
+    for o in objects:
+        yield o
+        yield from walk(o.get("children", []))
+
+def localise(objects):
+    """Each text whose words are a text of the tables follows the player's language."""
+    by_text = {}
+    for name, (_, t) in ENGLISH.items():
+        assert t not in by_text, "two table entries read %r" % t
+        by_text[t] = name
+    for o in walk(objects):
+        for c in list(o.get("components", [])):
+            if c["type"] == "Text" and c.get("text") in by_text:
+                o["components"].append({"type": "TranslatedText", "value": tr(by_text[c["text"]])})
+
+def language_menu(objects):
+    """The language button at the top left of the menu: each press picks the next language."""
+    ids = {o["id"]: o for o in walk(objects) if "id" in o}
+    # After the controls and record buttons, the title giving the three room; upright, where the
+    # title takes the whole width, at the top right as the record button is at the top left.
+    ids["title"]["rect"] = band(0.83, 0.97, 0.39, 0.7)
+    ids["controlsButton"]["rect"] = band(0.84, 0.95, 0.03, 0.14)
+    ids["recordButton"]["rect"] = band(0.84, 0.95, 0.15, 0.26)
+    b = button("languageButton", "LanguageButton", band(0.84, 0.95, 0.27, 0.38), ENGLISH["languageName"][1],
+               [call("languageButton", "NextLanguage")], size=24)
+    layout = next(c for c in ids["layout"]["components"] if c["type"] == "ScreenLayout")
+    layout["portraitPlacements"] += [place("languageButton", band(0.955, 0.995, 0.7, 0.98)),
+                                     place("title", band(0.83, 0.97, 0.1, 0.9))]
+    b["components"].append({"type": "LanguageChoice", "languages": LANGUAGES})
+    ids["menuPanel"]["children"].append(b)
+    ui_info = next(c for c in ids["match"]["components"] if c["type"] == "GameManager")["uiInfo"]
+    ui_info["wicketHitText"] = tr("outWicketHit")
+    ui_info["bowledText"] = tr("outBowled")
+    ads = next(c for c in ids["ads"]["components"] if c["type"] == "AdmobManager")
+    ads["advertTitle"] = tr("advertisement")
+    ads["advertCountdown"] = tr("advertCloses")
+
+def splash_languages(objects):
+    """The splash comes up in the language kept from an earlier start."""
+    objects.insert(0, {"id": "language", "name": "Language", "components": [{"type": "LanguageChoice", "languages": LANGUAGES}]})
+    localise(objects)
+    return objects
+
+language_menu(objs)
+localise(objs)
+
 dump("scenes/match.json", {"objects": objs})
 print("wrote", len(objs), "root objects")
 
 # ---- the splash: shown for a second, then the match scene (build index 1) ----
-dump("scenes/splash.json", {"objects": [
+dump("scenes/splash.json", {"objects": splash_languages([
     {"id": "camera", "name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
      "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": [0.04, 0.08, 0.2, 1]}]},
     {"id": "splash", "name": "Splash", "components": [{"type": "Splash"}]},
     ui("canvas", "Canvas", full, [{"type": "Canvas"}], [
         ui("splashImage", "Picture", full, [{"type": "Image", "sprite": SPLASH, "preserveAspect": True, "raycastTarget": False}]),
-        text("splashTitle", "Title", band(0.8, 0.95, 0.1, 0.9), "CRICKET", 110, color=GOLD, bold=True)])]})
+        text("splashTitle", "Title", band(0.8, 0.95, 0.1, 0.9), "CRICKET", 110, color=GOLD, bold=True)])])})
 dump("scenes/build.json", {"scenes": ["scenes/splash.json", "scenes/match.json", "scenes/sample.json"]})

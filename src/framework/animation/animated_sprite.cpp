@@ -61,7 +61,7 @@ int ComplexCount(const SpriteAnimation& a) {
   return static_cast<int>(a.complexFrames.size());
 }
 
-const SpriteAnimation* RecordOf(const Ref<SpriteSheet>& sheet, int index) {
+inline const SpriteAnimation* RecordOf(const Ref<SpriteSheet>& sheet, int index) {
   const SpriteSheet* s = sheet.get();
   if (!s || index < 0 || index >= static_cast<int>(s->animations.size())) return nullptr;
   return &s->animations[static_cast<size_t>(index)];
@@ -250,7 +250,8 @@ void AnimatedSprite::Update() {
     }
   }
 
-  const SpriteAnimation* cur = currentAnimation();
+  // Only an end action can have switched the animation so far.
+  const SpriteAnimation* cur = ended ? currentAnimation() : anim;
   thisFrame = Nearest(frame);
   const bool changed = thisFrame != lastFrame || nextFrameIn < 0;
   justChangedFrames_ = changed;
@@ -275,7 +276,8 @@ void AnimatedSprite::Update() {
       const Empty callback = onFrameChange;  // may be replaced while it runs
       callback();
     }
-    for (size_t i = 0;; ++i) {
+    // Without a callback, nothing ran that could give the animation messages.
+    for (size_t i = 0; mayChange; ++i) {
       const SpriteAnimation* a = RecordOf(sheetBefore, indexBefore);
       if (!a || i >= a->messages.size()) break;
       if (a->messages[i].frame != thisFrame) continue;

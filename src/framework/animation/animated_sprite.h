@@ -69,14 +69,6 @@ class AnimatedSprite : public Behaviour {
   static Quaternion left;
 
   Ref<SpriteSheet> sheet;
-  /// Played on creation when set (with `sheet`).
-  std::string startAnimation;
-  float startSpeed = 1;
-  /// Facing of the start animation: negative left, positive right, 0 unchanged.
-  int startDirection = 0;
-  /// On creation the counter advances by timeOffset + Random[0, randomOffset] frames.
-  float randomOffset = 0;
-  float timeOffset = 0;
   /// Output targets, filled on creation from the same object.
   Ref<SpriteRenderer> sprender;
   Ref<Image> targetImage;
@@ -124,8 +116,8 @@ class AnimatedSprite : public Behaviour {
   /// sheet is gone).
   const SpriteAnimation* currentAnimation() const;
 
-  Empty onFrameChange;
-  Empty onAnimationEnd;
+  // What Update reads every frame comes first, side by side, so a frame touches few cache
+  // lines of each sprite; the start settings are last.
   float frame = 0;
   /// Signed frames per second; 0 is stopped.
   float frameDirection = 0;
@@ -133,8 +125,20 @@ class AnimatedSprite : public Behaviour {
   float nextFrameIn = 0;
   /// Remaining pause in frames of play; <= 0 while paused means until UnPause.
   float pauseTime = 0;
-  GameObject* myObject = nullptr;
   bool paused = false;
+
+ private:
+  // The current animation is a record of the sheet it was played from, held by index so a
+  // destroyed sheet or a grown array never leaves a dangling pointer.
+  Ref<SpriteSheet> currentSheet_;
+  int currentIndex_ = -1;
+  int lastFrame = 0;
+  bool justChangedFrames_ = false;
+
+ protected:
+  Empty onFrameChange;
+  Empty onAnimationEnd;
+  GameObject* myObject = nullptr;
 
  private:
   enum class EndAction { None, Low, High };
@@ -142,11 +146,15 @@ class AnimatedSprite : public Behaviour {
   /// Turns to `left` or `right` by the sign of `direction`; 0 keeps the rotation.
   void FaceDirection(float direction);
 
-  // The current animation is a record of the sheet it was played from, held by index so a
-  // destroyed sheet or a grown array never leaves a dangling pointer.
-  Ref<SpriteSheet> currentSheet_;
-  int currentIndex_ = -1;
-  int lastFrame = 0;
   int facingDirection_ = 0;
-  bool justChangedFrames_ = false;
+
+ public:
+  /// Played on creation when set (with `sheet`).
+  std::string startAnimation;
+  float startSpeed = 1;
+  /// Facing of the start animation: negative left, positive right, 0 unchanged.
+  int startDirection = 0;
+  /// On creation the counter advances by timeOffset + Random[0, randomOffset] frames.
+  float randomOffset = 0;
+  float timeOffset = 0;
 };

@@ -11,6 +11,7 @@
 #include "game/match/ball_force.h"
 #include "game/match/batter_panel.h"
 #include "game/match/batting_controls.h"
+#include "game/match/player_record.h"
 #include "game/teams/team_data.h"
 #include "game/teams/tournament_manager.h"
 #include "online/admob_manager.h"
@@ -73,7 +74,9 @@ VLM_REGISTER(GameManager::UIInfo, void)
     .Field("quickMatchButton", &GameManager::UIInfo::quickMatchButton)
     .Field("tournamentButton", &GameManager::UIInfo::tournamentButton)
     .Field("continueTournamentButton", &GameManager::UIInfo::continueTournamentButton)
-    .Field("problemText", &GameManager::UIInfo::problemText);
+    .Field("problemText", &GameManager::UIInfo::problemText)
+    .Field("wicketHitText", &GameManager::UIInfo::wicketHitText)
+    .Field("bowledText", &GameManager::UIInfo::bowledText);
 
 VLM_REGISTER(GameManager, Behaviour)
     .Field("batterMaterial", &GameManager::batterMaterial)
@@ -416,11 +419,11 @@ Task GameManager::Out() {
   SetActive(uiInfo.enableToShowOut, false);
 }
 
-Task GameManager::PutCurrentBatterOut(std::string reason) {
+Task GameManager::PutCurrentBatterOut(Translatable reason) {
   co_await Out();
   // The batter and panel current after the wait.
   BatterPanel* panel = currentBatterInfo();
-  SetText(panel->tOutReason, reason + " by " + currentBowler().name);
+  SetText(panel->tOutReason, reason.WithArgs({currentBowler().name}));
   panel->SetFallOfWicket(_currentRuns);
   currentBatter().isOut = true;
   // The loop writes the count before each delivery; a wicket on the last ball has none after it.
@@ -430,7 +433,7 @@ Task GameManager::PutCurrentBatterOut(std::string reason) {
 void GameManager::HitWicket() {
   if (pitchWasHit) return;
   if (SpriteRenderer* r = uiInfo.wicketImage.get()) r->sprite = uiInfo.wicketHit;
-  StartTask(PutCurrentBatterOut("Wicket hit"));
+  StartTask(PutCurrentBatterOut(uiInfo.wicketHitText));
 }
 
 Task GameManager::NextBatter() {
@@ -526,7 +529,7 @@ Task GameManager::AttemptHit() {
       outcome = StartTask(AddRuns(3));
       break;
     case HitData::Outcome::Two: outcome = StartTask(AddRuns(2)); break;
-    case HitData::Outcome::Out: outcome = StartTask(PutCurrentBatterOut("Bowled")); break;
+    case HitData::Outcome::Out: outcome = StartTask(PutCurrentBatterOut(uiInfo.bowledText)); break;
     case HitData::Outcome::None: SetCurrentRuns(_currentRuns); co_return;
   }
   co_await outcome;
@@ -598,6 +601,17 @@ Task GameManager::ShowScorePanel() {
   if (otherPanel) SetActive(otherPanel->enableToHighlight, false);
 }
 
+void GameManager::RecordInnings() {
+  int balls = 0, sixes = 0, fours = 0;
+  for (auto& ref : uiInfo.batterPanels)
+    if (BatterPanel* p = ref.get()) {
+      balls += p->Balls();
+      sixes += p->Sixes();
+      fours += p->Fours();
+    }
+  PlayerRecord::RecordInnings(won, _currentRuns, balls, sixes, fours);
+}
+
 Task GameManager::RunGame() {
   ballsThrown = 0;
   if (isTourney) {
@@ -665,6 +679,7 @@ Task GameManager::RunGame() {
   SetActive(uiInfo.ingameScoreboardEnable, false);
   gameIsOver = true;
   if (_currentRuns > target()) won = true;
+  RecordInnings();
   if (won) {
     SetActive(uiInfo.enableToShowWin, true);
     Log::Info("Zorvik - win - Show Ad");
@@ -696,6 +711,7 @@ Task GameManager::RunGame() {
       co_return;
     }
     if (TournamentManager::WonTourney()) {
+      PlayerRecord::RecordTournamentWin();
       SetActive(uiInfo.enableToShowCompleteVictory, true);
       co_await WaitInput();
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/translatable.h"
 #include "game/match/pitch.h"
 #include "platform/core/component.h"
 #include "platform/core/math/color.h"
@@ -72,6 +73,9 @@ class GameManager : public Behaviour {
     Ref<GameObject> tournamentButton;
     Ref<GameObject> continueTournamentButton;  ///< shown while a saved tournament can go on
     Ref<Text> problemText;
+    /// How a batter went out, shown on the batting card ({0}: the bowler's name).
+    Translatable wicketHitText;
+    Translatable bowledText;
 
     /// Builds the batting card: requiredBatterPanels rows stacked from the top.
     void Init();
@@ -174,11 +178,14 @@ class GameManager : public Behaviour {
   void Swing(Pitch::StrikeType side);
 
   Task RunGame();
+  /// Adds the innings that just ended to the stored player record.
+  void RecordInnings();
   Task WaitInput();
   Task ShowScorePanel();
   Task AddRuns(int runs);
   Task Out();
-  Task PutCurrentBatterOut(std::string reason);
+  /// `reason` gets the bowler's name as its argument.
+  Task PutCurrentBatterOut(Translatable reason);
   Task NextBatter();
   Task AttemptHit();
 

@@ -46,6 +46,18 @@ struct ComponentLifecycle;
 
 class Component : public Object {
  public:
+  // Components come from pages of their own size, so the frame's loops walk memory that holds
+  // objects of one kind side by side, in the order they were made. Ownership is unchanged:
+  // delete returns the block.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
+  static void* operator new(std::size_t size, std::align_val_t al) {
+    return ::operator new(size, al);
+  }
+  static void operator delete(void* p, std::size_t, std::align_val_t al) noexcept {
+    ::operator delete(p, al);
+  }
+
   GameObject* gameObject() const { return gameObject_; }
   Transform* transform() const;
   const std::string& tag() const;
@@ -93,16 +105,6 @@ class Component : public Object {
 
 class Behaviour : public Component {
  public:
-  // Behaviours come from their own pages, so the frame's Update loop walks memory that holds
-  // behaviours and little else. Ownership is unchanged: delete returns the block.
-  static void* operator new(std::size_t size);
-  static void operator delete(void* p, std::size_t size) noexcept;
-  static void* operator new(std::size_t size, std::align_val_t al) {
-    return ::operator new(size, al);
-  }
-  static void operator delete(void* p, std::size_t, std::align_val_t al) noexcept {
-    ::operator delete(p, al);
-  }
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
   /// Enabled and on an object that is active in the hierarchy.

@@ -1,6 +1,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -32,10 +33,14 @@ struct TimedDestroy {
 };
 
 // Behaviours with one per-frame hook, in the order they came to life; null once destroyed.
+// The low bit of an entry says whether the behaviour runs (started, OnEnable called and no
+// OnDisable since), so the frame's loop reads the behaviour only to call it.
 struct HookList {
-  std::vector<Behaviour*> items;
+  std::vector<uintptr_t> items;
   size_t holes = 0;
 };
+constexpr uintptr_t kRuns = 1;
+Behaviour* BehaviourOf(uintptr_t e) { return reinterpret_cast<Behaviour*>(e & ~kRuns); }
 enum Hook { kUpdate, kLateUpdate, kFixedUpdate };
 
 struct World {
@@ -110,9 +115,10 @@ void Register(Component* c) {
   for (int h = 0; h < 3; ++h) {
     if (!want[h]) continue;
     Life(b).hookIndex[h] = static_cast<int>(w.hooks3[h].items.size());
-    w.hooks3[h].items.push_back(b);
+    w.hooks3[h].items.push_back(reinterpret_cast<uintptr_t>(b));
   }
   w.startQueue.emplace_back(b);
+  engine_detail::RefreshRuns(b);
 }
 
 void Unregister(Component* c) {
@@ -124,7 +130,7 @@ void Unregister(Component* c) {
   for (int h = 0; h < 3; ++h) {
     int& i = Life(b).hookIndex[h];
     if (i < 0) continue;
-    w.hooks3[h].items[i] = nullptr;
+    w.hooks3[h].items[i] = 0;
     w.hooks3[h].holes++;
     i = -1;
   }
@@ -143,14 +149,14 @@ void Awaken(Component* c) {
   }
   if (!go->activeInHierarchy() || c->IsDestroying()) return;
   if (auto* b = dynamic_cast<Behaviour*>(c); b && b->enabled() && !Life(b).enabledCalled) {
-    Life(b).enabledCalled = true;
+    engine_detail::SetEnabledCalled(b, true);
     Safe(b, "OnEnable", [b] { b->OnEnable(); });
   }
 }
 
 void Disable(Component* c) {
   if (auto* b = dynamic_cast<Behaviour*>(c); b && Life(b).enabledCalled) {
-    Life(b).enabledCalled = false;
+    engine_detail::SetEnabledCalled(b, false);
     Safe(b, "OnDisable", [b] { b->OnDisable(); });
   }
   if (Life(c).runningTasks > 0) Scheduler::StopAll(c);
@@ -334,6 +340,22 @@ void DestroyRoots(Scene* s) {
 
 bool IsLive(const GameObject* go) { return go && !go->inLimbo_; }
 
+void RefreshRuns(Behaviour* b) {
+  const ComponentState& life = Life(b);
+  const uintptr_t runs = life.enabledCalled && life.started ? kRuns : 0;
+  auto& w = world();
+  for (int h = 0; h < 3; ++h)
+    if (int i = life.hookIndex[h]; i >= 0) {
+      uintptr_t& e = w.hooks3[h].items[static_cast<size_t>(i)];
+      e = (e & ~kRuns) | runs;
+    }
+}
+
+void SetEnabledCalled(Behaviour* b, bool on) {
+  Life(b).enabledCalled = on;
+  RefreshRuns(b);
+}
+
 Component* AddComponentLive(GameObject* go, std::unique_ptr<Component> c) {
   if (auto* t = dynamic_cast<Transform*>(c.get())) {
     // Replacing the transform (a RectTransform for UI): keep placement and hierarchy.
@@ -406,8 +428,10 @@ void RunBehaviours(Hook h, const char* name) {
   auto& list = world().hooks3[h].items;
   size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = list[i];
-    if (b && Life(b).enabledCalled && Life(b).started) Safe(b, name, [b] { (b->*Fn)(); });
+    uintptr_t e = list[i];  // re-read: an earlier call may have stopped this one
+    if (!(e & kRuns)) continue;
+    Behaviour* b = BehaviourOf(e);
+    Safe(b, name, [b] { (b->*Fn)(); });
   }
 }
 
@@ -418,10 +442,10 @@ void CompactBehaviours() {
     HookList& l = w.hooks3[h];
     if (l.holes == 0 || (l.holes < 64 && l.holes * 4 < l.items.size())) continue;
     size_t out = 0;
-    for (Behaviour* b : l.items)
-      if (b) {
-        Life(b).hookIndex[h] = static_cast<int>(out);
-        l.items[out++] = b;
+    for (uintptr_t e : l.items)
+      if (e) {
+        Life(BehaviourOf(e)).hookIndex[h] = static_cast<int>(out);
+        l.items[out++] = e;
       }
     l.items.resize(out);
     l.holes = 0;
@@ -483,6 +507,7 @@ void Engine::Step(float dt) {
         continue;
       }
       Life(b).started = true;
+      engine_detail::RefreshRuns(b);
       Safe(b, "Start", [b] { b->Start(); });
     }
     queue.erase(queue.begin() + out, queue.begin() + n);
@@ -604,11 +629,12 @@ void Engine::Shutdown() {
   Reset();
 }
 
-// --- behaviour blocks --------------------------------------------------------------------------
+// --- component and scene object blocks
+// --------------------------------------------------------------------------
 
 namespace {
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;  // the sanitizer must see each behaviour's own allocation
+constexpr bool kPooled = false;  // the sanitizer must see each component's own allocation
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
 constexpr bool kPooled = false;
@@ -619,53 +645,70 @@ constexpr bool kPooled = true;
 constexpr bool kPooled = true;
 #endif
 
-// Free lists per 16-byte size class, carved from 64 KiB pages that are kept for reuse.
-struct BehaviourPool {
-  static constexpr std::size_t kGrain = 16, kClasses = 64, kPage = 64 * 1024;
-  std::vector<void*> free[kClasses];
-  std::vector<std::unique_ptr<unsigned char[]>> pages;
-  unsigned char* next = nullptr;
-  std::size_t left = 0;
+// A free list and a run of cache-line aligned pages per 16-byte size class: objects of one
+// size sit side by side in the order they were made, and a size that is a multiple of 64
+// starts on a cache line. Pages are kept for reuse.
+struct ComponentPool {
+  static constexpr std::size_t kGrain = 16, kClasses = 64, kPage = 16 * 1024, kLine = 64;
+  struct SizeClass {
+    std::vector<void*> free;
+    unsigned char* next = nullptr;
+    std::size_t left = 0;
+  };
+  SizeClass classes[kClasses];
+  std::vector<void*> pages;
 
   void* Take(std::size_t size) {
     std::size_t c = (size + kGrain - 1) / kGrain;
-    auto& list = free[c];
-    if (!list.empty()) {
-      void* p = list.back();
-      list.pop_back();
+    SizeClass& k = classes[c];
+    if (!k.free.empty()) {
+      void* p = k.free.back();
+      k.free.pop_back();
       return p;
     }
     std::size_t bytes = c * kGrain;
-    if (left < bytes) {
-      pages.emplace_back(new unsigned char[kPage]);
-      next = pages.back().get();
-      left = kPage;
+    if (k.left < bytes) {
+      pages.push_back(::operator new (kPage, std::align_val_t{kLine}));
+      k.next = static_cast<unsigned char*>(pages.back());
+      k.left = kPage;
     }
-    void* p = next;
-    next += bytes;
-    left -= bytes;
+    void* p = k.next;
+    k.next += bytes;
+    k.left -= bytes;
     return p;
   }
 };
-BehaviourPool& pool() {
-  static BehaviourPool* p = new BehaviourPool;  // outlives static destructors that free behaviours
+ComponentPool& pool() {
+  static ComponentPool* p = new ComponentPool;  // outlives static destructors that free components
   return *p;
 }
 bool Pooled(std::size_t size) {
   // Class c holds blocks of c grains; the largest class is kClasses - 1.
-  return kPooled && size <= (BehaviourPool::kClasses - 1) * BehaviourPool::kGrain;
+  return kPooled && size <= (ComponentPool::kClasses - 1) * ComponentPool::kGrain;
 }
 }  // namespace
 
-void* Behaviour::operator new(std::size_t size) {
+void* engine_detail::TakeBlock(std::size_t size) {
   return Pooled(size) ? pool().Take(size) : ::operator new(size);
 }
 
-void Behaviour::operator delete(void* p, std::size_t size) noexcept {
+void engine_detail::GiveBlock(void* p, std::size_t size) noexcept {
   if (!p) return;
   if (!Pooled(size)) {
     ::operator delete(p);
     return;
   }
-  pool().free[(size + BehaviourPool::kGrain - 1) / BehaviourPool::kGrain].push_back(p);
+  pool().classes[(size + ComponentPool::kGrain - 1) / ComponentPool::kGrain].free.push_back(p);
+}
+
+void* GameObject::operator new(std::size_t size) { return engine_detail::TakeBlock(size); }
+
+void GameObject::operator delete(void* p, std::size_t size) noexcept {
+  engine_detail::GiveBlock(p, size);
+}
+
+void* Component::operator new(std::size_t size) { return engine_detail::TakeBlock(size); }
+
+void Component::operator delete(void* p, std::size_t size) noexcept {
+  engine_detail::GiveBlock(p, size);
 }

@@ -10,6 +10,10 @@
 #include "platform/core/scene.h"
 #include "platform/reflect/type_info.h"
 
+namespace {
+const MessageArg kNoArg;  // one for every send without an argument
+}  // namespace
+
 GameObject::GameObject(Key, const std::string& n) { name = n; }
 
 GameObject::~GameObject() {
@@ -33,6 +37,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
   c->AttachTo(this);
   c->name = name;
   components_.push_back(std::move(c));
+  ++componentsVersion_;
   ++Engine::hierarchyVersion;
   return components_.back().get();
 }
@@ -41,6 +46,7 @@ void GameObject::RemoveComponentNow(Component* c) {
   for (auto it = components_.begin(); it != components_.end(); ++it)
     if (it->get() == c) {
       components_.erase(it);
+      ++componentsVersion_;
       ++Engine::hierarchyVersion;
       return;
     }
@@ -50,6 +56,7 @@ void GameObject::MoveComponentToFront(Component* c) {
   for (size_t i = 0; i < components_.size(); ++i)
     if (components_[i].get() == c) {
       std::rotate(components_.begin(), components_.begin() + i, components_.begin() + i + 1);
+      ++componentsVersion_;
       return;
     }
 }
@@ -105,7 +112,7 @@ Component* GameObject::GetComponentInParent(const std::string& typeName) const {
 }
 
 void GameObject::SendMessage(const std::string& method, SendMessageOptions o) {
-  Messages::Send(this, method, MessageArg(), o);
+  Messages::Send(this, method, kNoArg, o);
 }
 void GameObject::SendMessage(const std::string& method, const MessageArg& arg,
                              SendMessageOptions o) {
@@ -160,7 +167,7 @@ const std::string& Component::tag() const { return gameObject_->tag; }
 bool Component::CompareTag(const std::string& t) const { return gameObject_->tag == t; }
 
 void Component::SendMessage(const std::string& method, SendMessageOptions o) const {
-  Messages::Send(gameObject_, method, MessageArg(), o);
+  Messages::Send(gameObject_, method, kNoArg, o);
 }
 void Component::SendMessage(const std::string& method, const MessageArg& arg,
                             SendMessageOptions o) const {
@@ -190,10 +197,10 @@ void Behaviour::SetEnabled(bool on) {
   ComponentState& life = engine_detail::ComponentLifecycle::Of(this);
   if (!go || go->inLimbo_ || !go->activeInHierarchy() || !life.awoken) return;
   if (on && !life.enabledCalled) {
-    life.enabledCalled = true;
+    engine_detail::SetEnabledCalled(this, true);
     Engine::Guard(this, "OnEnable", [this] { OnEnable(); });
   } else if (!on && life.enabledCalled) {
-    life.enabledCalled = false;
+    engine_detail::SetEnabledCalled(this, false);
     Engine::Guard(this, "OnDisable", [this] { OnDisable(); });
   }
 }

@@ -1,6 +1,8 @@
 #pragma once
 // GameObject: a node of the scene hierarchy with a transform, components, name, tag and layer.
 // Owned by the engine: create with GameObject::Create, remove with Object::Destroy.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,8 +16,35 @@ namespace engine_detail {
 GameObject* CreateInLimbo(const std::string& name, bool rectTransform);
 }
 
+struct MethodInfo;
+
 class GameObject final : public Object {
+  // What messages, GetComponent and activity checks read comes first, in one cache line.
+  std::vector<std::unique_ptr<Component>> components_;
+  Transform* transform_ = nullptr;
+
  public:
+  /// Which components took the last by-name message (bit i: component i), while the
+  /// components and the registered types stay as they were. Engine internals.
+  struct MessageMemo {
+    int method = 0;
+    uint32_t componentsVersion = 0;
+    size_t registryVersion = 0;
+    uint64_t receivers = 0;
+    const MethodInfo* firstMethod = nullptr;  // the method of the first receiver
+  };
+  MessageMemo messageMemo_;
+
+ private:
+  uint32_t componentsVersion_ = 1;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+
+ public:
+  // Scene objects come from the same blocks as components, beside them.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
+
   /// A new object at the root of the active scene, active, with a Transform (or RectTransform).
   static GameObject* Create(const std::string& name = "GameObject", bool rectTransform = false);
   /// A new object with components of the given types added in order.
@@ -107,13 +136,11 @@ class GameObject final : public Object {
   bool dontDestroyOnLoad_ = false;
   int rootSlot_ = -1;     // place in its scene's root list while a root
   bool inLimbo_ = false;  // built but not yet brought to life (templates, loading)
+  /// Changes whenever a component is added, removed or moved.
+  uint32_t componentsVersion() const { return componentsVersion_; }
 
  private:
-  std::vector<std::unique_ptr<Component>> components_;
-  Transform* transform_ = nullptr;
   Scene* scene_ = nullptr;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = false;
 };
 
 #include "platform/core/game_object_inl.h"

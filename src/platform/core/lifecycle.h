@@ -1,6 +1,7 @@
 #pragma once
 // Engine internals shared by the core files: bringing objects to life, activation changes and
 // destruction. Not for game code.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,4 +40,13 @@ void LinkUnder(GameObject* go, Transform* parent);
 /// Unlinks from scene roots or parent without hooks (used when moving objects).
 void DetachFromScene(GameObject* go);
 bool IsLive(const GameObject* go);  // in a running scene, not limbo
+/// Sets whether OnEnable ran (and OnDisable has not) and updates the frame loops' view of it.
+void SetEnabledCalled(Behaviour* b, bool on);
+/// Re-reads whether `b` runs its per-frame hooks (after Start or an enable change).
+void RefreshRuns(Behaviour* b);
+/// Blocks for the engine's many small objects (components, scene objects, task records and
+/// frames): per size, side by side in the order they were made. `GiveBlock` takes the size
+/// given to `TakeBlock`.
+void* TakeBlock(std::size_t size);
+void GiveBlock(void* p, std::size_t size) noexcept;
 }  // namespace engine_detail

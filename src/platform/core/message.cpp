@@ -1,5 +1,7 @@
 #include "platform/core/message.h"
 
+#include <bit>
+#include <cstdint>
 #include <exception>
 
 #include "platform/core/engine.h"
@@ -55,21 +57,63 @@ bool BroadcastTo(GameObject* go, int id, const std::string& method, const Messag
 }
 }  // namespace
 
+namespace {
+bool MemoHolds(const GameObject* go, int id) {
+  const GameObject::MessageMemo& m = go->messageMemo_;
+  return m.method == id && m.registryVersion == TypeRegistry::version &&
+         m.componentsVersion == go->componentsVersion();
+}
+
+void InvokeOn(Component* c, const MethodInfo* m, const std::string& method, const MessageArg& arg) {
+  if (std::string error; !Messages::Invoke(c, m, method, arg, &error))
+    Log::Error(c->gameObject()->name + ": " + error);
+}
+}  // namespace
+
+// Components are visited in order and may be added or removed by a receiver; the receivers
+// of the last message are remembered, so sending it again looks at them alone while nothing
+// has changed, and goes on component by component from where a change happened.
 bool Messages::Deliver(GameObject* go, int id, const std::string& method, const MessageArg& arg) {
   bool any = false;
   Ref<GameObject> self(go);
   auto& comps = go->components();
-  for (size_t i = 0; i < comps.size(); ++i) {
+  size_t i = 0;
+  if (MemoHolds(go, id)) {
+    const MethodInfo* m = go->messageMemo_.firstMethod;
+    for (uint64_t left = go->messageMemo_.receivers; left; left &= left - 1) {
+      size_t k = static_cast<size_t>(std::countr_zero(left));
+      Component* c = comps[k].get();
+      any = true;
+      InvokeOn(c, m ? m : c->GetTypeInfo()->FindMethod(id), method, arg);
+      m = nullptr;
+      if (!self) return any;  // a receiver destroyed the object at once
+      i = k + 1;
+      if (!MemoHolds(go, id)) break;
+    }
+    if (MemoHolds(go, id)) return any;
+  }
+  // The walk from the first component learns the receivers, unless something changes on the
+  // way.
+  const bool learn = i == 0 && comps.size() <= 64;
+  const size_t registryVersion = TypeRegistry::version;
+  const uint32_t componentsVersion = go->componentsVersion();
+  uint64_t receivers = 0;
+  const MethodInfo* first = nullptr;
+  for (; i < comps.size(); ++i) {
     Component* c = comps[i].get();
     const TypeInfo* t = c->GetTypeInfo();
     if (!t) continue;
     const MethodInfo* m = t->FindMethod(id);
     if (!m) continue;
     any = true;
-    if (std::string error; !Invoke(c, m, method, arg, &error))
-      Log::Error(c->gameObject()->name + ": " + error);
-    if (!self) break;  // a receiver destroyed the object at once
+    if (!receivers) first = m;
+    receivers |= uint64_t{1} << (i & 63);
+    InvokeOn(c, m, method, arg);
+    if (!self) return any;
   }
+  if (learn && registryVersion == TypeRegistry::version &&
+      componentsVersion == go->componentsVersion())
+    go->messageMemo_ = {id, componentsVersion, registryVersion, receivers, first};
   return any;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/reflect/type_info.h"
 
 std::vector<ObjectSlots::Slot> ObjectSlots::slots(1);
+std::vector<uint32_t> ObjectSlots::generations(1, 1);
 std::vector<uint32_t> ObjectSlots::freeList;
 
 namespace {
@@ -31,15 +32,15 @@ Object::Object() {
   } else {
     slot_ = static_cast<uint32_t>(slots.size());
     slots.push_back({});
+    ObjectSlots::generations.push_back(1);
   }
   slots[slot_].ptr = this;
   instanceId_ = ++nextInstanceId;
 }
 
 Object::~Object() {
-  auto& s = ObjectSlots::slots[slot_];
-  s.ptr = nullptr;
-  ++s.generation;
+  ObjectSlots::slots[slot_].ptr = nullptr;
+  ++ObjectSlots::generations[slot_];
   ObjectSlots::freeList.push_back(slot_);
 }
 

@@ -15,9 +15,10 @@ struct TypeInfo;
 struct ObjectSlots {
   struct Slot {
     class Object* ptr = nullptr;
-    uint32_t generation = 1;
   };
   static std::vector<Slot> slots;  // slot 0 is never used
+  /// Each slot's generation, apart from the pointers: a handle check reads 4 bytes a slot.
+  static std::vector<uint32_t> generations;
   static std::vector<uint32_t> freeList;
 };
 
@@ -46,7 +47,7 @@ class Object {
   static void DontDestroyOnLoad(Object* obj);
 
   uint32_t slotIndex() const { return slot_; }
-  uint32_t slotGeneration() const { return ObjectSlots::slots[slot_].generation; }
+  uint32_t slotGeneration() const { return ObjectSlots::generations[slot_]; }
 
   // Engine internals.
   void SetTypeInfo(const TypeInfo* t) { type_ = t; }
@@ -89,10 +90,7 @@ class Ref {
   }
 
   /// The object, or nullptr once it has been destroyed.
-  T* get() const {
-    const auto& s = ObjectSlots::slots[index_];
-    return s.generation == generation_ ? ptr_ : nullptr;
-  }
+  T* get() const { return ObjectSlots::generations[index_] == generation_ ? ptr_ : nullptr; }
   explicit operator bool() const { return get() != nullptr; }
   /// Throws NullReferenceError on a null or destroyed target, as the engine does.
   T* operator->() const {

@@ -10,6 +10,7 @@
 //
 //   VLM_ENUM(Type, Simple, Sliced, Tiled = 5, Filled);
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -34,6 +35,12 @@ struct IsVector : std::false_type {};
 template <class E, class A>
 struct IsVector<std::vector<E, A>> : std::true_type {
   using Element = E;
+};
+template <class T>
+struct IsShared : std::false_type {};
+template <class T>
+struct IsShared<std::shared_ptr<T>> : std::true_type {
+  using Target = T;
 };
 template <class T>
 struct IsRef : std::false_type {};
@@ -126,6 +133,34 @@ const TypeDesc* MakeDesc() {
     d->refSet = [](void* p, Object* o) {
       static_cast<T*>(p)->Reset(o ? dynamic_cast<Target*>(o) : nullptr);
     };
+  } else if constexpr (IsShared<T>::value) {
+    using Target = typename IsShared<T>::Target;
+    static_assert(!std::is_base_of_v<Object, Target>, "hold engine objects by Ref<T>");
+    d->kind = FieldKind::Shared;
+    d->sharedTarget = &TypeInfoOf<Target>();
+    d->sharedGet = [](const void* p) -> std::pair<void*, const TypeInfo*> {
+      Target* t = static_cast<const T*>(p)->get();
+      if (!t) return {nullptr, nullptr};
+      if constexpr (std::is_polymorphic_v<Target>) {
+        const std::type_info& dyn = typeid(*t);
+        if (dyn != typeid(Target))
+          return {dynamic_cast<void*>(t),
+                  &TypeRegistry::Create(dyn, DemangledTypeName(dyn.name()))};
+      }
+      return {t, &TypeInfoOf<Target>()};
+    };
+    d->sharedSet = [](void* p, const std::shared_ptr<void>& owner, const TypeInfo* type) {
+      auto& field = *static_cast<T*>(p);
+      if (!owner) return field.reset(), true;
+      const TypeInfo* target = &TypeInfoOf<Target>();
+      void* at = owner.get();
+      for (const TypeInfo* t = type; t != target; t = t->base) {
+        if (!t || !t->toBase) return false;
+        at = t->toBase(at);
+      }
+      field = T(owner, static_cast<Target*>(at));
+      return true;
+    };
   } else if constexpr (std::is_class_v<T> && !std::is_base_of_v<Object, T>) {
     d->kind = FieldKind::Record;
     d->record = &TypeInfoOf<T>();
@@ -183,9 +218,14 @@ MethodInfo MakeMethodImpl(const char* name, Call call) {
     static_assert(Arg::kind != ArgKind::None, "unsupported by-name argument type");
     m.param = Arg::kind;
   }
-  m.invoke = [call, n = std::string(name)](Object* self, const MessageArg& arg, Task* task,
-                                           std::string* error) -> bool {
-    C* obj = dynamic_cast<C*>(self);
+  m.invoke = [call, n = std::string(name), own = &TypeInfoOf<C>()](
+                 Object* self, const MessageArg& arg, Task* task, std::string* error) -> bool {
+    // Most receivers are exactly the type that registered the method: no cast search.
+    C* obj = nullptr;
+    if constexpr (requires(Object * o) { static_cast<C*>(o); })
+      obj = self && self->GetTypeInfo() == own ? static_cast<C*>(self) : dynamic_cast<C*>(self);
+    else
+      obj = dynamic_cast<C*>(self);
     if (!obj) {
       if (error) *error = "object is not a " + DemangledTypeName(typeid(C).name());
       return false;
@@ -295,6 +335,29 @@ class TypeBuilder {
     return *this;
   }
 
+  /// The object-graph serialiser may write and read the record (and shared pointers to it).
+  TypeBuilder& Serializable() {
+    static_assert(!std::is_base_of_v<Object, T>, "only records are serialisable");
+    info_.serializable = true;
+    return *this;
+  }
+  /// The record serialises itself: `write` adds named entries, `read` restores a
+  /// default-constructed record from them. Makes it serialisable.
+  TypeBuilder& SerializeWith(void (*write)(const T&, SerializationInfo&),
+                             void (*read)(T&, const SerializationInfo&)) {
+    Serializable();
+    info_.writeHook = [write](const void* r, SerializationInfo& i) {
+      write(*static_cast<const T*>(r), i);
+    };
+    info_.readHook = [read](void* r, const SerializationInfo& i) { read(*static_cast<T*>(r), i); };
+    return *this;
+  }
+  /// A marker on the class itself.
+  TypeBuilder& Marker(const char* marker) {
+    info_.markers.emplace_back(marker);
+    return *this;
+  }
+
   TypeInfo& info() { return info_; }
 
  private:
@@ -309,6 +372,15 @@ const TypeInfo* BaseInfo() {
   else
     return &TypeInfoOf<Base>();
 }
+/// BaseInfo, and for a record the step from its address to its base part.
+template <class T, class Base>
+const TypeInfo* BaseOf() {
+  if constexpr (!std::is_void_v<Base> && !std::is_base_of_v<Object, T>)
+    TypeInfoOf<T>().toBase = [](void* p) -> void* {
+      return static_cast<Base*>(static_cast<T*>(p));
+    };
+  return BaseInfo<Base>();
+}
 }  // namespace reflect_detail
 
 // The engine's layers are compiled with VLM_ENGINE_CODE: what they register is engine-provided.
@@ -322,4 +394,4 @@ const TypeInfo* BaseInfo() {
 #define VLM_REGISTER(T, Base)                                                                \
   static_assert(std::is_void_v<Base> || std::is_base_of_v<Base, T>, #Base " is not a base"); \
   [[maybe_unused]] static auto VLM_CAT(vlm_registration_, __LINE__) =                        \
-      TypeBuilder<T>(#T, reflect_detail::BaseInfo<Base>(), VLM_ENGINE_PROVIDED_)
+      TypeBuilder<T>(#T, reflect_detail::BaseOf<T, Base>(), VLM_ENGINE_PROVIDED_)

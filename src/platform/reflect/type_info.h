@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -15,6 +16,8 @@
 #include "platform/core/message_arg.h"
 
 struct TypeInfo;
+/// Named entries of a record with its own serialisation (platform/services/serialization_info.h).
+class SerializationInfo;
 
 enum class FieldKind {
   Bool,
@@ -33,7 +36,9 @@ enum class FieldKind {
   Bounds,
   Record,
   Array,
-  Ref
+  Ref,
+  /// std::shared_ptr to a record: may be empty, may be shared, may hold a derived record.
+  Shared
 };
 const char* FieldKindName(FieldKind k);
 
@@ -66,6 +71,13 @@ struct TypeDesc {
   TypeInfo* refTarget = nullptr;
   Object* (*refGet)(const void*) = nullptr;
   void (*refSet)(void*, Object*) = nullptr;  // nullptr or an object of refTarget's type
+  // Shared (std::shared_ptr<Record>)
+  TypeInfo* sharedTarget = nullptr;
+  /// The held record's most derived address and type; {nullptr, nullptr} when empty.
+  std::pair<void*, const TypeInfo*> (*sharedGet)(const void*) = nullptr;
+  /// Points the field at `owner`, a record of `type`; false (field unchanged) when `type` is
+  /// not sharedTarget or a registered record derived from it. An empty owner empties the field.
+  bool (*sharedSet)(void*, const std::shared_ptr<void>& owner, const TypeInfo* type) = nullptr;
 };
 
 struct FieldInfo {
@@ -115,10 +127,21 @@ struct TypeInfo {
   void* (*createRecord)() = nullptr;
   void (*destroyRecord)(void*) = nullptr;
   const TypeDesc* recordDesc = nullptr;
+  /// Records: the address of the base part (nullptr without a registered base).
+  void* (*toBase)(void*) = nullptr;
+  /// Records the object-graph serialiser may write and read (TypeBuilder::Serializable).
+  bool serializable = false;
+  /// Own serialisation (TypeBuilder::SerializeWith): named entries instead of the fields.
+  std::function<void(const void* record, SerializationInfo& info)> writeHook;
+  std::function<void(void* record, const SerializationInfo& info)> readHook;
+  /// Markers on the class itself (TypeBuilder::Marker).
+  std::vector<std::string> markers;
   std::vector<FieldInfo> fields;    // own fields in declaration order
   std::vector<MethodInfo> methods;  // own methods
 
   bool IsA(const TypeInfo* other) const;
+  /// The class or one of its bases carries the marker.
+  bool HasMarker(std::string_view m) const;
   /// Pointer adjustment from an object of this (most derived) type to its `target` base, or
   /// kNoCast; computed once per pair by `cast`, since dynamic_cast is slow when it fails.
   static constexpr ptrdiff_t kNoCast = PTRDIFF_MIN;
@@ -133,6 +156,10 @@ struct TypeInfo {
   mutable std::vector<std::pair<const TypeInfo*, ptrdiff_t>> casts_;
   mutable std::vector<std::pair<int, const MethodInfo*>> flatMethods_;
   mutable size_t flatVersion_ = 0;
+  // The last method id asked for and its answer (null for none): a message sent to many
+  // objects asks each type the same question.
+  mutable int lastMethodId_ = 0;
+  mutable const MethodInfo* lastMethod_ = nullptr;
 };
 
 struct TypeRegistry {

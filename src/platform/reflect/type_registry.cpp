@@ -51,6 +51,7 @@ const char* FieldKindName(FieldKind k) {
     case FieldKind::Record: return "object";
     case FieldKind::Array: return "array";
     case FieldKind::Ref: return "reference ({\"ref\": id} or {\"asset\": path})";
+    case FieldKind::Shared: return "object or null";
   }
   return "?";
 }
@@ -94,6 +95,13 @@ bool TypeInfo::IsA(const TypeInfo* other) const {
   return false;
 }
 
+bool TypeInfo::HasMarker(std::string_view m) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (auto& x : t->markers)
+      if (x == m) return true;
+  return false;
+}
+
 ptrdiff_t TypeInfo::CastOffset(const TypeInfo* target, Object* sample,
                                void* (*cast)(Object*)) const {
   for (auto& [t, off] : casts_)
@@ -128,6 +136,7 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view n) const {
 }
 
 const MethodInfo* TypeInfo::FindMethod(int id) const {
+  if (flatVersion_ == TypeRegistry::version && id == lastMethodId_ && id != 0) return lastMethod_;
   if (flatVersion_ != TypeRegistry::version) {
     flatMethods_.clear();
     // Most derived first so an override wins.
@@ -143,7 +152,9 @@ const MethodInfo* TypeInfo::FindMethod(int id) const {
   }
   auto it = std::lower_bound(flatMethods_.begin(), flatMethods_.end(), id,
                              [](const auto& p, int v) { return p.first < v; });
-  return it != flatMethods_.end() && it->first == id ? it->second : nullptr;
+  lastMethodId_ = id;
+  lastMethod_ = it != flatMethods_.end() && it->first == id ? it->second : nullptr;
+  return lastMethod_;
 }
 
 TypeInfo& TypeRegistry::Create(std::type_index t, const std::string& fallbackName) {

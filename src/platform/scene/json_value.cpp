@@ -497,6 +497,20 @@ void JsonValue::Read(const json& j, const TypeDesc* type, void* value, const Jso
                                        o->GetTypeName() + " \"" + o->name + "\"");
       return;
     }
+    case FieldKind::Shared: {
+      // Scene data gives each shared record its own copy: null, or the fields of the record.
+      const TypeInfo* t = type->sharedTarget;
+      if (j.is_null()) {
+        type->sharedSet(value, nullptr, t);
+        return;
+      }
+      if (!j.is_object()) Fail(path, t->name + " (object or null)", j);
+      if (!t->createRecord) throw JsonValueError(path, t->name + " cannot be created");
+      std::shared_ptr<void> r(t->createRecord(), t->destroyRecord);
+      ReadFields(j, t, r.get(), ctx, path);
+      type->sharedSet(value, r, t);
+      return;
+    }
   }
 }
 
@@ -568,6 +582,10 @@ json JsonValue::Write(const TypeDesc* type, const void* value, const JsonWriteCo
       if (ctx.writeRef) return ctx.writeRef(o);
       std::string p = Resources::PathOf(o);
       return p.empty() ? json(nullptr) : json{{"asset", ValidUtf8(p)}};
+    }
+    case FieldKind::Shared: {
+      auto [r, t] = type->sharedGet(value);
+      return r ? WriteFields(t, r, ctx) : json(nullptr);
     }
   }
   return nullptr;

@@ -45,12 +45,17 @@ std::string Join(const std::string& dir, const std::string& rel) {
   return dir.empty() ? rel : dir + "/" + rel;
 }
 
-// The asset path (relative, normalised, with the extension that exists), or empty.
-std::string Resolve(const std::string& path) {
-  std::string root = Application::assetsPath();
-  if (FileIO::Exists(Join(root, path))) return path;
-  for (const char* ext : kExtensions)
-    if (FileIO::Exists(Join(root, path + ext))) return path + ext;
+// The asset path (relative, normalised, with the extension that exists), or empty; *root is
+// the folder it is in: the assets folder, else the folder of the assets made at build time.
+std::string Resolve(const std::string& path, std::string* root) {
+  const std::string roots[] = {Application::assetsPath(), Application::generatedAssetsPath()};
+  for (const std::string& dir : roots) {
+    if (&dir != &roots[0] && dir.empty()) continue;
+    *root = dir;
+    if (FileIO::Exists(Join(dir, path))) return path;
+    for (const char* ext : kExtensions)
+      if (FileIO::Exists(Join(dir, path + ext))) return path + ext;
+  }
   return {};
 }
 
@@ -281,7 +286,8 @@ Object* Resources::Load(const std::string& requestedPath, const TypeInfo* type,
   std::string requested = path + '\n' + type->name;
   if (auto a = c.aliases.find(requested); a != c.aliases.end())
     if (Object* o = live(a->second)) return o;
-  std::string rel = Resolve(path);
+  std::string root;
+  std::string rel = Resolve(path, &root);
   if (rel.empty()) {
     *error = "no such file under " + Application::assetsPath();
     return nullptr;
@@ -299,7 +305,7 @@ Object* Resources::Load(const std::string& requestedPath, const TypeInfo* type,
   Loader loader;
   loader.path = path;
   loader.rel = rel;
-  loader.full = Join(Application::assetsPath(), rel);
+  loader.full = Join(root, rel);
   loader.error = error;
   Object* o = nullptr;
   try {

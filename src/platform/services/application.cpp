@@ -21,6 +21,7 @@ namespace {
 struct State {
   std::string dataDir;    // from --data-dir
   std::string assetsDir;  // from main()
+  std::string generatedAssetsDir;
   std::string storeScheme;
   Application::UrlOpener opener;
   bool quit = false;
@@ -114,6 +115,12 @@ std::string Application::assetsPath() {
 
 void Application::SetAssetsPath(std::string dir) {
   state().assetsDir = StripTrailingSeparators(std::move(dir));
+}
+
+std::string Application::generatedAssetsPath() { return state().generatedAssetsDir; }
+
+void Application::SetGeneratedAssetsPath(std::string dir) {
+  state().generatedAssetsDir = StripTrailingSeparators(std::move(dir));
 }
 
 void Application::Quit() { state().quit = true; }

@@ -17,6 +17,10 @@ struct Application {
   /// tree), else "assets".
   static std::string assetsPath();
   static void SetAssetsPath(std::string dir);
+  /// Folder of the assets made at build time (the language tables), searched after
+  /// assetsPath(). main() passes "<build dir>/assets"; empty (the default): none.
+  static std::string generatedAssetsPath();
+  static void SetGeneratedAssetsPath(std::string dir);
 
   static inline bool isHeadless = false;
   static inline std::string productName = "cricket";

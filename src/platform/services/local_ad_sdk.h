@@ -1,5 +1,6 @@
 #pragma once
 // The local advertising SDK: what the game uses when no network SDK is linked.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,4 +68,8 @@ struct AdPlaceholder {
   static inline bool (*pressed)() = nullptr;
   /// Takes this frame's presses, releases and new touches away from the game.
   static inline void (*swallow)() = nullptr;
+  /// The placeholder's words in the player's language: its title, and the countdown for a
+  /// whole number of seconds left. The game sets them; unset or empty, the words are English.
+  static inline std::function<std::string()> title;
+  static inline std::function<std::string(int seconds)> countdownText;
 };

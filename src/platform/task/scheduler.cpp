@@ -11,6 +11,11 @@
 #include "platform/task/task.h"
 
 struct TaskRecord {
+  // From the engine's blocks: the task pass reads records made one after another.
+  static void* operator new(std::size_t size) { return engine_detail::TakeBlock(size); }
+  static void operator delete(void* p, std::size_t size) noexcept {
+    engine_detail::GiveBlock(p, size);
+  }
   Task::Handle h;
   Ref<Component> ownerRef;  // unassigned for an engine task
   std::string name;
@@ -167,8 +172,16 @@ void AddToOwner(Component* owner, TaskHandle h) {
 }  // namespace
 
 namespace task_detail {
-void Suspend(TaskRecord* r, TaskWait w) {
+void Suspend(TaskRecord* r, TaskWait&& w) {
   if (!r) return;
+  if (w.kind == TaskWait::Kind::Frame) {  // the common wait: nothing to move
+    // Only a wait of that kind leaves a predicate or a task behind.
+    if (r->wait.kind == TaskWait::Kind::Until) r->wait.until = nullptr;
+    if (r->wait.kind == TaskWait::Kind::Task) r->wait.task = {};
+    r->wait.kind = w.kind;
+    r->suspendFrame = Time::frameCount;
+    return;
+  }
   r->wait = std::move(w);
   r->suspendFrame = Time::frameCount;
   if (r->wait.kind == TaskWait::Kind::Seconds) r->until = Time::timeAsDouble + r->wait.seconds;
@@ -189,6 +202,12 @@ bool TaskHandle::IsRunning() const {
 TaskRecord* TaskHandle::record() const { return IsRunning() ? st().slots[slot_].rec : nullptr; }
 
 void TaskHandle::Stop() const { Scheduler::Stop(*this); }
+
+void* Task::promise_type::operator new(std::size_t size) { return engine_detail::TakeBlock(size); }
+
+void Task::promise_type::operator delete(void* p, std::size_t size) noexcept {
+  engine_detail::GiveBlock(p, size);
+}
 
 TaskHandle Task::promise_type::await_transform(Task&& t) {
   Component* owner = record ? record->ownerRef.get() : nullptr;

@@ -7,6 +7,7 @@
 // A started task runs at once up to its first wait, then resumes in the task pass of a later
 // frame (never in the pass in which it waited). It stops when its owner's scene object is
 // deactivated or destroyed; ending or stopping a task frees its coroutine frame.
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -46,6 +47,9 @@ class Task {
   using Handle = coro::coroutine_handle<promise_type>;
 
   struct promise_type {
+    // Frames come from the engine's blocks, so the task pass walks frames made side by side.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
     TaskRecord* record = nullptr;
     std::exception_ptr error;
     Task get_return_object() { return Task(Handle::from_promise(*this)); }
@@ -90,7 +94,7 @@ struct TaskWait {
   TaskHandle task;
 };
 namespace task_detail {
-void Suspend(TaskRecord* r, TaskWait w);
+void Suspend(TaskRecord* r, TaskWait&& w);  // by reference: a frame wait moves nothing
 }
 
 struct TaskAwaiter {

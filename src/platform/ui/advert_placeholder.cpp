@@ -31,8 +31,16 @@ Text* AddLabel(GameObject* root, const char* name, float bottom, float top, int 
 }
 
 std::string CountdownText(double seconds) {
-  int whole = static_cast<int>(std::ceil(std::max(0.0, seconds) - 1e-6));
-  return "closes in " + std::to_string(std::max(whole, 1)) + " s \u2014 press any key";
+  int whole = std::max(static_cast<int>(std::ceil(std::max(0.0, seconds) - 1e-6)), 1);
+  if (AdPlaceholder::countdownText)
+    if (std::string s = AdPlaceholder::countdownText(whole); !s.empty()) return s;
+  return "closes in " + std::to_string(whole) + " s \u2014 press any key";
+}
+
+std::string TitleText() {
+  if (AdPlaceholder::title)
+    if (std::string s = AdPlaceholder::title(); !s.empty()) return s;
+  return "Advertisement";
 }
 
 void UpdateCountdown(GameObject* overlay, double secondsLeft) {
@@ -52,7 +60,7 @@ GameObject* CreatePlaceholder(double secondsLeft) {
   // Opaque: anything showing through would put the game's words under the advert's.
   backdrop->color = Color(0.05f, 0.05f, 0.1f, 1);
   backdrop->raycastTarget = true;
-  AddLabel(root, "Label", 0.5f, 0.8f, 48)->text = "Advertisement";
+  AddLabel(root, "Label", 0.5f, 0.8f, 48)->text = TitleText();
   AddLabel(root, "Countdown", 0.25f, 0.45f, 24)->text = CountdownText(secondsLeft);
   return root;
 }

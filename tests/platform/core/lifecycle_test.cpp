@@ -152,6 +152,41 @@ TEST_F(LifecycleTest, DisabledBehaviourGetsAwakeButNoUpdates) {
   EXPECT_EQ(rec(), (Lines{"X.Awake", "X.OnEnable", "X.Start", "X.Update", "X.LateUpdate"}));
 }
 
+// An Update that disables or enables a behaviour later in the same list decides whether that
+// one runs in this very frame; deactivating its object does the same.
+TEST_F(LifecycleTest, AnUpdateThatTurnsOthersOffOrOnDecidesTheirUpdateThisFrame) {
+  Recorder* a = Make("A");
+  Recorder* b = Make("B");
+  GameObject* cObj = nullptr;
+  Recorder* c = Make("C", &cObj);
+  Recorder* d = Make("D");
+  for (Recorder* r : {a, b, c, d}) r->recordFixed = false;
+  Step();  // everyone started
+  d->SetEnabled(false);
+  a->onUpdate = [b, d](Recorder*) {
+    b->SetEnabled(false);
+    d->SetEnabled(true);
+  };
+  rec().clear();
+  Step();
+  EXPECT_EQ(rec(), (Lines{"A.Update", "B.OnDisable", "D.OnEnable", "C.Update", "D.Update",
+                          "A.LateUpdate", "C.LateUpdate", "D.LateUpdate"}));
+  a->onUpdate = [cObj, b](Recorder*) {
+    cObj->SetActive(false);
+    b->SetEnabled(true);
+  };
+  rec().clear();
+  Step();
+  EXPECT_EQ(rec(), (Lines{"A.Update", "C.OnDisable", "B.OnEnable", "B.Update", "D.Update",
+                          "A.LateUpdate", "B.LateUpdate", "D.LateUpdate"}));
+  a->onUpdate = nullptr;
+  rec().clear();
+  cObj->SetActive(true);
+  Step();
+  EXPECT_EQ(rec(), (Lines{"C.OnEnable", "A.Update", "B.Update", "C.Update", "D.Update",
+                          "A.LateUpdate", "B.LateUpdate", "C.LateUpdate", "D.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, DestroyingAParentDestroysChildrenAndComponents) {
   GameObject* p = nullptr;
   GameObject* c = nullptr;

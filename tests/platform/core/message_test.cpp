@@ -1,8 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "platform/core/engine_fixture.h"
 #include "platform/core/event.h"
 #include "platform/core/recorder.h"
+#include "platform/reflect/reflect.h"
+
+namespace {
+// A receiver of "Ping" that changes its own object when asked to.
+class Reshaper : public Behaviour {
+ public:
+  std::function<void(Reshaper*)> onPing;
+  void Ping() {
+    Recording::Add("Reshaper.Ping");
+    if (auto f = std::exchange(onPing, nullptr)) f(this);
+  }
+};
+
+}  // namespace
+
+VLM_REGISTER(Reshaper, Behaviour).Method("Ping", &Reshaper::Ping);
 
 namespace {
 
@@ -45,6 +64,70 @@ TEST_F(MessageTest, EachNameReachesItsOwnMethodWhateverWasSentBefore) {
   child->SendMessage(name, MessageArg(3));
   EXPECT_EQ(Recording::lines(),
             (Lines{"Child.Ping", "Child.Slow.begin", "Child.Ping", "Child.TakeInt"}));
+}
+
+// The recorded pings, without the lifecycle hooks around them.
+Lines Pings() {
+  Lines out;
+  for (const std::string& l : Recording::lines())
+    if (l.size() > 5 && l.compare(l.size() - 5, 5, ".Ping") == 0) out.push_back(l);
+  return out;
+}
+
+// Sends of one name again and again while the object's components change between them and
+// while a receiver changes them in the middle of a send: each send reaches the components the
+// object has at that moment, in order.
+TEST_F(MessageTest, RepeatedSendsFollowTheComponentsAsTheyChange) {
+  auto* first = child->GetComponent<Recorder>();
+  child->SendMessage("Ping");
+  child->SendMessage("Ping");
+  auto* second = child->AddComponent<Recorder>();
+  second->tagName = "Child2";
+  child->SendMessage("Ping");
+  Object::DestroyImmediate(first);
+  child->SendMessage("Ping");
+  child->SendMessage("Ping");
+  EXPECT_EQ(Pings(), (Lines{"Child.Ping", "Child.Ping", "Child.Ping", "Child2.Ping", "Child2.Ping",
+                            "Child2.Ping"}));
+}
+
+TEST_F(MessageTest, AReceiverThatChangesTheComponentsMidSendIsFollowed) {
+  struct Case {
+    const char* what;
+    std::function<void(Reshaper*)> change;
+    Lines during;  // the send in which the receiver acts
+    Lines after;   // the next send
+  };
+  const std::vector<Case> cases = {
+      {"adds a receiver behind itself",
+       [](Reshaper* r) { r->gameObject()->AddComponent<Recorder>()->tagName = "Added"; },
+       {"Reshaper.Ping", "Last.Ping", "Added.Ping"},
+       {"Reshaper.Ping", "Last.Ping", "Added.Ping"}},
+      {"removes the receiver behind it",
+       [](Reshaper* r) { Object::DestroyImmediate(r->gameObject()->GetComponent<Recorder>()); },
+       {"Reshaper.Ping"},
+       {"Reshaper.Ping"}},
+      {"destroys its object",
+       [](Reshaper* r) { Object::DestroyImmediate(r->gameObject()); },
+       {"Reshaper.Ping"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    GameObject* go = GameObject::Create("Shaped");
+    Ref<GameObject> ref(go);
+    auto* shaper = go->AddComponent<Reshaper>();
+    go->AddComponent<Recorder>()->tagName = "Last";
+    go->SendMessage("Ping");  // twice: the second send is the one the object remembers
+    go->SendMessage("Ping");
+    Recording::Clear();
+    shaper->onPing = c.change;
+    go->SendMessage("Ping");
+    EXPECT_EQ(Pings(), c.during) << c.what;
+    Recording::Clear();
+    if (GameObject* alive = ref.get()) alive->SendMessage("Ping");
+    EXPECT_EQ(Pings(), c.after) << c.what;
+    if (GameObject* alive = ref.get()) Object::DestroyImmediate(alive);
+  }
 }
 
 TEST_F(MessageTest, UpwardsAndBroadcastOrders) {
