@@ -178,9 +178,11 @@ TEST_F(LanguageTest, NoWordOnAnyScreenIsLeftOutOfTheTables) {
         if (t->text == "II") continue;
         EXPECT_FALSE(hasLetter(t->text)) << t->gameObject()->name << ": " << t->text;
       }
-      for (TextMesh* m : root->GetComponentsInChildren<TextMesh>(true))
-        if (!m->gameObject()->GetComponent<TranslatableTextMesh>())
+      for (TextMesh* m : root->GetComponentsInChildren<TextMesh>(true)) {
+        if (!m->gameObject()->GetComponent<TranslatableTextMesh>()) {
           EXPECT_FALSE(hasLetter(m->text)) << m->gameObject()->name << ": " << m->text;
+        }
+      }
     }
     EXPECT_GT(followed, 0);
   }
