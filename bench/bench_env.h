@@ -12,6 +12,5 @@ inline void UseBenchFolders(const std::string& name) {
   auto data = std::filesystem::temp_directory_path() / name;
   std::filesystem::create_directories(data);
   Application::SetDataDir(data.string());
-  Application::SetAssetsPath(std::string(CRICKET_SOURCE_DIR) + "/assets");
-  Application::SetGeneratedAssetsPath(std::string(CRICKET_BINARY_DIR) + "/assets");
+  Application::SetAssetsPath(std::string(CRICKET_ASSETS_DIR));
 }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds if needed and starts the game. Without a display it plays itself headless.
+# Builds the game if needed (the game alone: no tests, no benchmarks) and starts it. Without a
+# display it plays itself headless.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$root/scripts/setup.sh"
+GAME_ONLY=1 "$root/scripts/setup.sh"
 source "$root/scripts/build_dir.sh"
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then

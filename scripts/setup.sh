@@ -2,8 +2,11 @@
 # Installs the Debian packages the build needs (only those missing), then configures and builds;
 # with --packages-only it stops after the packages.
 #   BUILD_DIR=dir   build folder (default build, or build-asan with SANITIZE=1)
+#   GAME_ONLY=1     only the game: its packages, and the `cricket` target (a new build folder is
+#                   configured without tests and benchmarks; the test scripts add them later)
 #   SANITIZE=1      AddressSanitizer + UndefinedBehaviorSanitizer build
 #   BUILD_TYPE=...  CMake build type (default RelWithDebInfo)
+#   WERROR=1        compiler warnings are errors (CI)
 #   CC, CXX         compilers of a new build folder (with CXX=clang++-14, clang is installed)
 #   LIBCXX=1        clang against libc++, into build-libcxx: the game and its tools, no tests
 #   FUZZ=1          the fuzz targets (tests/fuzz) with clang, libFuzzer, ASan and UBSan, into
@@ -13,9 +16,14 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
-packages=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
-  libstb-dev libcurl4-openssl-dev nlohmann-json3-dev libbullet-dev libgtest-dev libbenchmark-dev
-  libcpp-httplib-dev xvfb xauth)
+game_only="${GAME_ONLY:-0}"
+# What the game's build uses; the suite adds GoogleTest, Google Benchmark and Python (the
+# damaged-assets test). The font ships in assets/fonts.
+packages=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libstb-dev
+  nlohmann-json3-dev libbullet-dev)
+if [[ "$game_only" != 1 ]]; then
+  packages+=(libgtest-dev libbenchmark-dev python3)
+fi
 if [[ "${LIBCXX:-0}" == 1 ]]; then
   export CC="${CC:-clang-14}" CXX="${CXX:-clang++-14}"
   packages+=(clang-14 libc++-14-dev libc++abi-14-dev)
@@ -25,7 +33,7 @@ elif [[ "${FUZZ:-0}" == 1 ]]; then
 elif [[ "${CXX:-}" == *clang* ]]; then
   packages+=(clang-14)
 fi
-# Extra packages a caller needs (the CI adds clang-format).
+# Extra packages a caller needs (the CI adds clang-format and the packaging checks' tools).
 if [[ -n "${EXTRA_PACKAGES:-}" ]]; then
   read -r -a extra <<<"$EXTRA_PACKAGES"
   packages+=("${extra[@]}")
@@ -55,18 +63,30 @@ if [[ "${FUZZ:-0}" == 1 ]]; then
 fi
 source "$root/scripts/build_dir.sh"
 build_type="${BUILD_TYPE:-RelWithDebInfo}"
+werror=OFF
+[[ "${WERROR:-0}" == 1 ]] && werror=ON
 
-# Configure only when needed (new folder, or another build type, sanitizer, libc++ or fuzz
-# setting); Ninja re-runs CMake by itself when a CMakeLists.txt changes. A cache from before the
-# fuzz option counts as OFF.
+# Configure only when needed (new folder, or another build type, sanitizer, libc++, fuzz or
+# warnings setting, or a game-only folder that the suite now needs); Ninja re-runs CMake by
+# itself when a CMakeLists.txt changes. A cache from before an option counts as its default.
 cache="$build_dir/CMakeCache.txt"
-cached_fuzz="$(sed -n 's/^CRICKET_FUZZ:[A-Z]*=//p' "$cache" 2>/dev/null || true)"
+cached() { sed -n "s/^$1:[A-Z]*=//p" "$cache" 2>/dev/null || true; }
+cached_fuzz="$(cached CRICKET_FUZZ)"
+cached_werror="$(cached CRICKET_WERROR)"
+cached_tests="$(cached CRICKET_TESTS)"
+suite=ON
+# A game-only build keeps a folder's suite when it has one, and leaves a new folder without.
+if [[ "$game_only" == 1 && ( ! -f "$cache" || "${cached_tests:-ON}" == OFF ) ]]; then suite=OFF; fi
 if [[ ! -f "$cache" || ! -f "$build_dir/build.ninja" || "${cached_fuzz:-OFF}" != "$fuzz" ]] ||
+  [[ "${cached_werror:-OFF}" != "$werror" || "${cached_tests:-ON}" != "$suite" ]] ||
   ! grep -Eq "^CRICKET_SANITIZE:[A-Z]+=$sanitize\$" "$cache" ||
   ! grep -Eq "^CRICKET_LIBCXX:[A-Z]+=$libcxx\$" "$cache" ||
   ! grep -Eq "^CMAKE_BUILD_TYPE:[A-Z]+=$build_type\$" "$cache"; then
   cmake -S "$root" -B "$build_dir" -G Ninja \
     -DCMAKE_BUILD_TYPE="$build_type" -DCRICKET_SANITIZE="$sanitize" -DCRICKET_LIBCXX="$libcxx" \
-    -DCRICKET_FUZZ="$fuzz"
+    -DCRICKET_FUZZ="$fuzz" -DCRICKET_WERROR="$werror" -DCRICKET_TESTS="$suite" \
+    -DCRICKET_BENCH="$suite"
 fi
-cmake --build "$build_dir" -j"$(nproc)"
+targets=()
+[[ "$game_only" == 1 ]] && targets=(--target cricket)
+cmake --build "$build_dir" -j"${JOBS:-$(nproc)}" "${targets[@]}"

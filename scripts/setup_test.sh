@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Checks when setup.sh configures an existing build folder again: only for another build type,
-# sanitizer or libc++ setting. Stand-ins for cmake and dpkg-query record the calls and install
-# nothing.
+# Checks when setup.sh configures an existing build folder again (only for another build type,
+# sanitizer, libc++, fuzz or warnings setting, or a suite a game-only folder lacks), what it
+# builds, and which packages it asks for. Stand-ins for cmake and dpkg-query record the calls
+# and install nothing.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -9,28 +10,61 @@ tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/bin" "$tmp/build"
 printf '#!/bin/sh\necho "$*" >>"$CMAKE_LOG"\n' >"$tmp/bin/cmake"
-printf '#!/bin/sh\necho "install ok installed"\n' >"$tmp/bin/dpkg-query"
+printf '#!/bin/sh\necho "$3" >>"$DPKG_LOG"\necho "install ok installed"\n' >"$tmp/bin/dpkg-query"
 chmod +x "$tmp/bin/cmake" "$tmp/bin/dpkg-query"
 : >"$tmp/build/build.ninja"
-printf 'CMAKE_BUILD_TYPE:STRING=RelWithDebInfo\nCRICKET_SANITIZE:BOOL=OFF\nCRICKET_LIBCXX:BOOL=OFF\n' >"$tmp/build/CMakeCache.txt"
+cache() {  # cache LINE...: the build folder's cache holds the defaults and these lines
+  printf 'CMAKE_BUILD_TYPE:STRING=RelWithDebInfo\nCRICKET_SANITIZE:BOOL=OFF\nCRICKET_LIBCXX:BOOL=OFF\n' \
+    >"$tmp/build/CMakeCache.txt"
+  for line in "$@"; do echo "$line" >>"$tmp/build/CMakeCache.txt"; done
+}
 
 failed=0
+run() {  # run VAR=value...: setup.sh with these settings, its calls logged
+  : >"$tmp/log"
+  : >"$tmp/packages"
+  env -u SANITIZE -u BUILD_TYPE -u LIBCXX -u FUZZ -u WERROR -u GAME_ONLY "$@" BUILD_DIR="$tmp/build" \
+    CMAKE_LOG="$tmp/log" DPKG_LOG="$tmp/packages" PATH="$tmp/bin:$PATH" \
+    "$root/scripts/setup.sh" >/dev/null
+}
 check() {  # check WANT VAR=value...: WANT is 1 when setup.sh must configure
   local want="$1" got
   shift
-  : >"$tmp/log"
-  env -u SANITIZE -u BUILD_TYPE -u LIBCXX "$@" BUILD_DIR="$tmp/build" CMAKE_LOG="$tmp/log" PATH="$tmp/bin:$PATH" \
-    "$root/scripts/setup.sh" >/dev/null
+  run "$@"
   got="$(grep -c -- '-S ' "$tmp/log" || true)"
   if [[ "$got" != "$want" ]]; then
     echo "setup_test: with ${*:-defaults}, configured $got times, want $want"
     failed=1
   fi
 }
+cache
 check 0
 check 0 BUILD_TYPE=RelWithDebInfo
 check 1 BUILD_TYPE=Debug
 check 1 SANITIZE=1
 check 1 LIBCXX=1
 check 1 FUZZ=1
+check 1 WERROR=1
+check 0 GAME_ONLY=1
+cache CRICKET_WERROR:BOOL=ON
+check 0 WERROR=1
+check 1
+# A folder the game alone was built in gets its suite when the tests want it, and keeps it
+# without one for the game.
+cache CRICKET_TESTS:BOOL=OFF
+check 0 GAME_ONLY=1
+check 1
+grep -q -- '-DCRICKET_TESTS=ON' "$tmp/log" || { echo "setup_test: the suite was not turned on"; failed=1; }
+
+# The game alone: its packages and its target; the suite's only for the suite.
+run GAME_ONLY=1
+grep -q -- '--build .* --target cricket' "$tmp/log" ||
+  { echo "setup_test: GAME_ONLY=1 did not build the cricket target alone"; failed=1; }
+for p in libgtest-dev libbenchmark-dev; do
+  if grep -qx "$p" "$tmp/packages"; then echo "setup_test: GAME_ONLY=1 asked for $p"; failed=1; fi
+done
+grep -qx libsdl2-dev "$tmp/packages" || { echo "setup_test: the game's packages were not asked for"; failed=1; }
+run
+grep -qx libgtest-dev "$tmp/packages" || { echo "setup_test: the suite's packages were not asked for"; failed=1; }
+if grep -q -- '--target' "$tmp/log"; then echo "setup_test: the full build named a target"; failed=1; fi
 exit "$failed"

@@ -6,7 +6,6 @@
 #include "app/frame_loop.h"
 #include "app/options.h"
 #include "game/match/autoplay_bot.h"
-#include "platform/core/log.h"
 #include "platform/core/scene.h"
 
 int RunAutoplay(const Options& o, AppBackend& backend, FrameLoop& loop) {
@@ -15,12 +14,6 @@ int RunAutoplay(const Options& o, AppBackend& backend, FrameLoop& loop) {
   s.tournament = o.tournament;
   s.seed = o.seedGiven ? o.seed : 1;
   s.dt = o.dt;
-  // The card is the output; the log keeps only problems on standard error.
-  Log::SetStderr(false);
-  int sink = Log::AddSink([](LogLevel level, const std::string& text) {
-    if (level != LogLevel::Info)
-      std::fprintf(stderr, "[%s] %s\n", Log::LevelName(level), text.c_str());
-  });
   std::string out;
   // Only a bot that played to its own end has played: a scene that did not load, a run that
   // never reached a match or ran out of frames is a failure.
@@ -37,7 +30,5 @@ int RunAutoplay(const Options& o, AppBackend& backend, FrameLoop& loop) {
     out = bot.Output();
   }
   std::fputs(out.c_str(), stdout);
-  Log::RemoveSink(sink);
-  Log::SetStderr(true);
   return played ? 0 : 1;
 }

@@ -4,6 +4,8 @@
 
 #include "app/options.h"
 #include "platform/backend/headless_backend.h"
+#include "platform/core/log.h"
+#include "platform/services/application.h"
 #ifdef CRICKET_HAVE_SDL
 #include "platform/backend/sdl/offscreen_renderer.h"
 #include "platform/backend/sdl/sdl_backend.h"
@@ -90,6 +92,9 @@ std::unique_ptr<AppBackend> StartWindow(const Options& o, std::string* error) {
   w.width = o.width;
   w.height = o.height;
   w.debugLines = o.debugLines;
+  w.fullScreen = o.fullScreen;
+  w.title = WindowTitle();
+  w.icon = WindowIcon();
   std::unique_ptr<SdlBackend> b = SdlBackend::Create(w, error);
   if (!b) return nullptr;
   return std::make_unique<WindowApp>(std::move(b));
@@ -100,6 +105,27 @@ std::unique_ptr<AppBackend> StartWindow(const Options& o, std::string* error) {
 
 bool HasVideoTarget() {
   return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY") || EnvSet("SDL_VIDEODRIVER");
+}
+
+bool WindowAsked(const Options& o) {
+  if (o.headless) return false;
+  if (o.fullScreen) return true;
+  for (const BackendEntry& e : BackendTable())
+    if (std::string(e.name) == "window") return HasVideoTarget();
+  return false;
+}
+
+std::string WindowTitle() { return std::string("Cricket ") + GameVersion(); }
+
+Bitmap WindowIcon() {
+  const std::string path = Application::assetsPath() + "/art/gen/icon_256.png";
+  Bitmap icon;
+  std::string why;
+  if (!ImageCodec::LoadFile(path, icon, &why)) {
+    Log::Warning("The window has no icon: " + path + ": " + why);
+    return {};
+  }
+  return icon;
 }
 
 const std::vector<BackendEntry>& BackendTable() {

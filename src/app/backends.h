@@ -47,3 +47,13 @@ std::unique_ptr<AppBackend> ChooseBackend(const Options& o, const std::vector<Ba
 /// Whether the window back end has something to show on: a display, or a video driver named
 /// explicitly (SDL_VIDEODRIVER=dummy renders without one).
 bool HasVideoTarget();
+
+/// Whether the command line asks for a window: --fullscreen, or no --headless where this
+/// build has a window back end and there is a video target. Such a run that ends up without
+/// a window fails rather than play unseen.
+bool WindowAsked(const Options& o);
+
+/// The window's title: the game's name and version.
+std::string WindowTitle();
+/// The window's icon, the largest the art generator draws; empty when it cannot be read.
+Bitmap WindowIcon();

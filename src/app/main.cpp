@@ -1,12 +1,13 @@
-// The game's entry point: command line, assets and data folders, then one run.
+// The game's entry point: command line, log, assets and data folders, then one run.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
+#include "app/install_paths.h"
+#include "app/log_output.h"
 #include "app/options.h"
 #include "app/quit_signals.h"
 #include "app/run.h"
@@ -27,16 +28,23 @@ int main(int argc, char** argv) {
   InstallQuitSignals();
   Options o = ParseOptions(argc, argv);
   if (o.help) {
-    std::fputs(UsageText(), stdout);
+    std::fputs(HelpText(), stdout);
+    return 0;
+  }
+  if (o.version) {
+    std::printf("cricket %s\n", GameVersion());
     return 0;
   }
   if (!o.error.empty()) {
-    std::fprintf(stderr, "cricket: %s\n%s", o.error.c_str(), UsageText());
+    std::fprintf(stderr, "cricket: %s\nTry 'cricket --help' for the options.\n", o.error.c_str());
     return 2;
   }
-  if (!std::getenv("CRICKET_ASSETS"))
-    Application::SetAssetsPath(std::string(CRICKET_SOURCE_DIR) + "/assets");
-  Application::SetGeneratedAssetsPath(std::string(CRICKET_BINARY_DIR) + "/assets");
+  RouteLog(o.verbosity, stderr);
+  std::string error;
+  if (!LocateAssets(&error)) {
+    std::fprintf(stderr, "cricket: %s\n", error.c_str());
+    return 1;
+  }
   if (!o.dataDir.empty()) Application::SetDataDir(o.dataDir);
   if (o.seedGiven) Random::InitState(o.seed);
   RemoveStaleTemporaries(PlayerPrefs::filePath());

@@ -1,11 +1,18 @@
 #include "app/options.h"
 
+#include <getopt.h>
+
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
+
+#ifndef CRICKET_VERSION
+#define CRICKET_VERSION "0.0.0"
+#endif
 
 namespace {
 
@@ -36,91 +43,208 @@ bool ParseSeconds(const std::string& s, float min, float max, float& out) {
   return errno != ERANGE && end && *end == 0 && std::isfinite(out) && out >= min && out <= max;
 }
 
-}  // namespace
+// Options with a short form return their letter; the others a code past any character.
+enum Code : int {
+  kHeadless = 256,
+  kFullScreen,
+  kScene,
+  kFrames,
+  kDt,
+  kSeed,
+  kDataDir,
+  kAutoplay,
+  kTournament,
+  kBot,
+  kScreenshot,
+  kSize,
+  kDebugLines,
+};
 
-const char* UsageText() {
-  return "usage: cricket [--headless] [--scene NAME] [--frames N] [--dt S] [--seed N]\n"
-         "               [--data-dir DIR] [--autoplay [--tournament] [--bot "
-         "perfect|random|never]]\n"
-         "               [--screenshot FILE --frames N] [--debug-lines] [--size WxH]\n";
+const option kLongOptions[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"verbose", no_argument, nullptr, 'v'},
+    {"headless", no_argument, nullptr, kHeadless},
+    {"fullscreen", no_argument, nullptr, kFullScreen},
+    {"scene", required_argument, nullptr, kScene},
+    {"frames", required_argument, nullptr, kFrames},
+    {"dt", required_argument, nullptr, kDt},
+    {"seed", required_argument, nullptr, kSeed},
+    {"data-dir", required_argument, nullptr, kDataDir},
+    {"autoplay", no_argument, nullptr, kAutoplay},
+    {"tournament", no_argument, nullptr, kTournament},
+    {"bot", required_argument, nullptr, kBot},
+    {"screenshot", required_argument, nullptr, kScreenshot},
+    {"size", required_argument, nullptr, kSize},
+    {"debug-lines", no_argument, nullptr, kDebugLines},
+    {nullptr, 0, nullptr, 0},
+};
+
+std::string NameOf(int code) {
+  for (const option* o = kLongOptions; o->name; ++o)
+    if (o->val == code) return std::string("--") + o->name;
+  return std::string("-") + static_cast<char>(code);
 }
 
-Options ParseOptions(int argc, char** argv) {
-  Options o;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= argc) {
-        o.error = a + " needs a value";
-        return false;
-      }
-      out = argv[++i];
-      return true;
-    };
-    std::string v;
-    if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--autoplay") {
-      o.autoplay = true;
-    } else if (a == "--tournament") {
-      o.tournament = true;
-    } else if (a == "--debug-lines") {
-      o.debugLines = true;
-    } else if (a == "--help" || a == "-h") {
-      o.help = true;
-    } else if (a == "--scene") {
-      if (!value(o.scene)) break;
-    } else if (a == "--data-dir") {
-      if (!value(o.dataDir)) break;
-    } else if (a == "--screenshot") {
-      if (!value(o.screenshot)) break;
-    } else if (a == "--bot") {
-      if (!value(v)) break;
-      if (!AutoplayBot::ParseKind(v, o.bot)) {
-        o.error = "--bot must be perfect, random or never, not '" + v + "'";
-        break;
-      }
-    } else if (a == "--frames") {
-      long long n;
-      if (!value(v)) break;
+// getopt_long's own messages are off: this says what was wrong with `arg`.
+std::string UnknownOption(const std::string& arg) {
+  if (arg.rfind("--", 0) != 0) return "unknown option '" + arg + "'";
+  std::string name = arg.substr(2, arg.find('=') - 2);
+  std::vector<std::string> matches;
+  for (const option* o = kLongOptions; o->name; ++o)
+    if (!name.empty() && std::string(o->name).rfind(name, 0) == 0)
+      matches.push_back(std::string("--") + o->name);
+  if (matches.size() < 2) return "unknown option '" + arg + "'";
+  std::string list;
+  for (const std::string& m : matches) list += (list.empty() ? "" : ", ") + m;
+  return "option '" + arg + "' is ambiguous: " + list;
+}
+
+// Sets o.error and returns false when `v` is no value of option `code`.
+bool TakeValue(Options& o, int code, const std::string& v) {
+  long long n = 0;
+  switch (code) {
+    case kScene: o.scene = v; return true;
+    case kDataDir: o.dataDir = v; return true;
+    case kScreenshot: o.screenshot = v; return true;
+    case kBot:
+      if (AutoplayBot::ParseKind(v, o.bot)) return true;
+      o.error = "--bot must be perfect, random or never, not '" + v + "'";
+      return false;
+    case kFrames:
       if (!ParseWhole(v, 0, kMaxFrames, n)) {
         o.error = "--frames needs a whole number of frames from 0 to " +
                   std::to_string(kMaxFrames) + ", not '" + v + "'";
-        break;
+        return false;
       }
       o.frames = static_cast<int>(n);
-    } else if (a == "--seed") {
-      long long n;
-      if (!value(v)) break;
+      return true;
+    case kSeed:
       if (!ParseWhole(v, 0, kMaxSeed, n)) {
         o.error = "--seed needs a whole number from 0 to " + std::to_string(kMaxSeed) + ", not '" +
                   v + "'";
-        break;
+        return false;
       }
       o.seed = static_cast<uint32_t>(n);
       o.seedGiven = true;
-    } else if (a == "--dt") {
-      if (!value(v)) break;
-      if (!ParseSeconds(v, kMinDt, kMaxDt, o.dt)) {
-        o.error = "--dt needs seconds per frame from 0.0001 to 1, not '" + v + "'";
-        break;
-      }
-    } else if (a == "--size") {
-      if (!value(v)) break;
+      return true;
+    case kDt:
+      if (ParseSeconds(v, kMinDt, kMaxDt, o.dt)) return true;
+      o.error = "--dt needs seconds per frame from 0.0001 to 1, not '" + v + "'";
+      return false;
+    case kSize: {
       size_t x = v.find('x');
-      long long w, h;
+      long long w = 0, h = 0;
       if (x == std::string::npos || !ParseWhole(v.substr(0, x), kMinSide, kMaxSide, w) ||
           !ParseWhole(v.substr(x + 1), kMinSide, kMaxSide, h)) {
         o.error = "--size needs WIDTHxHEIGHT, each from " + std::to_string(kMinSide) + " to " +
                   std::to_string(kMaxSide) + ", not '" + v + "'";
-        break;
+        return false;
       }
       o.width = static_cast<int>(w);
       o.height = static_cast<int>(h);
-    } else {
-      o.error = "unknown option '" + a + "'";
-      break;
+      return true;
+    }
+    default: return true;
+  }
+}
+
+}  // namespace
+
+const char* GameVersion() { return CRICKET_VERSION; }
+
+const char* HelpText() {
+  return "usage: cricket [OPTION]...\n"
+         "A cricket batting game: face the bowler, swing left or right, hit for runs.\n"
+         "\n"
+         "  -h, --help             show this help and exit\n"
+         "  -V, --version          show the version and exit\n"
+         "      --headless         no window; the frame loop runs with a fixed screen size\n"
+         "      --fullscreen       open the window full screen (F11 switches)\n"
+         "      --size=WxH         window or picture size (default 1280x720; each side 64 to "
+         "8192)\n"
+         "      --scene=NAME       first scene (default: the first of scenes/build.json)\n"
+         "      --frames=N         stop after N frames (0 to 2147483647)\n"
+         "      --dt=S             fixed frame time in seconds, off-screen and headless\n"
+         "                         (default 1/60; 0.0001 to 1)\n"
+         "      --seed=N           seed of the random source (0 to 4294967295)\n"
+         "      --data-dir=DIR     folder for saved data (default $XDG_DATA_HOME/cricket,\n"
+         "                         else ~/.local/share/cricket)\n"
+         "      --autoplay         a bot plays the game and prints the batting cards: in the\n"
+         "                         window when there is one (at real speed), else off-screen\n"
+         "      --tournament       the bot plays a tournament instead of a quick match\n"
+         "      --bot=KIND         how the bot swings: perfect (default), random or never\n"
+         "      --screenshot=FILE  save the last frame as a PNG (the 60th, or the last of\n"
+         "                         --frames), also while the bot plays\n"
+         "      --debug-lines      draw the development view's debug lines\n"
+         "  -q, --quiet            no log lines on standard error\n"
+         "  -v, --verbose          log lines of every level (the default shows warnings and\n"
+         "                         errors only)\n"
+         "\n"
+         "A value follows its option after '=' or as the next argument.\n"
+         "The window is used when there is a display (DISPLAY, WAYLAND_DISPLAY or\n"
+         "SDL_VIDEODRIVER) and --headless is not given; else the game runs off-screen.\n"
+         "CRICKET_ASSETS names another assets folder (default: assets beside the program,\n"
+         "else share/cricket of its installation).\n"
+         "\n"
+         "Exit status: 0 done; 1 the game could not run, or the bot could not play to its\n"
+         "end, or a window was asked for and none opened; 2 a bad command line, or no back\n"
+         "end can do what was asked; 128+N ended by signal N.\n";
+}
+
+Options ParseOptions(int argc, char** argv) {
+  Options o;
+  bool quiet = false, verbose = false;
+  // getopt_long keeps its place in globals: 0 starts it afresh (and re-reads its settings).
+  optind = 0;
+  opterr = 0;
+  // '+': stop at the first operand rather than move it; ':': a missing value returns ':'.
+  const char* shortOptions = "+:hVqv";
+  for (;;) {
+    int code = getopt_long(argc, argv, shortOptions, kLongOptions, nullptr);
+    if (code == -1) break;
+    const std::string arg = optind - 1 < argc ? argv[optind - 1] : "";
+    if (code == '?') {
+      // optopt is the option that wrongly got a value, else the unknown letter, else 0.
+      if (optopt >= kHeadless || (optopt && arg.rfind("--", 0) == 0))
+        o.error = NameOf(optopt) + " takes no value, not '" + arg + "'";
+      else if (optopt)
+        o.error = std::string("unknown option '-") + static_cast<char>(optopt) + "'";
+      else
+        o.error = UnknownOption(arg);
+      return o;
+    }
+    if (code == ':') {
+      o.error = NameOf(optopt) + " needs a value";
+      return o;
+    }
+    switch (code) {
+      case 'h': o.help = true; break;
+      case 'V': o.version = true; break;
+      case 'q': quiet = true; break;
+      case 'v': verbose = true; break;
+      case kHeadless: o.headless = true; break;
+      case kFullScreen: o.fullScreen = true; break;
+      case kAutoplay: o.autoplay = true; break;
+      case kTournament: o.tournament = true; break;
+      case kDebugLines: o.debugLines = true; break;
+      default:
+        if (!TakeValue(o, code, optarg ? optarg : "")) return o;
     }
   }
+  if (optind < argc) {
+    o.error = std::string("unexpected argument '") + argv[optind] + "'";
+    return o;
+  }
+  if (quiet && verbose) {
+    o.error = "--quiet and --verbose cannot go together";
+    return o;
+  }
+  if (o.headless && o.fullScreen) {
+    o.error = "--fullscreen needs a window, and --headless asks for none";
+    return o;
+  }
+  o.verbosity = quiet ? Verbosity::Quiet : verbose ? Verbosity::Verbose : Verbosity::Normal;
   return o;
 }

@@ -44,7 +44,7 @@ int RemoveStaleTemporaries(const std::string& filePath) {
     bool ours = true;
     for (size_t i = prefix.size(); i < name.size(); ++i)
       ours = ours && std::isalnum(static_cast<unsigned char>(name[i]));
-    if (ours && FileIO::Delete(dir + "/" + name)) ++removed;
+    if (ours && FileIO::Delete(std::string(dir).append("/").append(name))) ++removed;
   }
   return removed;
 }

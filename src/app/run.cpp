@@ -41,6 +41,15 @@ int FramesFor(const Options& o, const AppBackend& b) {
   return b.windowed() ? -1 : 60 * 60 * 10;
 }
 
+// A window that failed to start left a warning; one that was not tried, its table's reason.
+std::string WhyNoWindow(const Options& o, const std::vector<std::string>& warnings) {
+  for (const std::string& w : warnings)
+    if (w.rfind("window: ", 0) == 0) return w.substr(8);
+  for (const BackendEntry& e : BackendTable())
+    if (std::string(e.name) == "window") return e.declines(o);
+  return "this build has no window back end";
+}
+
 }  // namespace
 
 int RunApp(const Options& o) {
@@ -51,6 +60,11 @@ int RunApp(const Options& o) {
   if (!backend) {
     std::fprintf(stderr, "cricket: %s\n", error.c_str());
     return 2;
+  }
+  if (WindowAsked(o) && !backend->windowed()) {
+    std::fprintf(stderr, "cricket: a window was asked for and none opened: %s\n",
+                 WhyNoWindow(o, warnings).c_str());
+    return 1;
   }
   Application::isHeadless = !backend->windowed();
   Engine::SetBackend(&backend->engine());

@@ -82,6 +82,7 @@ Child RunAndSignal(const std::vector<std::string>& args, int sig, const fs::path
   std::vector<std::string> all = args;
   all.insert(all.begin(), bin);
   std::vector<char*> argv;
+  argv.reserve(all.size() + 1);
   for (std::string& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
   pid_t pid = -1;

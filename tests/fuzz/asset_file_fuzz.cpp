@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto& dir = fuzz::Env();
   static const std::filesystem::path assets = [&] {
     auto a = dir / "assets";
-    std::filesystem::copy(std::string(CRICKET_SOURCE_DIR) + "/assets", a,
+    std::filesystem::copy(std::string(CRICKET_ASSETS_DIR), a,
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);
     std::filesystem::create_directories(a / "fuzz");

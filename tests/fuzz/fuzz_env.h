@@ -40,8 +40,7 @@ inline const std::filesystem::path& Env() {
       std::filesystem::remove_all(removeAtExit, ignored);
     });
     Application::SetDataDir((d / "data").string());
-    Application::SetAssetsPath(std::string(CRICKET_SOURCE_DIR) + "/assets");
-    Application::SetGeneratedAssetsPath(std::string(CRICKET_BINARY_DIR) + "/assets");
+    Application::SetAssetsPath(std::string(CRICKET_ASSETS_DIR));
     return d;
   }();
   return dir;

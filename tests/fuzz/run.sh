@@ -16,6 +16,7 @@ build="${BUILD_DIR:-build-fuzz}"
 runs="${RUNS:-2000}"
 jobs="${JOBS:-4}"
 assets="$root/assets"
+art="$build/assets/art/gen"  # generated into the build folder
 if [[ -n "${CORPUS:-}" ]]; then
   corpus="$CORPUS"
 else
@@ -38,7 +39,7 @@ seed team_text "$assets"/teams/*.txt
 seed scene_file "$assets"/scenes/*.json "$assets"/templates/*.prefab "$assets"/art/*.sheet.json
 seed build_list "$assets"/scenes/build.json
 seed sprite_sheet "$assets"/art/*.sheet.json
-seed image "$assets"/art/kits/*.png "$assets"/art/gen/{ball,stumps,stumps_hit,ui_button,ui_panel}.png
+seed image "$assets"/art/kits/*.png "$art"/{ball,stumps,stumps_hit,ui_button,ui_panel}.png
 seed asset_file "$assets"/art/*.sprite.json "$assets"/art/*.material.json "$assets"/art/*.mesh.json \
   "$assets"/scenes/sample_kit.material.json "$assets"/art/kits/kit_0.png
 # The language tables are made at build time, into the build folder; they are serialised

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "art_gen.h"
+#include "icon.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
   }
   try {
     auto files = artgen::RenderArt();
+    auto icons = artgen::RenderIcons();
+    files.insert(files.end(), icons.begin(), icons.end());
     int changed = artgen::WriteArt(argv[1], files);
     if (changed > 0) std::printf("art_gen: %d of %zu files updated\n", changed, files.size());
   } catch (const std::exception& e) {

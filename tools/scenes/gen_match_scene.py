@@ -5,7 +5,8 @@ import json, math, os, struct, sys, zlib
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 A = os.path.join(ROOT, "assets")
-GEN = os.path.join(A, "art", "gen")
+# The art is generated into the build folder's assets (CRICKET_ART names another art/gen).
+GEN = os.environ.get("CRICKET_ART") or os.path.join(ROOT, "build", "assets", "art", "gen")
 
 def dump(rel, obj):
     p = os.path.join(A, rel)
@@ -18,7 +19,7 @@ try:
     with open(os.path.join(GEN, "art.json")) as f:
         ART = json.load(f)
 except OSError:
-    sys.exit("assets/art/gen/art.json is missing: build the 'art' target first")
+    sys.exit(os.path.join(GEN, "art.json") + " is missing: build the 'art' target first")
 SHEETS = {s["file"].split(".")[0]: s for s in ART["sheets"]}
 SPRITES = {s["file"].split(".")[0]: s for s in ART["sprites"]}
 

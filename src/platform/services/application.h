@@ -12,8 +12,9 @@ struct Application {
   /// Overrides the data folder; an empty text goes back to the default.
   static void SetDataDir(std::string dir);
 
-  /// Folder holding scenes, templates and art. Default: $CRICKET_ASSETS, else the folder given
-  /// to SetAssetsPath (main() passes "<source dir>/assets"), else "assets".
+  /// Folder holding scenes, templates, art and the font. Default: $CRICKET_ASSETS, else the
+  /// folder given to SetAssetsPath (main() passes the one beside the program or in its install
+  /// tree), else "assets".
   static std::string assetsPath();
   static void SetAssetsPath(std::string dir);
   /// Folder of the assets made at build time (the language tables), searched after

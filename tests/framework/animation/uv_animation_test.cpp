@@ -191,7 +191,9 @@ TEST_F(UvAnimationTest, FlipBookStepsCellsAndRowsAndActsAtTheEnd) {
       Step(1, kQuarter);
       if (f <= 3) ExpectOffset(m, {.25f * f, row}, "first row");
       if (f >= 4 && f <= 12)
-        ExpectOffset(m, {.25f * (1 + (f - 4) % 3), row + rowStep * (1 + (f - 4) / 3)}, "rows");
+        ExpectOffset(
+            m, {.25f * (1 + (f - 4) % 3), row + rowStep * static_cast<float>(1 + (f - 4) / 3)},
+            "rows");
       if (f == 12) ExpectOffset(m, c.atFrame12, "frame 12");
       if (f == 13) {
         ExpectOffset(m, c.atFrame13, "frame 13");

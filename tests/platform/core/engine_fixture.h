@@ -3,6 +3,7 @@
 // every piece of shared state reset between tests.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -35,8 +36,7 @@ class EngineTest : public ::testing::Test {
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
     Application::SetDataDir(dataDir.string());
-    Application::SetAssetsPath(std::string(CRICKET_SOURCE_DIR) + "/assets");
-    Application::SetGeneratedAssetsPath(std::string(CRICKET_BINARY_DIR) + "/assets");
+    Application::SetAssetsPath(std::string(CRICKET_ASSETS_DIR));
     // Whole runs of the program leave a quit request and the back end's headless flag behind.
     Application::ResetState();
     Application::isHeadless = false;
@@ -59,7 +59,7 @@ class EngineTest : public ::testing::Test {
   }
   /// Runs frames until at least `seconds` of unscaled time have passed.
   void StepSeconds(double seconds, float dt = kDt) {
-    int frames = static_cast<int>(seconds / dt + 0.5);
+    int frames = static_cast<int>(std::lround(seconds / dt));
     Step(frames < 1 ? 1 : frames, dt);
   }
   /// Frames until `pred` holds, at most `maxFrames`; returns whether it held.

@@ -161,8 +161,8 @@ TEST_F(TextureTest, ArtLoadedThroughResourcesDecodesInTheBackground) {
     ASSERT_NE(t, nullptr);
     EXPECT_TRUE(t->decoding());
     std::vector<uint8_t> bytes;
-    ASSERT_TRUE(FileIO::ReadAllBytes(
-        std::string(CRICKET_SOURCE_DIR) + "/assets/art/gen/" + name + ".png", bytes));
+    ASSERT_TRUE(
+        FileIO::ReadAllBytes(std::string(CRICKET_ASSETS_DIR) + "/art/gen/" + name + ".png", bytes));
     EXPECT_EQ(t->GetPixels32(), DecodedInPlace(bytes));
   }
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 #include "platform/core/log.h"
 #include "platform/services/application.h"
@@ -115,6 +116,8 @@ struct DamagedCase {
   std::string content;
   const char* reason;  // part of the warning
 };
+// Test listings and failures show the case's name, not the struct's bytes.
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
 
 class PreferencesDamagedTest : public PreferencesTest,
                                public ::testing::WithParamInterface<DamagedCase> {};

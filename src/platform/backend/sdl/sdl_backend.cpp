@@ -105,6 +105,17 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlWindowOptions& o, std::s
   m.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               std::max(1, o.width), std::max(1, o.height), flags);
   if (!m.window) return fail("SDL cannot open a window");
+  if (!o.icon.rgba.empty() &&
+      o.icon.rgba.size() == static_cast<size_t>(o.icon.width) * o.icon.height * 4) {
+    // SDL copies the pixels; the surface only borrows them.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(o.icon.rgba.data()), o.icon.width, o.icon.height, 32, o.icon.width * 4,
+        SDL_PIXELFORMAT_RGBA32);
+    if (icon) {
+      SDL_SetWindowIcon(m.window, icon);
+      SDL_FreeSurface(icon);
+    }
+  }
   Uint32 rflags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   m.renderer = SDL_CreateRenderer(m.window, -1, rflags);
   if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, 0);

@@ -17,6 +17,8 @@ struct SdlWindowOptions {
   bool hidden = false;
   bool fullScreen = false;
   bool debugLines = false;
+  /// The window's icon; none when empty.
+  Bitmap icon;
 };
 
 class SdlBackend : public Backend {

@@ -16,6 +16,7 @@
 #include "platform/core/log.h"
 #include "platform/render/render_list.h"
 #include "platform/render/texture.h"
+#include "platform/services/application.h"
 #include "platform/services/file_io.h"
 
 static_assert(sizeof(Color32) == sizeof(SDL_Color), "vertex colours are handed to SDL as they are");
@@ -145,7 +146,7 @@ struct SdlRenderDevice::Impl {
     std::string error;
   } fontFiles[2];
 
-  TTF_Font* OpenFace(const char* path, FontFile& file, int size) {
+  TTF_Font* OpenFace(const std::string& path, FontFile& file, int size) {
     if (!file.read) {
       file.read = true;
       if (!FileIO::ReadAllBytes(path, file.bytes, &file.error)) file.bytes.clear();
@@ -166,8 +167,8 @@ struct SdlRenderDevice::Impl {
     }
     bool bold = style == FontStyle::Bold || style == FontStyle::BoldAndItalic;
     bool italic = style == FontStyle::Italic || style == FontStyle::BoldAndItalic;
-    TTF_Font* f = bold ? OpenFace(kBoldFontPath, fontFiles[1], size) : nullptr;
-    if (!f) f = OpenFace(kFontPath, fontFiles[0], size);
+    TTF_Font* f = bold ? OpenFace(FontPath(true), fontFiles[1], size) : nullptr;
+    if (!f) f = OpenFace(FontPath(false), fontFiles[0], size);
     if (f && italic) TTF_SetFontStyle(f, TTF_STYLE_ITALIC);
     if (!f && !fontWarned) {
       fontWarned = true;
@@ -658,4 +659,9 @@ bool SdlRenderDevice::RasterizeText(const std::string& utf8, int size, FontStyle
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
   return true;
+}
+
+std::string SdlRenderDevice::FontPath(bool bold) {
+  return Application::assetsPath() +
+         (bold ? "/fonts/DejaVuSans-Bold.ttf" : "/fonts/DejaVuSans.ttf");
 }

@@ -19,9 +19,8 @@ class SdlRenderDevice : public RenderDevice, public FontMetrics {
   SdlRenderDevice(const SdlRenderDevice&) = delete;
   SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
 
-  static constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  static constexpr const char* kBoldFontPath =
-      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  /// The font the game ships in its assets (fonts/), regular or bold.
+  static std::string FontPath(bool bold);
 
   int width() const override;
   int height() const override;
