@@ -466,29 +466,7 @@ FrameDrawer::Box FrameDrawer::BatchCover(const ::DrawBatch& b, size_t firstIndex
   return best.Within({0, 0, device_.width(), height_});
 }
 
-namespace {
-
-// The four corners of two triangles sharing an edge, in any order: the shared pair is
-// ids[0] and ids[2].
-bool QuadOf(const int* q, int n, int (&ids)[4]) {
-  int shared[2], count = 0, own = -1;
-  for (int i = 3; i < 6; ++i) {
-    bool in = q[i] == q[0] || q[i] == q[1] || q[i] == q[2];
-    if (in && count < 2)
-      shared[count++] = q[i];
-    else if (!in)
-      own = q[i];
-  }
-  if (count != 2 || own < 0 || shared[0] == shared[1]) return false;
-  int other = -1;
-  for (int i = 0; i < 3; ++i)
-    if (q[i] != shared[0] && q[i] != shared[1]) other = q[i];
-  if (other < 0 || other == own) return false;
-  ids[0] = shared[0], ids[1] = other, ids[2] = shared[1], ids[3] = own;
-  return std::all_of(ids, ids + 4, [n](int i) { return i >= 0 && i < n; });
-}
-
-}  // namespace
+namespace {}  // namespace
 
 bool FrameDrawer::ClipSafe(const ::DrawBatch& b, size_t firstIndex) {
   // Past its edges a texture is drawn as the pieces that fall inside it.
@@ -508,7 +486,7 @@ bool FrameDrawer::QuadsClipSafe(const Texture2D* texture, const std::vector<::Ve
   if (count % 6 != 0) return false;
   for (size_t q0 = 0; q0 < count; q0 += 6) {
     int ids[4];
-    if (!QuadOf(indices + q0, n, ids)) return false;
+    if (!render_detail::QuadCorners(indices + q0, n, ids)) return false;
     const Vertex& a = vertices[ids[0]];
     float x0 = a.pos.x, x1 = x0, y0 = a.pos.y, y1 = y0;
     for (int k : ids) {

@@ -326,3 +326,25 @@ void RenderList::MergeBatches() {
   for (auto& c : cameras) Merge(c.items);
   Merge(ui);
 }
+
+namespace render_detail {
+
+bool QuadCorners(const int* q, int n, int (&ids)[4]) {
+  int shared[2], count = 0, own = -1;
+  for (int i = 3; i < 6; ++i) {
+    bool in = q[i] == q[0] || q[i] == q[1] || q[i] == q[2];
+    if (in && count < 2)
+      shared[count++] = q[i];
+    else if (!in)
+      own = q[i];
+  }
+  if (count != 2 || own < 0 || shared[0] == shared[1]) return false;
+  int other = -1;
+  for (int i = 0; i < 3; ++i)
+    if (q[i] != shared[0] && q[i] != shared[1]) other = q[i];
+  if (other < 0 || other == own) return false;
+  ids[0] = shared[0], ids[1] = other, ids[2] = shared[1], ids[3] = own;
+  return std::all_of(ids, ids + 4, [n](int i) { return i >= 0 && i < n; });
+}
+
+}  // namespace render_detail

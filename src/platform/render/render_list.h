@@ -114,4 +114,8 @@ void RectCorners(const Rect& r, Vector2 out[4]);
 Vector2 MeshUV(const Vector2& uv, const Material* m);
 /// Meshes show their front faces only: triangles clockwise on the screen (y up).
 bool FacesViewer(const Vector2& a, const Vector2& b, const Vector2& c);
+/// The four corners of six indices that make two triangles sharing an edge, in any order and
+/// winding: (a, b, c) and (a, c, d), the shared edge a-c. False for anything else, or for an
+/// index outside [0, n).
+bool QuadCorners(const int* q, int n, int (&ids)[4]);
 }  // namespace render_detail

@@ -7,21 +7,11 @@
 #include "framework/motion/camera_look.h"
 #include "framework/motion/followers.h"
 #include "platform/core/engine_fixture.h"
+#include "platform/core/math_expect.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
 
 namespace {
-
-void ExpectNear(Vector3 a, Vector3 b, float tol, const std::string& what = "") {
-  EXPECT_NEAR(a.x, b.x, tol) << what;
-  EXPECT_NEAR(a.y, b.y, tol) << what;
-  EXPECT_NEAR(a.z, b.z, tol) << what;
-}
-
-void ExpectSameRotation(Quaternion a, Quaternion b, float tol, const std::string& what = "") {
-  ExpectNear(a * Vector3::forward(), b * Vector3::forward(), tol, what + " forward");
-  ExpectNear(a * Vector3::up(), b * Vector3::up(), tol, what + " up");
-}
 
 class FollowersTest : public EngineTest {
  protected:

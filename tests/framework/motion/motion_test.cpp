@@ -12,6 +12,7 @@
 #include "framework/motion/nav_mesh_agent_events.h"
 #include "framework/motion/pendulate.h"
 #include "framework/motion/wheel.h"
+#include "platform/core/math_expect.h"
 #include "platform/physics/nav_mesh_agent.h"
 #include "platform/physics/physics_fixture.h"
 #include "platform/physics/wheel_collider.h"
@@ -20,18 +21,6 @@
 namespace {
 
 constexpr float kPi = 3.14159265f;
-
-void ExpectNear(Vector3 a, Vector3 b, float tol, const std::string& what = "") {
-  EXPECT_NEAR(a.x, b.x, tol) << what;
-  EXPECT_NEAR(a.y, b.y, tol) << what;
-  EXPECT_NEAR(a.z, b.z, tol) << what;
-}
-
-// Same rotation: both turn the forward and up axes alike.
-void ExpectSameRotation(Quaternion a, Quaternion b, float tol, const std::string& what = "") {
-  ExpectNear(a * Vector3::forward(), b * Vector3::forward(), tol, what + " forward");
-  ExpectNear(a * Vector3::up(), b * Vector3::up(), tol, what + " up");
-}
 
 class MotionTest : public PhysicsTest {
  protected:

@@ -8,6 +8,7 @@
 #include "framework/core/edit_pass.h"
 #include "framework/render/render_helpers.h"
 #include "platform/core/engine_fixture.h"
+#include "platform/core/math_expect.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
@@ -17,12 +18,6 @@
 #include "platform/ui/rect_transform.h"
 
 namespace {
-
-void ExpectNear(Vector3 a, Vector3 b, float tol, const std::string& what = "") {
-  EXPECT_NEAR(a.x, b.x, tol) << what;
-  EXPECT_NEAR(a.y, b.y, tol) << what;
-  EXPECT_NEAR(a.z, b.z, tol) << what;
-}
 
 class LayoutHelpersTest : public EngineTest {
  protected:

@@ -34,29 +34,9 @@ struct RectQuad {
 // Projected corners of a quad square to the camera differ by rounding only.
 bool Near(float a, float b) { return std::fabs(a - b) < 0.05f; }
 
-// The four corners of two triangles that share an edge, as (a, b, c) and (a, c, d) with the
-// shared edge a-c, whatever order and winding the two were given in; false for anything else.
-bool QuadCorners(const int* q, int n, int (&ids)[4]) {
-  int shared[2], count = 0, own = -1;
-  for (int i = 3; i < 6; ++i) {
-    bool in = q[i] == q[0] || q[i] == q[1] || q[i] == q[2];
-    if (in && count < 2)
-      shared[count++] = q[i];
-    else if (!in)
-      own = q[i];
-  }
-  if (count != 2 || own < 0 || shared[0] == shared[1]) return false;
-  int other = -1;
-  for (int i = 0; i < 3; ++i)
-    if (q[i] != shared[0] && q[i] != shared[1]) other = q[i];
-  if (other < 0 || other == own) return false;
-  ids[0] = shared[0], ids[1] = other, ids[2] = shared[1], ids[3] = own;
-  return std::all_of(ids, ids + 4, [n](int i) { return i >= 0 && i < n; });
-}
-
 bool AsRect(const DeviceVertex* v, int n, const int* q, int tw, int th, RectQuad& out) {
   int ids[4];
-  if (!QuadCorners(q, n, ids)) return false;
+  if (!render_detail::QuadCorners(q, n, ids)) return false;
   float x0 = v[ids[0]].x, x1 = x0, y0 = v[ids[0]].y, y1 = y0;
   for (int i : ids) {
     x0 = std::min(x0, v[i].x), x1 = std::max(x1, v[i].x);
@@ -482,13 +462,13 @@ bool SdlRenderDevice::Impl::DrawQuads(int id, SDL_Texture* t, SDL_BlendMode mode
   if (!software || !t || ni % 6 != 0) return false;
   int ids[4];
   for (int i = 0; i < ni; i += 6)
-    if (!QuadCorners(indices + i, n, ids)) return false;
+    if (!render_detail::QuadCorners(indices + i, n, ids)) return false;
   int tw = 0, th = 0;
   SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
   constexpr int stride = static_cast<int>(sizeof(DeviceVertex));
   for (int i = 0; i < ni; i += 6) {
     const int* q = indices + i;
-    QuadCorners(q, n, ids);
+    render_detail::QuadCorners(q, n, ids);
     const Color32 color = v[ids[0]].color;
     bool even = true;
     float x0 = v[ids[0]].x, x1 = x0, y0 = v[ids[0]].y, y1 = y0;
