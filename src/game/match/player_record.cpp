@@ -24,15 +24,6 @@ namespace {
 
 std::string RecordPath() { return UtilityExtensions::dataPath() + "/" + PlayerRecord::kFileName; }
 
-// Keeps a record that cannot be read beside it, never over one kept before, so that a new
-// record can start without losing what the file held. Empty when it could not be moved.
-std::string SetAside(const std::string& path) {
-  std::string aside = path + ".damaged";
-  for (int i = 1; FileIO::Exists(aside) || FileIO::IsDirectory(aside); ++i)
-    aside = path + ".damaged." + std::to_string(i);
-  return FileIO::Move(path, aside) ? aside : "";
-}
-
 }  // namespace
 
 std::optional<PlayerRecord> PlayerRecord::LoadForUpdate() {
@@ -44,7 +35,7 @@ std::optional<PlayerRecord> PlayerRecord::LoadForUpdate() {
     UtilityExtensions::DeserializeFromFile(r, kFileName);
     return r;
   } catch (const std::exception& e) {
-    const std::string aside = SetAside(path);
+    const std::string aside = FileIO::SetAside(path);
     if (aside.empty()) {
       Log::Warning("Player record " + path + " could not be read (" + e.what() +
                    ") nor moved aside; it is left as it is and not saved over");

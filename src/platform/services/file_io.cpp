@@ -158,6 +158,13 @@ bool FileIO::Move(const std::string& from, const std::string& to, std::string* e
   return true;
 }
 
+std::string FileIO::SetAside(const std::string& path) {
+  std::string aside = path + ".damaged";
+  for (int i = 1; Exists(aside) || IsDirectory(aside); ++i)
+    aside = path + ".damaged." + std::to_string(i);
+  return Move(path, aside) ? aside : "";
+}
+
 std::vector<std::string> FileIO::ListFiles(const std::string& dir) {
   std::vector<std::string> names;
   std::error_code ec;

@@ -30,6 +30,9 @@ struct FileIO {
   static bool Delete(const std::string& path);
   /// Renames a file, replacing `to` if it exists.
   static bool Move(const std::string& from, const std::string& to, std::string* error = nullptr);
+  /// Moves a damaged file aside for inspection, to `path`.damaged or, when that is taken,
+  /// `path`.damaged.1, .2, ... (never over one kept before). Where it went; empty on failure.
+  static std::string SetAside(const std::string& path);
   /// Names (not paths) of the regular files in a folder, sorted; empty when it cannot be read.
   static std::vector<std::string> ListFiles(const std::string& dir);
 };

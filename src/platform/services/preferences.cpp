@@ -123,13 +123,6 @@ std::string Parse(const std::string& text, std::map<std::string, Value>& out) {
   return "";
 }
 
-// Keeps a damaged file for inspection; never overwrites an earlier one.
-std::string SetAside(const std::string& path) {
-  std::string aside = path + ".damaged";
-  for (int i = 1; FileIO::Exists(aside) || FileIO::IsDirectory(aside); ++i)
-    aside = path + ".damaged." + std::to_string(i);
-  return FileIO::Move(path, aside) ? aside : "";
-}
 }  // namespace
 
 std::string PlayerPrefs::filePath() {
@@ -155,7 +148,7 @@ void PlayerPrefs::Load() {
     s.entries = std::move(parsed);
     return;
   }
-  std::string aside = SetAside(s.path);
+  std::string aside = FileIO::SetAside(s.path);
   Log::Warning("Preferences file " + s.path + " is damaged: " + problem + "; " +
                (aside.empty() ? "it could not be moved aside" : "kept as " + aside) +
                "; using defaults");
