@@ -190,10 +190,11 @@ TEST_F(UvAnimationTest, FlipBookStepsCellsAndRowsAndActsAtTheEnd) {
     for (int f = 1; f <= 30 && alive; ++f) {
       Step(1, kQuarter);
       if (f <= 3) ExpectOffset(m, {.25f * f, row}, "first row");
-      if (f >= 4 && f <= 12)
-        ExpectOffset(
-            m, {.25f * (1 + (f - 4) % 3), row + rowStep * static_cast<float>(1 + (f - 4) / 3)},
-            "rows");
+      if (f >= 4 && f <= 12) {
+        // Three frames to a row after the first: the column and the whole rows gone by.
+        const int column = 1 + (f - 4) % 3, rowsDown = 1 + (f - 4) / 3;
+        ExpectOffset(m, {.25f * column, row + rowStep * rowsDown}, "rows");
+      }
       if (f == 12) ExpectOffset(m, c.atFrame12, "frame 12");
       if (f == 13) {
         ExpectOffset(m, c.atFrame13, "frame 13");
