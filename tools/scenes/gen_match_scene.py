@@ -903,6 +903,24 @@ def bounce_dust(objs):
 
 bounce_dust(objs)
 
+# ---- a burst of sparks off the bat on a six: a pooled particle effect ----
+def six_burst(objs):
+    dump("art/burst.material.json", {"type": "Material", "shaderName": "Unlit/Transparent",
+                                     "mainTexture": asset("art/gen/dust.png")})
+    # A short spray that falls back under gravity; every spark is gone well before the copy
+    # goes back to the pool.
+    dump("templates/six_burst.prefab", {"objects": [world("sixBurst", "SixBurst", (0, 0, 0), [
+        {"type": "ParticleSystem", "sharedMaterial": asset("art/burst.material.json"),
+         "startLifetime": 0.9, "startSpeed": 6.0, "startSize": 0.35, "startColor": GOLD,
+         "rateOverTime": 400, "duration": 0.12, "looping": False, "coneAngle": 70,
+         "gravityModifier": 0.8, "maxParticles": 80},
+        {"type": "ParticleVFX"},
+        {"type": "DestroyAfterTime", "time": 1.2}], rot=None)]})
+    ball = next(o for o in objs if o.get("id") == "ball")
+    ball["components"].append({"type": "SixBurst", "burst": asset("templates/six_burst.prefab")})
+
+six_burst(objs)
+
 # ---- languages: every word a player reads comes from the language tables ----
 def read_english():
     """Name -> (number, text) of assets/lang/english.txt, the reference table."""

@@ -513,6 +513,8 @@ Task GameManager::AttemptHit() {
   TaskHandle outcome;
   switch (HitData::OutcomeOf(strike)) {
     case HitData::Outcome::Six: {
+      // The ball's own effects (a burst, if it carries one) mark the big hit.
+      ball->gameObject()->SendMessage("HitForSix", SendMessageOptions::DontRequireReceiver);
       BatterPanel* p = currentBatterInfo();
       p->SetSixes(p->Sixes() + 1);
       outcome = StartTask(AddRuns(6));
