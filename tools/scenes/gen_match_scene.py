@@ -911,9 +911,9 @@ def six_burst(objs):
     # goes back to the pool.
     dump("templates/six_burst.prefab", {"objects": [world("sixBurst", "SixBurst", (0, 0, 0), [
         {"type": "ParticleSystem", "sharedMaterial": asset("art/burst.material.json"),
-         "startLifetime": 0.9, "startSpeed": 6.0, "startSize": 0.35, "startColor": GOLD,
-         "rateOverTime": 400, "duration": 0.12, "looping": False, "coneAngle": 70,
-         "gravityModifier": 0.8, "maxParticles": 80},
+         "startLifetime": 0.9, "startSpeed": 6.0, "startSize": 0.6, "startColor": [1.0, 0.95, 0.55, 1],
+         "rateOverTime": 500, "duration": 0.12, "looping": False, "coneAngle": 70,
+         "gravityModifier": 0.8, "maxParticles": 100},
         {"type": "ParticleVFX"},
         {"type": "DestroyAfterTime", "time": 1.2}], rot=None)]})
     ball = next(o for o in objs if o.get("id") == "ball")
