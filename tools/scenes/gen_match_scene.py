@@ -328,7 +328,9 @@ def crowd_flags(repeats=7, row_from_top=232):
     return world("crowdFlags", "CrowdFlags", (0, round(y, 4), -2), [
         {"type": "UVQuad", "uvs": [[0, 0], [1, 0], [1, 1], [0, 1]]},
         {"type": "MeshRenderer", "sharedMaterial": asset("art/flags.material.json")},
-        {"type": "AnimatedUV", "speed": [0.03, 0]}], rot=None, scale=(round(width, 4), round(height, 4), 1),
+        {"type": "AnimatedUV", "speed": [0.03, 0]},
+        # The row rises and dips a pixel or two, as flags held up by a crowd do.
+        {"type": "SinwaveRigidbody", "amount": [0, round(1.5 / ppu, 4), 0], "speed": [0, 2.4, 0]}], rot=None, scale=(round(width, 4), round(height, 4), 1),
         active=False)
 
 # The flags wave once play starts: on the menu, whose panels cover the stands, a still frame lets

@@ -2,6 +2,8 @@
 // wave once play starts, on a copy of their material.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "framework/animation/animated_uv.h"
 #include "framework/render/nineslice_mesh_renderer.h"
 #include "match_scene_fixture.h"
@@ -56,7 +58,20 @@ TEST_F(ScenerySceneTest, FlagsWaveOncePlayStartsOnTheirOwnMaterial) {
   Material* own = mr->sharedMaterial.get();
   EXPECT_NE(own, asset);
   float before = own->mainTextureOffset.x;
-  Step(30);
+  const Vector3 rest = t->localPosition;
+  float low = rest.y, high = rest.y;
+  for (int i = 0; i < 180; ++i) {
+    Step();
+    low = std::min(low, t->localPosition.y);
+    high = std::max(high, t->localPosition.y);
+    ASSERT_FLOAT_EQ(t->localPosition.x, rest.x);
+    ASSERT_FLOAT_EQ(t->localPosition.z, rest.z);
+  }
   EXPECT_NE(own->mainTextureOffset.x, before);
   EXPECT_EQ(asset->mainTextureOffset.x, 0);
+  // The row bobs gently about where it stands: visibly, and by a small part of its height.
+  const float height = t->localScale.y;
+  EXPECT_GT(high - low, 0.002f * height);
+  EXPECT_LT(high - low, 0.2f * height);
+  EXPECT_NEAR((high + low) / 2, rest.y, 0.05f * height);
 }
