@@ -59,7 +59,9 @@ TEST_F(SixBurstTest, ASixSpraysSparksThatAreGoneBeforeTheCopyGoesBack) {
     Ref<GameObject> copy(burst);
     ASSERT_TRUE(
         StepUntil([&] { return !copy || !copy->activeSelf() || copy->IsDestroying(); }, 600));
-    if (copy) EXPECT_EQ(ps->particleCount(), 0);
+    if (copy) {
+      EXPECT_EQ(ps->particleCount(), 0);
+    }
     if (pooling) {
       // The next six reuses the copy, spraying afresh.
       ASSERT_TRUE(copy);
