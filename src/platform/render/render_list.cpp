@@ -50,10 +50,21 @@ void RectCorners(const Rect& r, Vector2 out[4]) {
   out[3] = Vector2(r.x + r.width, r.y);
 }
 
-Vector2 MeshUV(const Vector2& uv, const Material* m) {
-  if (!m) return uv;
-  Vector2 offset = m->GetTextureOffset("_MainTex"), scale = m->GetTextureScale("_MainTex");
-  return Vector2(uv.x * scale.x + offset.x, uv.y * scale.y + offset.y);
+void AddMeshVertices(const Mesh& mesh, const Material* m, DrawBatch& b) {
+  const size_t n = mesh.vertices.size();
+  const bool hasUv = mesh.uv.size() == n, hasColors = mesh.colors.size() == n;
+  // Looked up once per mesh, not per vertex.
+  Vector2 scale(1, 1), offset(0, 0);
+  if (m) offset = m->GetTextureOffset("_MainTex"), scale = m->GetTextureScale("_MainTex");
+  const Color tint = Tint(m);
+  b.vertices.reserve(b.vertices.size() + n);
+  for (size_t i = 0; i < n; ++i) {
+    Vector2 uv = hasUv
+                     ? Vector2(mesh.uv[i].x * scale.x + offset.x, mesh.uv[i].y * scale.y + offset.y)
+                     : Vector2(0, 0);
+    Color c = hasColors ? mesh.colors[i] : Color(1, 1, 1, 1);
+    b.vertices.push_back({Vector2(0, 0), uv, Color32(Mul(c, tint))});
+  }
 }
 
 bool FacesViewer(const Vector2& a, const Vector2& b, const Vector2& c) {
@@ -152,14 +163,12 @@ bool MeshItem(const View& view, const MeshRenderer* mr, DrawItem& item, Vector3&
   const Mesh* mesh = f ? f->sharedMesh.get() : nullptr;
   if (!mesh || mesh->vertices.empty()) return false;
   const Material* m = mr->sharedMaterial.get();
-  Color tint = Tint(m);
   const Transform* t = mr->transform();
   size_t n = mesh->vertices.size();
-  bool hasUv = mesh->uv.size() == n, hasColors = mesh->colors.size() == n;
   DrawBatch& b = item.batch;
   b.texture = MainTexture(m);
   b.material = m;
-  b.vertices.reserve(n);
+  AddMeshVertices(*mesh, m, b);
   std::vector<char> ok(n);
   Bounds world(t->TransformPoint(mesh->vertices[0]), Vector3(0, 0, 0));
   for (size_t i = 0; i < n; ++i) {
@@ -167,9 +176,7 @@ bool MeshItem(const View& view, const MeshRenderer* mr, DrawItem& item, Vector3&
     world.Encapsulate(w);
     Vector3 s = view.proj.WorldToScreenPoint(w);
     ok[i] = view.InClip(s.z);
-    Vector2 uv = hasUv ? MeshUV(mesh->uv[i], m) : Vector2(0, 0);
-    Color c = hasColors ? Color(mesh->colors[i]) : Color(1, 1, 1, 1);
-    b.vertices.push_back({Vector2(s.x, s.y), uv, Color32(Mul(c, tint))});
+    b.vertices[i].pos = Vector2(s.x, s.y);
   }
   centre = world.center;
   const auto& tri = mesh->triangles;

@@ -110,8 +110,10 @@ const Texture2D* MainTexture(const Material* m);
 void AddQuad(DrawBatch& b, const Vector2 pos[4], const Vector2 uv[4], Color32 color);
 /// Corners in the order bottom-left, top-left, top-right, bottom-right.
 void RectCorners(const Rect& r, Vector2 out[4]);
-/// A mesh vertex's texture coordinates under the material's main texture scale and offset.
-Vector2 MeshUV(const Vector2& uv, const Material* m);
+/// Appends the mesh's vertices to an empty batch as material `m` draws them (texture
+/// coordinates under its main texture's scale and offset, colours times its tint); the caller
+/// then places each vertex on the screen.
+void AddMeshVertices(const Mesh& mesh, const Material* m, DrawBatch& b);
 /// Meshes show their front faces only: triangles clockwise on the screen (y up).
 bool FacesViewer(const Vector2& a, const Vector2& b, const Vector2& c);
 /// The four corners of six indices that make two triangles sharing an edge, in any order and

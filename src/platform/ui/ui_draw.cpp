@@ -25,19 +25,15 @@ bool UiMeshItem(const MeshRenderer* mr, DrawItem& item) {
   Rect r = rt->rect();
   RectTransform::ScreenMap map = rt->GetScreenMap();
   const Material* m = mr->sharedMaterial.get();
-  Color tint = Tint(m);
   size_t n = mesh->vertices.size();
-  bool hasUv = mesh->uv.size() == n, hasColors = mesh->colors.size() == n;
   DrawBatch& b = item.batch;
   b.texture = MainTexture(m);
   b.material = m;
-  b.vertices.reserve(n);
+  AddMeshVertices(*mesh, m, b);
   for (size_t i = 0; i < n; ++i) {
     const Vector3& p = mesh->vertices[i];
-    Vector2 pos = map.Apply(Vector2(r.x + (p.x + 0.5f) * r.width, r.y + (p.y + 0.5f) * r.height));
-    Vector2 uv = hasUv ? MeshUV(mesh->uv[i], m) : Vector2(0, 0);
-    Color c = hasColors ? mesh->colors[i] : Color(1, 1, 1, 1);
-    b.vertices.push_back({pos, uv, Color32(Mul(c, tint))});
+    b.vertices[i].pos =
+        map.Apply(Vector2(r.x + (p.x + 0.5f) * r.width, r.y + (p.y + 0.5f) * r.height));
   }
   const auto& tri = mesh->triangles;
   for (size_t i = 0; i + 2 < tri.size(); i += 3) {
