@@ -991,7 +991,7 @@ def splash_languages(objects):
     localise(objects)
     return objects
 
-# ---- the chase beside the scoreboard and the summary after a match ----
+# ---- the chase beside the scoreboard, the summary after a match, the next match's opponent ----
 def scoreboard_band(layout):
     """The scoreboard's band (y0, y1) of the screen in each layout."""
     return {"wide": (0.855, 1.0), "small": (0.78, 1.0), "portrait": (0.775, 1.0)}[layout]
@@ -1044,8 +1044,28 @@ def match_summary(objects):
             "margin": ref(i + "Margin", "Text"), "score": ref(i + "Score", "Text"), "bestBatter": ref(i + "Best", "Text"),
             "choices": ref(i + "Choices"), "scoreText": tr("summaryScore"), "bestBatterText": tr("bestBatter")})
 
+def next_match(objects):
+    """Between tournament matches: the next opponent and the target, under the record or the
+    bracket; and the player's own team marked on the bracket."""
+    ids = {o["id"]: o for o in walk(objects) if "id" in o}
+    for panel_id, r in (("poolPanel", band(0.04, 0.17, 0.05, 0.95)), ("finalsPanel", band(0.012, 0.092, 0.05, 0.95))):
+        ids[panel_id]["children"].append(text(panel_id + "Next", "NextMatch", r, "", 30, color=GOLD, bold=True,
+                                              comps=[{"type": "NextMatchLabel", "text": tr("nextMatch")}]))
+    stuff = next(c for c in ids["tournament"]["components"] if c["type"] == "TournamentManager")["uiStuff"]
+    brackets = [("qf%d" % k, f) for k, f in enumerate(stuff["quarterFinalBrackets"])]
+    brackets += [("sf%d" % k, f) for k, f in enumerate(stuff["semiFinalBrackets"])] + [("final", stuff["finalBracket"])]
+    for prefix, fields in brackets:
+        for k in (1, 2):
+            slot = ids[prefix + "Slot%d" % k]
+            # Behind the name: a gold band while the slot holds the player's team.
+            own = ui(prefix + "Own%d" % k, "OwnTeam", full, [{"type": "Image", "color": [1, 0.83, 0.3, 0.5], "raycastTarget": False}],
+                     active=False)
+            slot.setdefault("children", []).insert(0, own)
+            fields["ownTeam%d" % k] = ref(prefix + "Own%d" % k)
+
 chase_tab(objs)
 match_summary(objs)
+next_match(objs)
 language_menu(objs)
 localise(objs)
 

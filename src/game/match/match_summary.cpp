@@ -1,5 +1,7 @@
 #include "game/match/match_summary.h"
 
+#include <climits>
+
 #include "framework/core/translator.h"
 #include "game/match/batter_panel.h"
 #include "game/match/chase_label.h"
@@ -18,6 +20,7 @@ VLM_REGISTER(MatchSummary, Behaviour)
     .Field("scoreText", &MatchSummary::scoreText)
     .Field("bestBatterText", &MatchSummary::bestBatterText);
 
+VLM_REGISTER(NextMatchLabel, Behaviour).Field("text", &NextMatchLabel::text);
 
 namespace {
 
@@ -83,4 +86,21 @@ void MatchSummary::Fill() {
     Write(bestBatter, "");
   }
   if (GameObject* c = choices.get()) c->SetActive(!gm->IsTourney());
+}
+
+void NextMatchLabel::OnEnable() { Fill(); }
+
+void NextMatchLabel::Update() {
+  if (language_ != Translator::Language()) Fill();
+}
+
+void NextMatchLabel::Fill() {
+  language_ = Translator::Language();
+  Text* t = GetComponent<Text>();
+  if (!t) return;
+  GameManager* gm = GameManager::single.get();
+  const Team* opponent = gm ? gm->FieldTeam() : nullptr;
+  int target = gm ? gm->target() : INT_MAX;
+  t->text =
+      opponent && target < INT_MAX ? text.WithArgs({opponent->name, std::to_string(target)}) : "";
 }

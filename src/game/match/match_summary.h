@@ -3,6 +3,8 @@
 // the margin and the best batter; and, after a quick match, the choice between playing again
 // with the same teams and going back to the menu (a tournament goes on by itself). Filled in
 // when the screen is shown, and again when the language changes while it is up.
+//
+// NextMatchLabel: on a screen between tournament matches, the next opponent and the target.
 #include <optional>
 #include <string>
 
@@ -36,6 +38,19 @@ class MatchSummary : public Behaviour {
   /// The batter with the most runs (fewer balls, then the earlier in the order, break a tie)
   /// among those who batted; -1 when none did.
   static int BestBatter(const GameManager& gm);
+
+ private:
+  void Fill();
+  std::optional<SystemLanguage> language_;
+};
+
+class NextMatchLabel : public Behaviour {
+ public:
+  /// {0} the opponent, {1} the target.
+  Translatable text;
+
+  void OnEnable() override;
+  void Update() override;
 
  private:
   void Fill();

@@ -1,6 +1,6 @@
 // The chase as the player reads it: the line beside the scoreboard, the summary on the result
 // screen with its margin and best batter, "Play again" with the same teams, the teams kept for
-// the next visit to the menu.
+// the next visit to the menu, and the next match of a tournament.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -370,6 +370,47 @@ TEST_F(ChaseTest, KeptTeamsAreReadAgainstTheTeamList) {
   gm = GameManager::single.get();
   Step(1);
   EXPECT_EQ(gm->PlayerTeamIndex(), 0);
+}
+
+// ---- between tournament matches -----------------------------------------------------------
+
+TEST_F(ChaseTest, BetweenMatchesTheNextOpponentAndTargetAreNamedAndTheOwnTeamIsMarked) {
+  Step(1);
+  gm->SetBattingTeam(1);
+  gm->SetTournamentMode(true);
+  gm->StartGame();
+  ASSERT_TRUE(StepUntil([&] { return gm->uiInfo.betweenPoolMatchesEnable->activeInHierarchy(); }));
+  Step(1);
+  EXPECT_EQ(TextAt(gm->uiInfo.betweenPoolMatchesEnable.get(), "NextMatch"),
+            "Next: " + gm->FieldTeam()->name + "  \xc2\xb7  Target 8");
+
+  // Through the pool stage to the knockouts, as the match controller asks after each win.
+  TournamentManager* tm = TournamentManager::single.get();
+  int next = -1;
+  while (!TournamentManager::InFinals()) next = tm->FindNextOpponent(true);
+  ASSERT_GE(next, 0);
+  auto ownMarks = [](const TournamentManager::UIStuff::BracketUI& b, int team1, int team2) {
+    EXPECT_EQ(b.ownTeam1->activeSelf(), team1 == 1) << b.teamName1->text;
+    EXPECT_EQ(b.ownTeam2->activeSelf(), team2 == 1) << b.teamName2->text;
+    return b.ownTeam1->activeSelf() + b.ownTeam2->activeSelf();
+  };
+  int marked = 0;
+  for (const TournamentManager::Bracket& b : tm->QuarterFinals())
+    marked += ownMarks(b.myUI, b.team1, b.team2);
+  EXPECT_EQ(marked, 1);
+  next = tm->FindNextOpponent(true);
+  ASSERT_TRUE(tm->HasSemiFinals());
+  marked = 0;
+  for (const TournamentManager::Bracket& b : tm->SemiFinals())
+    marked += ownMarks(b.myUI, b.team1, b.team2);
+  EXPECT_EQ(marked, 1);
+
+  gm->SetFieldingTeam(next);
+  gm->uiInfo.betweenPoolMatchesEnable->SetActive(false);
+  gm->uiInfo.betweenFinalsMatchesEnable->SetActive(true);
+  EXPECT_EQ(TextAt(gm->uiInfo.betweenFinalsMatchesEnable.get(), "NextMatch"),
+            "Next: " + TeamData::single->teams.at(next).name + "  \xc2\xb7  Target " +
+                std::to_string(TournamentManager::RequiredRuns()));
 }
 
 }  // namespace
