@@ -213,18 +213,15 @@ TEST_F(ChaseTest, TheLineFollowsTheInningsAndTheSummaryTellsItsEnd) {
 
 // ---- after the match ----------------------------------------------------------------------
 
-// "Play again" by keys, by the controller and by the mouse starts the same match again (the
-// opponent drawn the first time too); "Menu" goes back to the menu with the teams preselected.
+// "Play again" by keys, by the controller, by the mouse and by touch starts the same match again
+// (the opponent drawn the first time too); "Menu" goes back to the menu with the teams preselected.
 TEST_F(ChaseTest, PlayAgainRestartsWithTheSameTeamsAndMenuOffersThem) {
   struct Case {
     const char* way;
     int opponent;  // -1: none chosen, the quick match draws one
     bool again;
-  } cases[] = {{"keys", 5, true},
-               {"controller", 2, true},
-               {"mouse", -1, true},
-               {"menu by keys", 5, false},
-               {"menu, drawn opponent", -1, false}};
+  } cases[] = {{"keys", 5, true},  {"controller", 2, true},    {"mouse", -1, true},
+               {"touch", 1, true}, {"menu by keys", 5, false}, {"menu, drawn opponent", -1, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.way);
     PlayerPrefs::DeleteAll();  // no teams kept from the case before
@@ -247,10 +244,14 @@ TEST_F(ChaseTest, PlayAgainRestartsWithTheSameTeamsAndMenuOffersThem) {
     } else if (way == "controller") {
       Press(GamepadButton::DPadLeft);
       Press(GamepadButton::A);
-    } else if (way == "mouse") {
+    } else if (way == "mouse" || way == "touch") {
       Rect r = UI::ScreenRectOf(again->gameObject());
-      script.ClickAt(Time::frameCount + 1, Vector2(r.x + r.width / 2, r.y + r.height / 2));
-      Step(3);
+      Vector2 centre(r.x + r.width / 2, r.y + r.height / 2);
+      if (way == "mouse")
+        script.ClickAt(Time::frameCount + 1, centre);
+      else
+        script.TouchAt(Time::frameCount + 1, centre, 2);
+      Step(4);
     } else {
       Press(KeyCode::Return);
     }
