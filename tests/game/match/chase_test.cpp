@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/core/translator.h"
+#include "framework/render/editable_text_mesh.h"
 #include "framework/util/utility_extensions.h"
 #include "game/match/autoplay_bot.h"
 #include "game/match/ball_force.h"
@@ -22,6 +23,7 @@
 #include "game/teams/team_data.h"
 #include "game/teams/team_list_panel.h"
 #include "game/teams/team_memory.h"
+#include "game/teams/team_name_entry.h"
 #include "game/teams/team_panel.h"
 #include "game/teams/tournament_manager.h"
 #include "platform/ui/button.h"
@@ -322,6 +324,24 @@ TEST_F(ChaseTest, TheTeamsChosenSurviveARestart) {
       EXPECT_EQ(row->Panels()[i]->chosenMark->activeSelf(), static_cast<int>(i) == chosen)
           << (row->opponentRow ? "opponent " : "team ") << i;
   }
+}
+
+// A side renamed for a tournament is kept as the team of the list it renames.
+TEST_F(ChaseTest, ARenamedSideIsKeptAsItsTeam) {
+  Step(1);
+  gm->SetBattingTeam(2);
+  TeamNameEntry* entry = GameObject::Find("NameEntry")->GetComponent<TeamNameEntry>();
+  entry->Open();
+  entry->nameField->SetText("Larks of Reefs");
+  entry->Confirm();
+  ASSERT_TRUE(gm->IsTourney());
+  ASSERT_EQ(gm->PlayerTeam()->name, "Larks of Reefs");
+  log.Clear();
+  ASSERT_TRUE(SceneManager::LoadSceneNow("match"));
+  gm = GameManager::single.get();
+  Step(1);
+  EXPECT_EQ(gm->PlayerTeamIndex(), 2);
+  EXPECT_FALSE(log.Contains("is not in the team list"));
 }
 
 // What the store keeps is checked against the team list it comes back to.
