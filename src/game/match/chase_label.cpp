@@ -39,11 +39,13 @@ std::optional<ChaseState> ChaseState::Of(const GameManager& gm) {
   ChaseState s;
   s.runs = gm.currentRuns();
   s.target = gm.target();
-  const int balls = std::max(0, gm.oversPerGame * 6);
+  // Wide enough for any overs count a scene may give.
+  auto clamp = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, 0, INT_MAX)); };
+  const int64_t balls = std::max<int64_t>(0, int64_t{gm.oversPerGame} * 6);
   // A delivery counts as bowled once it is closed; the one in the air is still to come.
-  const int finished = std::max(0, (gm.CurrentOver() - 1) * 6 + gm.currentPitchInOver());
-  s.ballsLeft = std::max(0, balls - finished);
-  s.ballsToSpare = std::max(0, balls - gm.BallsThrown());
+  const int64_t finished = (int64_t{gm.CurrentOver()} - 1) * 6 + gm.currentPitchInOver();
+  s.ballsLeft = clamp(balls - std::max<int64_t>(0, finished));
+  s.ballsToSpare = clamp(balls - gm.BallsThrown());
   int out = 0;
   for (const Player& p : batting->players) out += p.isOut ? 1 : 0;
   // The innings ends with one batter left, so one player fewer than the side can be out.
@@ -66,7 +68,7 @@ std::string ChaseTexts::Situation(const ChaseState& s) const {
 }
 
 std::string ChaseTexts::Margin(const ChaseState& s) const {
-  if (s.won) {
+  if (s.won || s.Needed() <= 0) {
     std::string w = s.wicketsInHand == 1 ? wicket.ToString()
                                          : wickets.WithArgs({std::to_string(s.wicketsInHand)});
     std::string b = s.ballsToSpare == 0   ? lastBall.ToString()
