@@ -459,6 +459,48 @@ TEST_F(DesktopLayoutTest, TheChaseAndTheSummaryAreReadableInEachLanguageAtEveryS
   }
 }
 
+// Between tournament matches: the next match's line with the widest team name a language can
+// give it, under the record and under the bracket.
+TEST_F(DesktopLayoutTest, TheNextMatchIsReadableInEachLanguageAtEverySize) {
+  GameObject::Find("Menu")->SetActive(false);
+  gm->SetTournamentMode(true);
+  gm->StartGame();
+  GameManager::UIInfo& ui = gm->uiInfo;
+  ASSERT_TRUE(PlayUntil([&] { return ui.betweenPoolMatchesEnable->activeInHierarchy(); }));
+  std::string longest;
+  for (const Team& t : TeamData::single->teams)
+    if (t.name.size() > longest.size()) longest = t.name;
+  for (GameObject* screen :
+       {ui.betweenPoolMatchesEnable.get(), ui.betweenFinalsMatchesEnable.get()}) {
+    ui.betweenPoolMatchesEnable->SetActive(false);
+    screen->SetActive(true);
+    // The bracket's slots hold names once drawn: the longest in each.
+    for (Text* t : screen->GetComponentsInChildren<Text>(true))
+      if (t->text.empty() && !t->GetComponent<NextMatchLabel>()) t->text = longest;
+    NextMatchLabel* next = screen->GetComponentInChildren<NextMatchLabel>();
+    ASSERT_NE(next, nullptr);
+    for (SystemLanguage language :
+         {SystemLanguage::English, SystemLanguage::Spanish, SystemLanguage::French}) {
+      std::string lang = EnumInfoOf<SystemLanguage>().NameOf(static_cast<int>(language));
+      SCOPED_TRACE(screen->name + " " + lang);
+      Translator::SetLanguage(language);
+      Step();
+      std::vector<std::string> lines;
+      for (const Team& t : TeamData::single->teams)
+        lines.push_back(next->text.WithArgs({t.name, "53"}));
+      Text* line = next->GetComponent<Text>();
+      line->text = Widest(line, lines);
+      for (const WindowSize& s : kSizes) {
+        SCOPED_TRACE(s.name);
+        Resize(s);
+        Dump("next-" + screen->name + "-" + lang + "-" + s.name);
+        ExpectReadableAndApart(s);
+      }
+    }
+    screen->SetActive(false);
+  }
+}
+
 // Each language's words in the boxes laid out for them: the menu, the batting card with the
 // widest out reason the language gives, play, and every other screen.
 TEST_F(DesktopLayoutTest, EveryScreenIsReadableInEachLanguageAtEverySize) {
