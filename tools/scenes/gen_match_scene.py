@@ -923,6 +923,16 @@ def six_burst(objs):
 
 six_burst(objs)
 
+# ---- the sounds of play, made by tools/sound_gen at build time ----
+def match_sounds(objs):
+    match = next(o for o in objs if o.get("id") == "match")
+    clip = lambda name: asset("audio/gen/%s.wav" % name)
+    match["components"].append({"type": "MatchSounds", "runUp": clip("run_up"), "batOnBall": clip("bat"),
+        "ballOnStumps": clip("stumps"), "crowdMurmur": clip("crowd_murmur"), "fourCheer": clip("cheer"),
+        "sixRoar": clip("roar"), "menuClick": clip("click")})
+
+match_sounds(objs)
+
 # ---- languages: every word a player reads comes from the language tables ----
 def read_english():
     """Name -> (number, text) of assets/lang/english.txt, the reference table."""
