@@ -57,8 +57,13 @@ Object* LoadClip(const AssetFile& file) {
   return true;
 }();
 
-// Sounds of one run do not carry into the next.
-VLM_ON_RESET({ state().mixer.StopAll(); });
+// Sounds and settings of one run do not carry into the next.
+VLM_ON_RESET({
+  Mixer& m = state().mixer;
+  m.StopAll();
+  m.SetVolume(1);
+  m.SetMuted(false);
+});
 
 }  // namespace
 

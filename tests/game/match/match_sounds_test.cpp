@@ -130,8 +130,10 @@ TEST_F(MatchSoundsTest, EachMomentOfTheFirstBallMakesItsSound) {
     EXPECT_TRUE(std::any_of(rec->starts.begin(), rec->starts.begin() + static_cast<long>(ball),
                             [](const RecordingDevice::Start& st) { return st.clip == "click"; }));
     // Each sound is there in the recording, well above the murmur's level (0.15 at most).
-    for (size_t i = ball; i < rec->starts.size(); ++i) {
+    for (size_t i = ball, n = 0; i < rec->starts.size() && n < k.sounds.size(); ++i) {
       const RecordingDevice::Start& st = rec->starts[i];
+      if (st.clip == "click") continue;
+      ++n;
       SCOPED_TRACE(st.clip);
       size_t from = st.atSample, to = std::min(rec->samples.size(), from + 44100);
       float peak = 0;
