@@ -16,10 +16,7 @@ int Due(double& owed, float seconds, int rate) {
 }  // namespace
 
 void SilentDevice::Pump(Mixer& mixer, float seconds) {
-  int frames = Due(owed_, seconds, mixer.sampleRate());
-  if (frames <= 0 || mixer.voiceCount() == 0) return;
-  scratch_.resize(static_cast<size_t>(frames));
-  mixer.Mix(scratch_.data(), frames);
+  mixer.Advance(Due(owed_, seconds, mixer.sampleRate()));
 }
 
 void RecordingDevice::Pump(Mixer& mixer, float seconds) {

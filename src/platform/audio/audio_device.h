@@ -23,15 +23,15 @@ class AudioDevice {
   virtual void Started(const std::string&, float, bool) {}
 };
 
-/// Mixes what the frame loop pumps and drops it: voices end and loops turn as they would aloud.
+/// Moves the voices on as the frame loop pumps, making no samples: voices end and loops turn as
+/// they would aloud.
 class SilentDevice : public AudioDevice {
  public:
   std::string name() const override { return "silent"; }
   void Pump(Mixer& mixer, float seconds) override;
 
  private:
-  double owed_ = 0;  ///< frames of time not yet mixed (a frame's length is rarely whole samples)
-  std::vector<float> scratch_;
+  double owed_ = 0;  ///< samples of time not yet passed on (a frame is rarely whole samples)
 };
 
 /// Keeps everything: the samples mixed, and which sounds were started when.

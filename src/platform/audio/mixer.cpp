@@ -103,6 +103,25 @@ int Mixer::sampleRate() const {
   return sampleRate_;
 }
 
+void Mixer::Advance(int frames) {
+  if (frames <= 0) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (Voice& v : voices_) {
+    const double n = static_cast<double>(v.pcm->samples.size());
+    v.position += static_cast<double>(v.pcm->sampleRate) / sampleRate_ * frames;
+    if (v.loop && v.position >= n) v.position = std::fmod(v.position, n);
+    if (v.fadeStep != 0) {
+      v.fade = std::clamp(v.fade + v.fadeStep * static_cast<float>(frames), 0.0f, 1.0f);
+      if (v.fade == 1.0f && v.fadeStep > 0) v.fadeStep = 0;
+    }
+  }
+  std::erase_if(voices_, [](const Voice& v) {
+    return (!v.loop && v.position >= static_cast<double>(v.pcm->samples.size())) ||
+           (v.fade == 0.0f && v.fadeStep < 0);
+  });
+  appliedGain_ = muted_ ? 0.0f : volume_;
+}
+
 void Mixer::Mix(float* out, int frames) {
   if (frames <= 0) return;
   std::fill(out, out + frames, 0.0f);

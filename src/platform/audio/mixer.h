@@ -39,6 +39,10 @@ class Mixer {
   void SetSampleRate(int rate);
   int sampleRate() const;
 
+  /// Moves every voice on by `frames` samples without making them: what nobody hears costs
+  /// next to nothing, and sounds still end and loops still turn on time.
+  void Advance(int frames);
+
   /// Writes `frames` samples into `out`. Up to 0.8 the sum is exact; louder peaks are bent
   /// smoothly so that nothing goes past full scale.
   void Mix(float* out, int frames);

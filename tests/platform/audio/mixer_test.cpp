@@ -64,6 +64,25 @@ TEST(MixerTest, LoopsWrapAndOneShotsEndAcrossBuffers) {
   for (int i = 0; i < 6; ++i) EXPECT_NEAR(out[i], want[i], 1e-6) << "sample " << i;
 }
 
+TEST(MixerTest, AdvancingUnheardLeavesEveryVoiceWhereMixingWouldHave) {
+  // A loop fading in, a one-shot that ends on the way or not, and a voice fading out.
+  for (int skip : {3, 17, 40}) {
+    SCOPED_TRACE(skip);
+    Mixer mixed(1000), advanced(1000);
+    for (Mixer* m : {&mixed, &advanced}) {
+      m->Play(Pcm({0.1f, 0.2f, 0.3f, -0.2f, -0.1f}), 1, true);
+      m->Play(Pcm(std::vector<float>(20, 0.25f), 500), 0.5f, false);
+      int stopping = m->Play(Pcm(std::vector<float>(100, 0.3f)), 1, false);
+      m->Stop(stopping);
+    }
+    Mix(mixed, skip);
+    advanced.Advance(skip);
+    EXPECT_EQ(advanced.voiceCount(), mixed.voiceCount());
+    std::vector<float> a = Mix(mixed, 30), b = Mix(advanced, 30);
+    for (size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], b[i], 1e-5) << "sample " << i;
+  }
+}
+
 TEST(MixerTest, MuteSilencesWhileTheLoopGoesOnTurning) {
   Mixer m(1000);
   m.Play(Pcm({0.1f, 0.2f, 0.3f, 0.4f}), 1, true);
