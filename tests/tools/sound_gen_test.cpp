@@ -34,7 +34,7 @@ struct Shape {
 // The seconds each sound is meant to last.
 const std::map<std::string, Shape> kShapes = {
     {"bat", {0.2, 0.05f}},    {"stumps", {0.55, 0.05f}}, {"crowd_murmur", {6.0, 0.05f}},
-    {"cheer", {1.8, 0.05f}},  {"roar", {3.0, 0.08f}},    {"run_up", {1.1, 0.04f}},
+    {"cheer", {1.8, 0.05f}},  {"roar", {3.0, 0.08f}},    {"run_up", {1.0, 0.04f}},
     {"click", {0.05, 0.03f}},
 };
 

@@ -225,18 +225,21 @@ Sound Roar() {
   return {"roar", Finish(s, 0.85, 0.05), false};
 }
 
-// The bowler's run-up: footfalls on grass quickening into the delivery stride.
+// The bowler's run-up: footfalls on grass quickening into the delivery stride, whose front foot
+// lands hardest (the bowler's release comes half a second into the run-up's animation), then
+// two lighter steps of the follow-through.
 Sound RunUp() {
   Noise rng(67);
-  auto s = Silence(1.1);
-  double at = 0.02, gap = 0.2;
-  for (int k = 0; k < 6; ++k) {
-    double amp = 0.5 + 0.1 * k;
+  auto s = Silence(1.0);
+  struct Step {
+    double at, amp;
+  };
+  const Step steps[] = {{0.02, 0.45},  {0.15, 0.55}, {0.265, 0.62}, {0.365, 0.7},
+                        {0.455, 0.78}, {0.5, 1.0},   {0.68, 0.5},   {0.85, 0.35}};
+  for (const Step& f : steps) {
     // The thud of a foot, and the scuff of the spikes in the grass that small speakers carry.
-    Strike(s, at, 95, amp, 0.045, 0.003, 0.6);
-    Puff(s, rng, at, amp * 1.2, 0.02, 1100, 0.002);
-    at += gap;
-    gap *= 0.88;
+    Strike(s, f.at, 95, f.amp, 0.045, 0.003, 0.6);
+    Puff(s, rng, f.at, f.amp * 1.2, 0.02, 1100, 0.002);
   }
   return {"run_up", Finish(s, 0.6, 0.05), false};
 }
