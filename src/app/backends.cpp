@@ -73,10 +73,13 @@ class WindowApp : public AppBackend {
  public:
   explicit WindowApp(std::unique_ptr<SdlBackend> b) : backend_(std::move(b)) {
     std::string why;
-    if (std::unique_ptr<SdlAudioDevice> sound = SdlAudioDevice::Open(&why))
+    if (std::unique_ptr<SdlAudioDevice> sound = SdlAudioDevice::Open(&why)) {
+      Log::Info("Sound through " + sound->name() + " at " + std::to_string(sound->sampleRate()) +
+                " Hz");
       Audio::SetDevice(std::move(sound));
-    else
+    } else {
       Log::Warning("The game plays without sound: " + why);
+    }
   }
   ~WindowApp() override { Audio::SetDevice(nullptr); }
   Backend& engine() override { return *backend_; }
