@@ -37,8 +37,9 @@ std::vector<std::string> RecordingDevice::clips() const {
   return out;
 }
 
-float RecordingDevice::Peak(size_t from) const {
+float RecordingDevice::Peak(size_t from, size_t to) const {
   float peak = 0;
-  for (size_t i = from; i < samples.size(); ++i) peak = std::max(peak, std::fabs(samples[i]));
+  for (size_t i = from; i < std::min(to, samples.size()); ++i)
+    peak = std::max(peak, std::fabs(samples[i]));
   return peak;
 }

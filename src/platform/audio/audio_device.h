@@ -2,6 +2,7 @@
 // Where the mixed sound goes. A device either pulls buffers from the mixer on a thread of its
 // own (a sound card) or is pumped by the frame loop with the frame's length (the silent device
 // of headless runs, the recording device of tests), so sound advances with game frames there.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,8 @@ class RecordingDevice : public AudioDevice {
   std::vector<Start> starts;
   /// The clips started, in order.
   std::vector<std::string> clips() const;
-  /// The loudest sample from `from` on.
-  float Peak(size_t from = 0) const;
+  /// The loudest of the samples `from` to `to` (or the end).
+  float Peak(size_t from = 0, size_t to = SIZE_MAX) const;
 
  private:
   double owed_ = 0;

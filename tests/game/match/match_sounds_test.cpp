@@ -135,9 +135,7 @@ TEST_F(MatchSoundsTest, EachMomentOfTheFirstBallMakesItsSound) {
       if (st.clip == "click") continue;
       ++n;
       SCOPED_TRACE(st.clip);
-      size_t from = st.atSample, to = std::min(rec->samples.size(), from + 44100);
-      float peak = 0;
-      for (size_t j = from; j < to; ++j) peak = std::max(peak, std::fabs(rec->samples[j]));
+      float peak = rec->Peak(st.atSample, st.atSample + 44100);
       EXPECT_GT(peak, 0.2f);
       EXPECT_LE(peak, 1.0f);
     }
