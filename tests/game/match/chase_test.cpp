@@ -180,15 +180,17 @@ TEST_F(ChaseTest, TheLineFollowsTheInningsAndTheSummaryTellsItsEnd) {
   EveryBall(HT::twoLeftFielder);
   StartBot();
   std::vector<std::string> seen;
-  GameObject* result = nullptr;
-  std::string margin, score, best;
+  std::string result, margin, score, best;  // the result screen's, read while it is up
   ASSERT_TRUE(StepUntil([&] {
+    gm = GameManager::single.get();  // a new one once the scene is reloaded after the result
+    if (!gm) return false;
     std::string now = LabelShown();
     if (!now.empty() && (seen.empty() || seen.back() != now)) seen.push_back(now);
-    if (!result && (result = ResultScreen())) {
-      margin = TextAt(result, "Margin");
-      score = TextAt(result, "Score");
-      best = TextAt(result, "BestBatter");
+    if (GameObject* screen = result.empty() ? ResultScreen() : nullptr) {
+      result = screen->name;
+      margin = TextAt(screen, "Margin");
+      score = TextAt(screen, "Score");
+      best = TextAt(screen, "BestBatter");
     }
     return bot->Done();
   }));
@@ -203,8 +205,7 @@ TEST_F(ChaseTest, TheLineFollowsTheInningsAndTheSummaryTellsItsEnd) {
     ASSERT_NE(at, seen.end()) << "\"" << e
                               << "\" not seen in order; seen: " << ::testing::PrintToString(seen);
   }
-  ASSERT_NE(result, nullptr);
-  EXPECT_EQ(result->name, "Win");
+  EXPECT_EQ(result, "Win");
   const Team& team = TeamData::single->teams.at(0);
   const std::string wickets = std::to_string(team.players.size() - 1);
   EXPECT_EQ(margin, "Won by " + wickets + " wickets off the last ball");
