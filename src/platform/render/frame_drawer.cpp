@@ -280,8 +280,9 @@ void FrameDrawer::DrawFrame(const RenderList& list) {
     if (frame_ % 30 == 0) Evict();
     return;
   }
-  UpdateBase();
+  AlignOps();
   MeasureOps(list);
+  UpdateBase();
   // The frame layer keeps the last picture: only where it differs is drawn again, unless that
   // is most of it, when drawing the frame directly costs less than drawing and copying it.
   int64_t changed = std::numeric_limits<int64_t>::max();
@@ -322,14 +323,11 @@ void FrameDrawer::DrawFrame(const RenderList& list) {
   }
   // The device may draw an op anew on the second frame it is the same (a prepared copy in
   // place of triangles), so what changed last frame is drawn again this one.
-  bool sameOps = lastOps_.size() == ops_.size() && lastHashes_.size() == hashes_.size();
   changedLast_.resize(ops_.size());
-  for (size_t i = 0; i < ops_.size(); ++i)
-    changedLast_[i] = !sameOps || hashes_[i] != lastHashes_[i];
+  for (size_t i = 0; i < ops_.size(); ++i) changedLast_[i] = match_[i] < 0;
   lastHashes_.swap(hashes_);
   lastBoxes_.swap(boxes_);
   lastClipSafe_.swap(clipSafe_);
-  lastOps_ = ops_;
   device_.SetClip(nullptr);
   if (frame_ % 30 == 0) Evict();
 }
@@ -507,15 +505,44 @@ bool FrameDrawer::QuadsClipSafe(const Texture2D* texture, const std::vector<::Ve
   return true;
 }
 
-bool FrameDrawer::SameOpsAsLast() const {
-  if (ops_.size() != lastOps_.size() || lastBoxes_.size() != ops_.size() ||
-      lastHashes_.size() != ops_.size() || lastClipSafe_.size() != ops_.size())
-    return false;
-  for (size_t i = 0; i < ops_.size(); ++i) {
-    const Op &a = ops_[i], &b = lastOps_[i];
-    if (a.pass != b.pass || a.item != b.item || a.firstIndex != b.firstIndex) return false;
+bool FrameDrawer::HaveLast() const {
+  const size_t n = lastHashes_.size();
+  return n > 0 && lastBoxes_.size() == n && lastClipSafe_.size() == n && changedLast_.size() == n;
+}
+
+void FrameDrawer::AlignOps() {
+  const size_t n = hashes_.size();
+  match_.assign(n, -1);
+  if (!HaveLast()) return;
+  const size_t m = lastHashes_.size();
+  lastKept_.assign(m, false);
+  // Most frames differ from the last in a few ops, if any: the same run at each end, and in
+  // between each op paired with the next unpaired one of last frame's that hashes the same.
+  size_t head = 0;
+  for (; head < n && head < m && hashes_[head] == lastHashes_[head]; ++head)
+    match_[head] = static_cast<int>(head);
+  size_t tail = 0;
+  for (; tail < n - head && tail < m - head && hashes_[n - 1 - tail] == lastHashes_[m - 1 - tail];
+       ++tail)
+    match_[n - 1 - tail] = static_cast<int>(m - 1 - tail);
+  auto keep = [this] {
+    for (int j : match_)
+      if (j >= 0) lastKept_[static_cast<size_t>(j)] = true;
+  };
+  if (head + tail == n || head + tail == m) return keep();
+  lastByHash_.clear();
+  for (size_t j = head; j < m - tail; ++j)
+    lastByHash_.emplace_back(lastHashes_[j], static_cast<int>(j));
+  std::sort(lastByHash_.begin(), lastByHash_.end());
+  int next = static_cast<int>(head);
+  for (size_t i = head; i < n - tail; ++i) {
+    auto it =
+        std::lower_bound(lastByHash_.begin(), lastByHash_.end(), std::make_pair(hashes_[i], next));
+    if (it == lastByHash_.end() || it->first != hashes_[i]) continue;
+    match_[i] = it->second;
+    next = it->second + 1;
   }
-  return true;
+  keep();
 }
 
 void FrameDrawer::MeasureOps(const RenderList& list) {
@@ -523,18 +550,14 @@ void FrameDrawer::MeasureOps(const RenderList& list) {
   covers_.resize(ops_.size());
   clipSafe_.assign(ops_.size(), true);
   const Box all{0, 0, device_.width(), height_};
-  // An op drawn as last frame, in passes placed as then, reaches where it did.
-  bool reuse = SameOpsAsLast();
-  for (size_t i = 0; i < ops_.size() && reuse; ++i)
-    reuse = ops_[i].item != kPassStart || hashes_[i] == lastHashes_[i];
   for (size_t i = 0; i < ops_.size(); ++i) {
     const Op& op = ops_[i];
     Box& box = boxes_[i];
     Box& cover = covers_[i] = Box();
-    const bool known = reuse && hashes_[i] == lastHashes_[i];
-    if (known && op.item >= 0) {
-      box = lastBoxes_[i];
-      clipSafe_[i] = lastClipSafe_[i];
+    // An op drawn as one of last frame's, in a pass placed as then, reaches where it did.
+    if (match_[i] >= 0 && op.item >= 0) {
+      box = lastBoxes_[static_cast<size_t>(match_[i])];
+      clipSafe_[i] = lastClipSafe_[static_cast<size_t>(match_[i])];
       const ::DrawItem& item =
           op.pass == kUiPass
               ? list.ui[static_cast<size_t>(op.item)]
@@ -573,13 +596,27 @@ void FrameDrawer::MeasureOps(const RenderList& list) {
 
 bool FrameDrawer::FindDamage(std::vector<Box>& damage) const {
   damage.clear();
-  if (!SameOpsAsLast()) return false;
+  if (!HaveLast()) return false;
+  // A pixel that no new, changed or gone op reaches is drawn by the same ops in the same order
+  // as last frame. What an unchanged opaque op drawn after one of them hides stays too.
+  auto hidden = [this](Box d, size_t from) {
+    for (size_t k = from; k < ops_.size() && !d.empty(); ++k)
+      if (match_[k] >= 0 && !covers_[k].empty()) d = d.Cut(covers_[k]);
+    return d;
+  };
   for (size_t i = 0; i < ops_.size(); ++i) {
-    if (hashes_[i] == lastHashes_[i] && !changedLast_[i]) continue;
-    // Where it was and where it is, less what an unchanged opaque op above hides.
-    Box d = boxes_[i].Joined(lastBoxes_[i]);
-    for (size_t j = i + 1; j < ops_.size() && !d.empty(); ++j)
-      if (hashes_[j] == lastHashes_[j] && !covers_[j].empty()) d = d.Cut(covers_[j]);
+    const int j = match_[i];
+    if (j >= 0 && !changedLast_[static_cast<size_t>(j)]) continue;
+    // Where it was and where it is.
+    Box d = boxes_[i];
+    if (j >= 0) d = d.Joined(lastBoxes_[static_cast<size_t>(j)]);
+    if (!(d = hidden(d, i + 1)).empty()) damage.push_back(d);
+  }
+  size_t after = 0;  // the first op paired with one drawn after last frame's op j
+  for (size_t j = 0; j < lastHashes_.size(); ++j) {
+    while (after < ops_.size() && match_[after] <= static_cast<int>(j)) ++after;
+    if (lastKept_[j]) continue;
+    Box d = hidden(lastBoxes_[j], after);
     if (!d.empty()) damage.push_back(d);
   }
   // Overlapping boxes joined, so no pixel is drawn twice; many become one.
@@ -718,14 +755,16 @@ void FrameDrawer::BuildOps(const RenderList& list) {
     h = MixValue(h, Pack(Color32(pass.backgroundColor)));
     ops_.push_back({pi, kPassStart, 0});
     hashes_.push_back(h);
+    // The pass's place and clear go into its items' hashes: an item is the same as last
+    // frame's only where it is clipped and drawn over the same.
     for (size_t i = 0; i < pass.items.size(); ++i) {
       ops_.push_back({pi, static_cast<int>(i), 0});
-      hashes_.push_back(ItemHash(size, pass.items[i]));
+      hashes_.push_back(ItemHash(h, pass.items[i]));
     }
     if (drawDebugLines && !pass.lines.empty()) {
       ops_.push_back({pi, kPassLines, 0});
       hashes_.push_back(
-          Mix(MixValue(size, 3), pass.lines.data(), pass.lines.size() * sizeof(ScreenLine)));
+          Mix(MixValue(h, 3), pass.lines.data(), pass.lines.size() * sizeof(ScreenLine)));
     }
   }
   for (size_t i = 0; i < list.ui.size(); ++i) {
@@ -938,6 +977,19 @@ void Cut(const std::vector<Vertex>& poly, int axis, float k, std::vector<Vertex>
   if (above.size() < 3) above.clear();
 }
 
+/// Corners a, b, c, d in turn where a + c = b + d in place, texture and colour: one affine
+/// mapping over the quad, so cutting it whole draws what cutting its triangles would.
+bool Parallelogram(const std::vector<Vertex>& v, const int (&ids)[4]) {
+  const Vertex &a = v[static_cast<size_t>(ids[0])], &b = v[static_cast<size_t>(ids[1])];
+  const Vertex &c = v[static_cast<size_t>(ids[2])], &d = v[static_cast<size_t>(ids[3])];
+  auto near = [](float x, float y) {
+    return std::fabs(x - y) <= 1e-4f * std::max(1.0f, std::max(std::fabs(x), std::fabs(y)));
+  };
+  return near(a.pos.x + c.pos.x, b.pos.x + d.pos.x) && near(a.pos.y + c.pos.y, b.pos.y + d.pos.y) &&
+         near(a.uv.x + c.uv.x, b.uv.x + d.uv.x) && near(a.uv.y + c.uv.y, b.uv.y + d.uv.y) &&
+         a.color == b.color && a.color == c.color && a.color == d.color;
+}
+
 /// Splits a polygon into the parts that lie within one whole step of `axis` each.
 void Slice(const std::vector<Vertex>& poly, int axis, std::vector<std::vector<Vertex>>& out) {
   float lo = Coord(poly[0], axis), hi = lo;
@@ -972,12 +1024,22 @@ bool FrameDrawer::WrapTexture(const ::DrawBatch& b, size_t firstIndex) {
   wrapped_.clear();
   wrappedIndices_.clear();
   std::vector<std::vector<Vertex>> strips, cells;
+  std::vector<Vertex> tri;
   for (size_t i = firstIndex; i < end; i += 3) {
     int t[3] = {b.indices[i], b.indices[i + 1], b.indices[i + 2]};
     if (std::any_of(t, t + 3, [n](int k) { return k < 0 || k >= n; })) continue;
-    std::vector<Vertex> tri = {b.vertices[static_cast<size_t>(t[0])],
-                               b.vertices[static_cast<size_t>(t[1])],
-                               b.vertices[static_cast<size_t>(t[2])]};
+    int ids[4];
+    if (i + 6 <= end && render_detail::QuadCorners(b.indices.data() + i, n, ids) &&
+        Parallelogram(b.vertices, ids)) {
+      // Cut whole, a quad with one mapping onto its texture comes apart into quads, which
+      // devices copy rather than rasterise.
+      tri.clear();
+      for (int k : ids) tri.push_back(b.vertices[static_cast<size_t>(k)]);
+      i += 3;
+    } else {
+      tri = {b.vertices[static_cast<size_t>(t[0])], b.vertices[static_cast<size_t>(t[1])],
+             b.vertices[static_cast<size_t>(t[2])]};
+    }
     strips.clear();
     cells.clear();
     Slice(tri, 0, strips);

@@ -57,12 +57,12 @@ TEST_F(ComposedFrameTest, QuickMatchFromTheCardThroughDeliveriesMatchesTheDirect
   ASSERT_TRUE(composed.ok() && direct.ok());
   ASSERT_TRUE(ClickQuickMatch());
   int compared = 0;
-  bool same = true;
+  ::testing::AssertionResult same = ::testing::AssertionSuccess();
   // The batting card, its dismissal, the bowler's run-up and the ball in flight.
   int redrawn = 0;
   PlayUntil([&] {
     if (compared % 3 == 0) {
-      same = same && SameFrame();
+      same = SameFrame();
       redrawn += composed.drawer().stats().redrawnBoxes > 0 ? 1 : 0;
     }
     return !same || ++compared >= 600;

@@ -3,6 +3,8 @@
 #ifdef CRICKET_HAVE_SDL
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -57,6 +59,50 @@ TEST(SdlRenderDeviceTest, TextInMoreSizesThanFacesStayOpenMeasuresTheSameEachTim
     }
   EXPECT_LE(device.openFonts(), 16);
   EXPECT_GT(first.back().width, first.front().width);  // sizes differ, so faces do
+}
+
+// A rectangle whose texture coordinates fall between texels (a scrolled, repeating strip)
+// shows the texel nearest each pixel's centre, blended over what is under it, and a clip only
+// cuts it.
+TEST(SdlRenderDeviceTest, RectangleBetweenTexelsShowsTheTexelAtEachPixelCentre) {
+  OffscreenRenderer r(40, 8);
+  ASSERT_TRUE(r.ok());
+  RenderDevice& device = r.device();
+  // Four texels in a row: red, green, blue and half-transparent white.
+  const uint8_t texels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+  const int tex = device.CreateTexture(4, 1, false);
+  ASSERT_GT(tex, 0);
+  device.UpdateTexture(tex, texels);
+  // u from half a texel in to half a texel short: 3 texels over 40 pixels.
+  const float u0 = 0.125f, u1 = 0.875f;
+  const Color32 white(255, 255, 255, 255);
+  const DeviceVertex v[4] = {
+      {0, 2, u0, 0, white}, {40, 2, u1, 0, white}, {40, 6, u1, 1, white}, {0, 6, u0, 1, white}};
+  const int quad[6] = {0, 1, 2, 0, 2, 3};
+  for (bool clipped : {false, true}) {
+    SCOPED_TRACE(clipped ? "clipped" : "whole");
+    device.SetClip(nullptr);
+    device.Clear(Color32(0, 0, 0, 255));
+    const Rect clip(10, 0, 20, 8);
+    device.SetClip(clipped ? &clip : nullptr);
+    device.DrawTriangles(tex, kBlendAlpha, v, 4, quad, 6);
+    Bitmap img = device.ReadPixels();
+    ASSERT_EQ(img.width, 40);
+    for (int x = 0; x < 40; ++x) {
+      const bool drawn = !clipped || (x >= 10 && x < 30);
+      const int texel = static_cast<int>(std::floor(0.5f + 3.0f * (x + 0.5f) / 40.0f));
+      for (int y : {1, 3, 6}) {
+        const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * 40 + x) * 4];
+        const bool inside = drawn && y >= 2 && y < 6;
+        int want[3] = {0, 0, 0};
+        if (inside && texel < 3) want[texel] = 255;
+        if (inside && texel == 3) want[0] = want[1] = want[2] = 128;
+        for (int c = 0; c < 3; ++c)
+          EXPECT_NEAR(p[c], want[c], 1) << "pixel (" << x << ", " << y << ") channel " << c;
+      }
+    }
+  }
+  device.DestroyTexture(tex);
 }
 
 TEST(SdlRenderDeviceTest, ArtDecodesAheadWhileAWindowExistsAndOffScreenFromTheFirstPicture) {
