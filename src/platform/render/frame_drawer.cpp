@@ -692,8 +692,15 @@ void FrameDrawer::UpdateBase() {
     base_.clear();
   }
   // What has held for a while, so that a still moment in a moving scene does not remake it.
-  stableRing_[static_cast<size_t>(frame_) % stableRing_.size()] = stable;
+  const size_t ring = stableRing_.size();
+  const size_t before = stableRing_[static_cast<size_t>(frame_ - 1) % ring];
+  stableRing_[static_cast<size_t>(frame_) % ring] = stable;
   size_t lasting = *std::min_element(stableRing_.begin(), stableRing_.end());
+  // Triangles a clip would step across differently keep every frame whole until the base
+  // holds them: held two frames running, they go into it now.
+  const size_t soon = std::min(stable, before);
+  for (size_t i = base_.size(); i < soon && lasting < soon; ++i)
+    if (!clipSafe_[i]) lasting = soon;
   if (lasting > base_.size() && device_.BeginLayer(kBaseLayer)) {
     RunOps(*list_, 0, lasting);
     device_.EndLayer();
