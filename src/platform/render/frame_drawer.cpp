@@ -321,13 +321,11 @@ void FrameDrawer::DrawFrame(const RenderList& list) {
     frameFresh_ = false;
     DrawFrom(list);
   }
-  // The device may draw an op anew on the second frame it is the same (a prepared copy in
-  // place of triangles), so what changed last frame is drawn again this one.
-  changedLast_.resize(ops_.size());
-  for (size_t i = 0; i < ops_.size(); ++i) changedLast_[i] = match_[i] < 0;
   lastHashes_.swap(hashes_);
   lastBoxes_.swap(boxes_);
   lastClipSafe_.swap(clipSafe_);
+  lastPieces_.swap(pieces_);
+  lastOps_ = ops_;
   device_.SetClip(nullptr);
   if (frame_ % 30 == 0) Evict();
 }
@@ -507,7 +505,8 @@ bool FrameDrawer::QuadsClipSafe(const Texture2D* texture, const std::vector<::Ve
 
 bool FrameDrawer::HaveLast() const {
   const size_t n = lastHashes_.size();
-  return n > 0 && lastBoxes_.size() == n && lastClipSafe_.size() == n && changedLast_.size() == n;
+  return n > 0 && lastBoxes_.size() == n && lastClipSafe_.size() == n && lastOps_.size() == n &&
+         lastPieces_.size() == n;
 }
 
 void FrameDrawer::AlignOps() {
@@ -549,13 +548,16 @@ void FrameDrawer::MeasureOps(const RenderList& list) {
   boxes_.resize(ops_.size());
   covers_.resize(ops_.size());
   clipSafe_.assign(ops_.size(), true);
+  pieces_.resize(ops_.size());
   const Box all{0, 0, device_.width(), height_};
   for (size_t i = 0; i < ops_.size(); ++i) {
     const Op& op = ops_[i];
     Box& box = boxes_[i];
     Box& cover = covers_[i] = Box();
+    pieces_[i].clear();
     // An op drawn as one of last frame's, in a pass placed as then, reaches where it did.
     if (match_[i] >= 0 && op.item >= 0) {
+      pieces_[i].swap(lastPieces_[static_cast<size_t>(match_[i])]);
       box = lastBoxes_[static_cast<size_t>(match_[i])];
       clipSafe_[i] = lastClipSafe_[static_cast<size_t>(match_[i])];
       const ::DrawItem& item =
@@ -590,7 +592,64 @@ void FrameDrawer::MeasureOps(const RenderList& list) {
       box = BatchBox(item->batch).Within(clip);
       cover = BatchCover(item->batch, op.firstIndex).Within(clip);
       clipSafe_[i] = ClipSafe(item->batch, op.firstIndex);
+      MeasurePieces(item->batch, op.firstIndex, clip, pieces_[i]);
     }
+  }
+  // A changed batch in the place of one of last frame's, drawn the same way, is compared
+  // piece by piece (the fielders merged into one batch, one of them moving).
+  counterpart_.assign(ops_.size(), -1);
+  lastPaired_.assign(lastOps_.size(), false);
+  if (!HaveLast()) return;
+  for (size_t i = 0; i < ops_.size(); ++i) {
+    if (match_[i] >= 0 || pieces_[i].empty()) continue;
+    const int j = i == 0 ? 0 : match_[i - 1] >= 0 ? match_[i - 1] + 1 : -1;
+    if (j < 0 || static_cast<size_t>(j) >= lastOps_.size()) continue;
+    const size_t k = static_cast<size_t>(j);
+    const Op& was = lastOps_[k];
+    if (lastKept_[k] || lastPaired_[k] || was.pass != ops_[i].pass ||
+        was.firstIndex != ops_[i].firstIndex || lastPieces_[k].size() != pieces_[i].size())
+      continue;
+    counterpart_[i] = j;
+    lastPaired_[k] = true;
+  }
+}
+
+void FrameDrawer::MeasurePieces(const ::DrawBatch& b, size_t firstIndex, const Box& clip,
+                                std::vector<Piece>& out) const {
+  out.clear();
+  const size_t count = b.indices.size() - std::min(firstIndex, b.indices.size());
+  if (count < 12 || count % 6 != 0) return;
+  // What a piece draws with besides its corners, so that pieces of batches drawn differently
+  // never compare the same.
+  uint64_t head = MixValue(MixValue(kHashSeed, b.blend), b.material);
+  if (b.texture) {
+    head = MixValue(head, TexKeyOf(b.texture, b.material));
+    head = MixValue(head, b.texture->version());
+    head = MixValue(head, static_cast<int>(b.texture->filterMode));
+    head = MixValue(head, static_cast<int>(b.texture->wrapMode));
+  }
+  const int n = static_cast<int>(b.vertices.size());
+  const float h = static_cast<float>(height_), w = static_cast<float>(device_.width());
+  for (size_t q = firstIndex; q + 6 <= b.indices.size(); q += 6) {
+    uint64_t hash = head;
+    float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
+    for (size_t k = q; k < q + 6; ++k) {
+      const int id = b.indices[k];
+      if (id < 0 || id >= n) {
+        out.clear();
+        return;
+      }
+      const Vertex& v = b.vertices[static_cast<size_t>(id)];
+      for (float f : {v.pos.x, v.pos.y, v.uv.x, v.uv.y}) hash = MixValue(hash, Bits(f));
+      hash = MixValue(hash, Pack(v.color));
+      x0 = std::min(x0, v.pos.x), x1 = std::max(x1, v.pos.x);
+      y0 = std::min(y0, v.pos.y), y1 = std::max(y1, v.pos.y);
+    }
+    // As BatchBox: a margin for the device's rounding.
+    auto px = [](float f, float lo, float hi) { return static_cast<int>(std::clamp(f, lo, hi)); };
+    Box box{px(std::floor(x0) - 2, 0, w), px(std::floor(h - y1) - 2, 0, h),
+            px(std::ceil(x1) + 2, 0, w), px(std::ceil(h - y0) + 2, 0, h)};
+    out.push_back({hash, box.Within(clip)});
   }
 }
 
@@ -605,17 +664,25 @@ bool FrameDrawer::FindDamage(std::vector<Box>& damage) const {
     return d;
   };
   for (size_t i = 0; i < ops_.size(); ++i) {
-    const int j = match_[i];
-    if (j >= 0 && !changedLast_[static_cast<size_t>(j)]) continue;
-    // Where it was and where it is.
-    Box d = boxes_[i];
-    if (j >= 0) d = d.Joined(lastBoxes_[static_cast<size_t>(j)]);
-    if (!(d = hidden(d, i + 1)).empty()) damage.push_back(d);
+    if (match_[i] >= 0) continue;
+    const int j = counterpart_[i];
+    if (j >= 0) {
+      // The same batch with some of its pieces changed: only theirs, where they were and are.
+      const std::vector<Piece>&now = pieces_[i], &was = lastPieces_[static_cast<size_t>(j)];
+      for (size_t k = 0; k < now.size(); ++k) {
+        if (now[k].hash == was[k].hash) continue;
+        Box d = hidden(now[k].box.Joined(was[k].box), i + 1);
+        if (!d.empty()) damage.push_back(d);
+      }
+      continue;
+    }
+    Box d = hidden(boxes_[i], i + 1);
+    if (!d.empty()) damage.push_back(d);
   }
   size_t after = 0;  // the first op paired with one drawn after last frame's op j
   for (size_t j = 0; j < lastHashes_.size(); ++j) {
     while (after < ops_.size() && match_[after] <= static_cast<int>(j)) ++after;
-    if (lastKept_[j]) continue;
+    if (lastKept_[j] || lastPaired_[j]) continue;
     Box d = hidden(lastBoxes_[j], after);
     if (!d.empty()) damage.push_back(d);
   }

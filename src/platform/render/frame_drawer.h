@@ -141,6 +141,9 @@ class FrameDrawer {
   Box BatchBox(const ::DrawBatch& b) const;
   Box TextBox(const TextItem& t);
   Box BatchCover(const ::DrawBatch& b, size_t firstIndex) const;
+  struct Piece;
+  void MeasurePieces(const ::DrawBatch& b, size_t firstIndex, const Box& clip,
+                     std::vector<Piece>& out) const;
   /// Where this frame differs from the last: the boxes of new, changed and gone ops, less
   /// what a later unchanged opaque op hides. False when last frame's ops are not known.
   bool FindDamage(std::vector<Box>& damage) const;
@@ -201,7 +204,16 @@ class FrameDrawer {
   std::vector<std::pair<uint64_t, int>> lastByHash_;
   std::vector<bool> lastKept_;  ///< per op of last frame's, paired with one of this frame's
   std::vector<Box> boxes_, lastBoxes_, covers_, damage_;
-  std::vector<bool> clipSafe_, lastClipSafe_, changedLast_;
+  std::vector<bool> clipSafe_, lastClipSafe_;
+  /// A batch's six-index groups (quads), each hashed with what it is drawn with, and its box.
+  struct Piece {
+    uint64_t hash = 0;
+    Box box;
+  };
+  std::vector<std::vector<Piece>> pieces_, lastPieces_;
+  std::vector<Op> lastOps_;
+  std::vector<int> counterpart_;        ///< per changed op, last frame's op it replaces, or -1
+  std::vector<bool> lastPaired_;        ///< per op of last frame's, replaced by a changed one
   const RenderList* list_ = nullptr;    ///< the list being drawn
   bool frameFresh_ = false;             ///< the frame layer holds last frame's picture
   std::vector<uint64_t> base_;          ///< the ops the base layer holds
