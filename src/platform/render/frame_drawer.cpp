@@ -1204,11 +1204,18 @@ int FrameDrawer::TextureFor(const Texture2D* tex, const Material* m) {
   e.id = device_.CreateTexture(w, h, tex->filterMode != FilterMode::Point);
   e.version = tex->version();
   if (!e.id) return -1;
+  // Pixels decoded again for this upload (new kit colours) go straight after it: the frame's
+  // other uploads need not hold them all at once.
+  const bool restored = !tex->holdsPixels() && !tex->decoding();
   const std::vector<Color32>& src = tex->pixels();
   // Every byte is written below, so the staging copy starts uninitialised; it is only needed
-  // while uploading.
+  // while uploading, a band of rows at a time where the device takes them so.
   static_assert(sizeof(Color32) == 4, "Color32 is four bytes, r first");
-  std::unique_ptr<uint8_t[]> upload(new uint8_t[static_cast<size_t>(w) * h * 4]);
+  const size_t rowBytes = static_cast<size_t>(w) * 4;
+  const int band = std::clamp(static_cast<int>((256u << 10) / rowBytes), 1, h);
+  const bool banded = device_.UpdateTextureRows(e.id, 0, 0, nullptr);
+  const int staged = banded ? band : h;
+  std::unique_ptr<uint8_t[]> upload(new uint8_t[rowBytes * static_cast<size_t>(staged)]);
   bool opaque = true;
   const int cw = (w + kOpacityCells - 1) / kOpacityCells,
             ch = (h + kOpacityCells - 1) / kOpacityCells;
@@ -1217,7 +1224,7 @@ int FrameDrawer::TextureFor(const Texture2D* tex, const Material* m) {
   for (int y = 0; y < h; ++y) {
     const Color32* row = src.data() + static_cast<size_t>(h - 1 - y) * w;  // bottom row first
     uint16_t& cells = e.opaqueCells[static_cast<size_t>((h - 1 - y) / ch)];
-    uint8_t* dst = upload.get() + static_cast<size_t>(y) * w * 4;
+    uint8_t* dst = upload.get() + static_cast<size_t>(y % staged) * rowBytes;
     if (recolour) {
       for (int x = 0; x < w; ++x) {
         Color32 c = kit.Apply(row[x]);
@@ -1231,10 +1238,15 @@ int FrameDrawer::TextureFor(const Texture2D* tex, const Material* m) {
         opaque = false;
         cells = static_cast<uint16_t>(cells & ~(1u << (x / cw)));
       }
+    if (banded && (y % staged == staged - 1 || y == h - 1))
+      device_.UpdateTextureRows(e.id, y - y % staged, y % staged + 1, upload.get());
   }
   e.opaque = opaque;
-  device_.UpdateTexture(e.id, upload.get());
-  uploaded_.push_back(tex);
+  if (!banded) device_.UpdateTexture(e.id, upload.get());
+  if (restored)
+    tex->ReleasePixels();
+  else
+    uploaded_.push_back(tex);
   ++stats_.textureUploads;
   return e.id;
 }

@@ -325,6 +325,36 @@ void SdlRenderDevice::UpdateTexture(int id, const uint8_t* rgba) {
   impl_->prepared.Forget(id);
 }
 
+bool SdlRenderDevice::UpdateTextureRows(int id, int y, int rows, const uint8_t* rgba) {
+  SDL_Texture* t = impl_->Texture(id);
+  if (!t || !rgba) return t != nullptr;
+  int w = 0, h = 0, access = 0;
+  SDL_QueryTexture(t, nullptr, &access, &w, &h);
+  rows = std::min(rows, h - y);
+  if (y < 0 || rows <= 0) return true;
+  if (y == 0) {
+    impl_->opaque[id - 1] = 1;
+    impl_->prepared.Forget(id);
+  }
+  bool opaque = true;
+  SDL_Rect band{0, y, w, rows};
+  void* pixels = nullptr;
+  int pitch = 0;
+  const size_t row = static_cast<size_t>(w) * 4;
+  if (access == SDL_TEXTUREACCESS_STREAMING && SDL_LockTexture(t, &band, &pixels, &pitch) == 0) {
+    for (int r = 0; r < rows; ++r)
+      opaque &= ToArgb(rgba + r * row, w,
+                       reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + r * pitch));
+    SDL_UnlockTexture(t);
+  } else {
+    std::vector<uint32_t> argb(static_cast<size_t>(w) * rows);
+    opaque = ToArgb(rgba, argb.size(), argb.data());
+    SDL_UpdateTexture(t, &band, argb.data(), w * 4);
+  }
+  impl_->opaque[id - 1] = impl_->opaque[id - 1] && opaque;
+  return true;
+}
+
 void SdlRenderDevice::DestroyTexture(int id) {
   SDL_Texture* t = impl_->Texture(id);
   if (!t) return;
