@@ -473,10 +473,20 @@ bool SdlRenderDevice::Impl::DrawRectangles(int id, SDL_Texture* t, SDL_BlendMode
     }
     if (!q.exact && !(sample && q.color == kWhite)) return false;
   }
+  // What falls outside the output and the clip draws nothing; SDL would still scale it whole
+  // into a picture of its own first.
+  SDL_Rect visible{0, 0, 0, 0};
+  SDL_GetRendererOutputSize(r, &visible.w, &visible.h);
+  if (SDL_RenderIsClipEnabled(r)) {
+    SDL_Rect clip, both;
+    SDL_RenderGetClipRect(r, &clip);
+    visible = SDL_IntersectRect(&visible, &clip, &both) ? both : SDL_Rect{0, 0, 0, 0};
+  }
   for (const RectQuad& q : rects) {
     SDL_Rect dst = Pixels(q.dst);
     if (!q.thin && (dst.w <= 0 || dst.h <= 0 || (mode != SDL_BLENDMODE_NONE && q.color.a == 0)))
       continue;
+    if (SDL_Rect part; !q.thin && !SDL_IntersectRect(&dst, &visible, &part)) continue;
     if (!t) {
       if (software && mode == SDL_BLENDMODE_BLEND) {
         // Blending a copy is several times faster than blending a fill. Every row of the copy
