@@ -668,9 +668,18 @@ bool FrameDrawer::FindDamage(std::vector<Box>& damage) const {
     const int j = counterpart_[i];
     if (j >= 0) {
       // The same batch with some of its pieces changed: only theirs, where they were and are.
+      // Past a few, the batch's own box: a camera moving changes every piece.
       const std::vector<Piece>&now = pieces_[i], &was = lastPieces_[static_cast<size_t>(j)];
+      constexpr size_t kFewPieces = 4;
+      const size_t start = damage.size();
       for (size_t k = 0; k < now.size(); ++k) {
         if (now[k].hash == was[k].hash) continue;
+        if (damage.size() - start == kFewPieces) {
+          damage.resize(start);
+          Box d = hidden(boxes_[i].Joined(lastBoxes_[static_cast<size_t>(j)]), i + 1);
+          if (!d.empty()) damage.push_back(d);
+          break;
+        }
         Box d = hidden(now[k].box.Joined(was[k].box), i + 1);
         if (!d.empty()) damage.push_back(d);
       }

@@ -17,7 +17,7 @@ PreparedCopies::Worth PreparedCopies::WorthMaking(const Key& key) {
   size_t bytes = static_cast<size_t>(key[2]) * static_cast<size_t>(key[3]) * 4;
   if (bytes > budget_ / kScreens) return Worth::No;  // larger than the screen
   auto asked = asked_.find(key);
-  if (asked == asked_.end() || asked->second + 1 < frame_) {
+  if (asked == asked_.end() || asked->second + kAskedWithin < frame_) {
     asked_[key] = frame_;
     return Worth::Pass;
   }
@@ -133,7 +133,7 @@ void PreparedCopies::FitBudget(int width, int height) {
 void PreparedCopies::EndFrame() {
   ++frame_;
   if (frame_ % 60 != 0) return;
-  std::erase_if(asked_, [&](const auto& kv) { return frame_ - kv.second > 2; });
+  std::erase_if(asked_, [&](const auto& kv) { return frame_ - kv.second > kAskedWithin; });
   for (auto it = entries_.begin(); it != entries_.end();) {
     auto next = std::next(it);
     if (frame_ - it->second.used > kKeepFrames) Drop(it);

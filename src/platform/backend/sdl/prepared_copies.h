@@ -3,9 +3,10 @@
 // panels, tinting text, rasterising figures standing still) are prepared once into a texture of
 // the size they are drawn at and then blended 1:1, which SDL does on a fast path.
 //
-// A copy is made the second frame running that asks for it: something asked for once, such as
-// a ball on its way, is not worth keeping. Copies unused for a while are dropped, and the whole
-// set stays within a memory budget.
+// A copy is kept from the second frame that asks for it within a short while (a figure's pose
+// comes back as it animates; what is drawn again only where it changed is asked for now and
+// then): something asked for once, such as a ball on its way, is not worth keeping. Copies
+// unused for a while are dropped, and the whole set stays within a memory budget.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -65,6 +66,7 @@ class PreparedCopies {
 
  private:
   static constexpr uint64_t kKeepFrames = 300;
+  static constexpr uint64_t kAskedWithin = 30;  ///< frames between two asks that keep a copy
 
   struct Entry {
     Copy copy;
