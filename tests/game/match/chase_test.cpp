@@ -382,7 +382,9 @@ TEST_F(ChaseTest, KeptTeamsAreReadAgainstTheTeamList) {
     Step(1);
     EXPECT_EQ(gm->PlayerTeamIndex(), c.batting);
     EXPECT_EQ(gm->FieldTeamIndex(), c.opponent);
-    if (c.warning) EXPECT_TRUE(log.Contains(c.warning)) << ::testing::PrintToString(log.Lines());
+    if (c.warning) {
+      EXPECT_TRUE(log.Contains(c.warning)) << ::testing::PrintToString(log.Lines());
+    }
   }
   // A value of the wrong kind is read as none kept.
   PlayerPrefs::DeleteAll();
