@@ -89,7 +89,8 @@ std::vector<ArtFile> RenderArt() {
                                       {"kit.png", 0, 0, 0.5, 0.5, true, 0},
                                       {"splash.png", 0, 0, 0.5, 0.5, false, 0},
                                       {"flags.png", 0, 0, 0.5, 0.5, false, 0},
-                                      {"dust.png", 0, 0, 0.5, 0.2, false, 0}};
+                                      {"dust.png", 0, 0, 0.5, 0.2, false, 0},
+                                      {"cloud.png", 0, 0, 0.5, 0.5, false, 0}};
   std::vector<ArtFile> files(sheets.size() + sprites.size());
   std::vector<std::function<void()>> jobs;
   auto sheetJob = [&](size_t i, SheetArt (*make)()) {
@@ -111,7 +112,7 @@ std::vector<ArtFile> RenderArt() {
   spriteJob(0, MakeBall);
   spriteJob(1, [] { return MakeStumps(false); });
   spriteJob(2, [] { return MakeStumps(true); });
-  spriteJob(3, [&camera] { return MakeGround(1024, 768, &camera); });
+  spriteJob(3, [&camera] { return MakeGround(2560, 1792, 2700, &camera); });
   spriteJob(4, MakePanel);
   spriteJob(5, [] { return MakeButton(false); });
   spriteJob(6, [] { return MakeButton(true); });
@@ -119,6 +120,7 @@ std::vector<ArtFile> RenderArt() {
   spriteJob(8, MakeSplash);
   spriteJob(9, MakeFlags);
   spriteJob(10, MakeDust);
+  spriteJob(11, MakeCloud);
   std::vector<std::future<void>> running;
   for (auto& job : jobs) running.push_back(std::async(std::launch::async, job));
   for (auto& r : running) r.get();
