@@ -982,7 +982,8 @@ def shot_payoff(objs):
     ball.setdefault("children", []).append(world("ballPicture", "Picture", (0, 0, 0), [
         picture, {"type": "MovementCausesRolling", "radius": 0.145, "enabled": False}], rot=None))
     # The camera turns after a big hit, no further than the field picture reaches.
-    ids["camera"]["components"].append({"type": "CameraFollow", "turnRate": 3, "maxYaw": 13, "maxPitchUp": 10})
+    ids["camera"]["components"].append({"type": "CameraFollow", "turnRate": 3, "maxYaw": 13, "maxPitchUp": 10,
+                                        "backdrop": ref("field", "Transform")})
     # Bails and the middle stump, cut from the standing stumps' picture; hidden until a wicket.
     stump = sprite_asset("art/stump_piece.sprite.json", "stumps.png", rect=(20, 2, 9, 80), pivot=(4.5, 40), ppu=85)
     bail = sprite_asset("art/bail_piece.sprite.json", "stumps.png", rect=(11, 81, 14, 6), pivot=(7, 3), ppu=85)

@@ -14,6 +14,7 @@ VLM_REGISTER(CameraFollow, Behaviour)
     .Field("maxYaw", &CameraFollow::maxYaw)
     .Field("maxPitchUp", &CameraFollow::maxPitchUp)
     .Field("maxPitchDown", &CameraFollow::maxPitchDown)
+    .Field("backdrop", &CameraFollow::backdrop)
     .Method("Release", &CameraFollow::Release);
 
 namespace {
@@ -50,5 +51,7 @@ void CameraFollow::LateUpdate() {
   else if (!t)
     aim_ = rest_;
   float k = 1 - std::exp(-turnRate * Time::deltaTime);
-  transform()->SetRotation(Quaternion::Slerp(transform()->rotation(), aim_, k));
+  Quaternion now = Quaternion::Slerp(transform()->rotation(), aim_, k);
+  transform()->SetRotation(now);
+  if (Transform* b = backdrop.get()) b->SetRotation(now);
 }

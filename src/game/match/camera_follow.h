@@ -1,7 +1,8 @@
 #pragma once
 // CameraFollow: turns the match camera after the ball on a big hit and back to its resting view.
 // It only turns, never moves: the field picture was drawn from this spot, so a turned view still
-// lines up with it.
+// lines up with it. The picture turns with the view, square to it about its own centre: over these
+// few degrees that reads as the picture seen turned, and it stays a plain rectangle on the screen.
 #include "platform/core/component.h"
 #include "platform/core/math/quaternion.h"
 
@@ -15,6 +16,8 @@ class CameraFollow : public Behaviour {
   float maxYaw = 14;
   float maxPitchUp = 11;
   float maxPitchDown = 4;
+  /// The field picture; kept square to the view.
+  Ref<Transform> backdrop;
 
   /// Starts turning after `target` (kept while it lives and is active).
   void Follow(Transform* target);

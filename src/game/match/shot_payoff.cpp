@@ -200,10 +200,8 @@ void ShotPayoff::Wicket() {
   Animate(striker.get(), "Out", 0.35f);
   if (Transform* base = stumps ? stumps->transform() : nullptr) {
     // Bails first, then the middle stump: each off in its own direction, turning as it goes.
-    static const Vector3 offsets[] = {{-0.1f, 0.78f, 0}, {0.1f, 0.78f, 0}, {0, 0.4f, 0}};
-    static const Vector3 pushes[] = {
-        {1.8f, 3.6f, -1.4f}, {-1.6f, 3.2f, -1.8f}, {0.5f, 2.2f, -2.6f}};
-    static const Vector3 spins[] = {{0, 0, 16}, {0, 0, -13}, {2, 0, 7}};
+    static const Vector3 offsets[] = {
+        {-0.12f, 0.8f, 0.15f}, {0.12f, 0.8f, 0.15f}, {0, 0.5f, -0.1f}};
     for (size_t i = 0; i < stumpPieces.size(); ++i) {
       Rigidbody* p = stumpPieces[i].get();
       if (!p) continue;
@@ -213,9 +211,9 @@ void ShotPayoff::Wicket() {
       p->gameObject()->SetActive(true);
       p->SetPosition(base->position() + offsets[k]);
       p->SetRotation(base->rotation());
-      p->SetVelocity(pushes[k]);
-      p->SetAngularVelocity(spins[k]);
     }
+    // A body just switched on takes its motion from the next frame on.
+    piecesToLaunch_ = 2;
   }
   gameObject()->SendMessage("PayoffWicket", SendMessageOptions::DontRequireReceiver);
 }
@@ -245,6 +243,19 @@ void ShotPayoff::Update() {
   }
   if (kind_ == Kind::None) return;
   t_ += Time::deltaTime;
+  if (piecesToLaunch_ > 0 && --piecesToLaunch_ == 0) {
+    static const Vector3 pushes[] = {
+        {1.8f, 3.6f, -1.4f}, {-1.6f, 3.2f, -1.8f}, {0.5f, 3.0f, -2.6f}};
+    static const Vector3 spins[] = {{0, 0, 16}, {0, 0, -13}, {2, 0, 7}};
+    for (size_t i = 0; i < stumpPieces.size(); ++i) {
+      Rigidbody* p = stumpPieces[i].get();
+      if (!p) continue;
+      size_t k = std::min<size_t>(i, 2);
+      p->SetVelocity(pushes[k]);
+      p->SetAngularVelocity(spins[k]);
+      p->WakeUp();
+    }
+  }
   Rigidbody* rb = ball.get();
   bool ballLive = rb && rb->gameObject()->activeInHierarchy();
 
@@ -370,6 +381,7 @@ void ShotPayoff::SnapHome() {
   }
   if (cameraFollow) cameraFollow->Release();
   kind_ = Kind::None;
+  piecesToLaunch_ = 0;
   chase_ = Chase::None;
   chaser_ = -1;
   t_ = 0;

@@ -103,6 +103,7 @@ class ShotPayoff : public Behaviour {
   int runsRun_ = 0;
   bool toFar_ = true;  // the striker heads for the other end
   int chaser_ = -1;
+  int piecesToLaunch_ = 0;  // frames until the stump pieces get their push
   enum class Chase { None, Running, Holding, Thrown, Home } chase_ = Chase::None;
   float chaseT_ = 0;
   float crowdRest_ = 0;
