@@ -51,7 +51,7 @@ TEST(ArtGenFiles, PicturesHaveTheirStatedSizes) {
   const std::map<std::string, std::pair<int, int>> expected = {{"ball.png", {32, 32}},
                                                                {"stumps.png", {48, 96}},
                                                                {"stumps_hit.png", {96, 96}},
-                                                               {"ground.png", {2560, 1792}},
+                                                               {"ground.png", {2562, 1794}},
                                                                {"splash.png", {1024, 576}},
                                                                {"kit.png", {128, 128}},
                                                                {"ui_panel.png", {128, 128}},

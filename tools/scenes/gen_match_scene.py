@@ -72,25 +72,39 @@ GROUND_D = 150.0  # distance of the backdrop from the camera
 # The camera the field picture was drawn with (metres from the bowler's stumps, pixels).
 G = ART["ground"]
 # The field picture as one quad at GROUND_D, sized so that it fills the view as it was drawn.
-def ground_mesh():
+def ground_tiles():
+    """The field picture as tiles, each a rectangle of its own picture drawn whole, children of the
+    backdrop; BackdropWindow draws those in view."""
     s = SPRITES["ground"]
     ppu = G["focal"] / GROUND_D
-    hw, hh = round(0.5 * s["width"] / ppu, 4), round(0.5 * s["height"] / ppu, 4)
-    verts = [[-hw, -hh, 0], [hw, -hh, 0], [-hw, hh, 0], [hw, hh, 0]]
-    uv = [[0.0, 0.0], [1.0, 0.0], [0.0, 1.0], [1.0, 1.0]]
-    tris = [0, 2, 3, 0, 3, 1]
+    hw, hh = 0.5 * s["width"] / ppu, 0.5 * s["height"] / ppu
+    cols, rows = G["columns"], G["rows"]
+    tw, th = 2 * hw / cols, 2 * hh / rows
+    a, b = round(tw / 2, 4), round(th / 2, 4)
+    quad = lambda y0, y1, v0, v1: {"type": "Mesh", "vertices": [[-a, y0, 0], [a, y0, 0], [-a, y1, 0], [a, y1, 0]],
+                                   "uv": [[0.0, v0], [1.0, v0], [0.0, v1], [1.0, v1]], "triangles": [0, 2, 3, 0, 3, 1]}
+    dump("art/ground_tile.mesh.json", quad(-b, b, 0.0, 1.0))
     # An upright window sees past the picture's top and bottom: its top row of sky goes on up
-    # and its bottom row of grass on down. Rectangles of their own, so that each is copied as a
-    # rectangle, which the renderer samples exactly.
-    row = 1.0 / s["height"]
-    for y0, y1, v0, v1 in ((-3 * hh, -hh, 0.0, row), (hh, 3 * hh, 1.0 - row, 1.0)):
-        n = len(verts)
-        verts += [[-hw, round(y0, 4), 0], [hw, round(y0, 4), 0], [-hw, round(y1, 4), 0], [hw, round(y1, 4), 0]]
-        uv += [[0.0, v0], [1.0, v0], [0.0, v1], [1.0, v1]]
-        tris += [n, n + 2, n + 3, n, n + 3, n + 1]
-    dump("art/ground.mesh.json", {"type": "Mesh", "vertices": verts, "uv": uv, "triangles": tris})
-    dump("art/ground.material.json", {"type": "Material", "shaderName": "Unlit/Texture", "mainTexture": asset("art/gen/ground.png")})
-ground_mesh()
+    # and its bottom row of grass on down.
+    row = round(rows / float(s["height"]), 6)
+    ext = round(hh, 4)
+    dump("art/ground_tile_top.mesh.json", quad(b, round(b + ext, 4), 1.0 - row, 1.0))
+    dump("art/ground_tile_bottom.mesh.json", quad(round(-b - ext, 4), -b, 0.0, row))
+    tiles = []
+    for r in range(rows):
+        for c in range(cols):
+            name = "ground_%d_%d" % (r, c)
+            mat = "art/ground/%s.material.json" % name
+            dump(mat, {"type": "Material", "shaderName": "Unlit/Texture", "mainTexture": asset("art/gen/%s.png" % name)})
+            meshes = ["art/ground_tile.mesh.json"]
+            if r == 0: meshes.append("art/ground_tile_top.mesh.json")
+            if r == rows - 1: meshes.append("art/ground_tile_bottom.mesh.json")
+            for k, mesh in enumerate(meshes):
+                i = "groundTile%d_%d_%d" % (r, c, k)
+                tiles.append(world(i, "Tile%d_%d_%d" % (r, c, k), (round(-hw + (c + 0.5) * tw, 4), round(hh - (r + 0.5) * th, 4), 0), [
+                    {"type": "MeshFilter", "sharedMesh": asset(mesh)},
+                    {"type": "MeshRenderer", "sharedMaterial": asset(mat)}], rot=None))
+    return tiles
 SPLASH = sprite_asset("art/splash.sprite.json", "splash.png")
 stumpsNormal = sprite_asset("art/stumps_standing.sprite.json", "stumps.png", pivot=(24, 0), ppu=85)
 stumpsHit = sprite_asset("art/stumps_hit.sprite.json", "stumps_hit.png", pivot=(48, 0), ppu=85)
@@ -363,10 +377,11 @@ objs.append({"id": "teams", "name": "Teams", "components": [{"type": "TeamData",
 for sid in ("batter", "bowler", "fielder"):
     objs.append({"template": "art/%s.sheet.json" % sid, "id": sid + "Sheet", "name": sid.capitalize() + "Sheet"})
 
+GROUND_TILES = ground_tiles()
 # The field picture, square to the camera and far behind everything, drawn first.
-objs.append(world("field", "FieldBackdrop", GROUND_POS, [{"type": "MeshFilter", "sharedMesh": asset("art/ground.mesh.json")},
-                                                        {"type": "MeshRenderer", "sharedMaterial": asset("art/ground.material.json")}],
-                  rot=CAM_ROT, children=[crowd_flags()]))
+objs.append(world("field", "FieldBackdrop", GROUND_POS, [
+    {"type": "BackdropWindow", "tiles": [ref(t["id"], "MeshRenderer") for t in GROUND_TILES], "margin": 0.05}],
+                  rot=CAM_ROT, children=GROUND_TILES + [crowd_flags()]))
 
 objs.append(world("ball", "Ball", (0, 1.2, 18), [
     {"type": "SphereCollider", "radius": 0.12},
