@@ -21,6 +21,7 @@
 #include "platform/core/transform.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/graphic.h"
 
 namespace {
@@ -170,6 +171,11 @@ TEST_F(DesktopPayoffTest, FourRunAndOutEachMoveTheField) {
       int flying = 0;
       for (float h : highest) flying += h > 1.0f;
       EXPECT_GE(flying, 2) << "the stumps did not fly";
+      // The next ball finds the field set again.
+      ASSERT_TRUE(PlayUntil([&] { return gm->BallsThrown() == 2 && BallInFlight(); }));
+      EXPECT_EQ(payoff->playing(), ShotPayoff::Kind::None);
+      for (auto& p : payoff->stumpPieces) EXPECT_FALSE(p->gameObject()->activeSelf());
+      EXPECT_TRUE(gm->uiInfo.wicketImage->sprite.get() == gm->uiInfo.wicketNormal.get());
     }
   }
 }
