@@ -1042,6 +1042,16 @@ def clouds(objs):
             {"type": "ConstantMotion", "motion": [speed, 0, 0], "affectLocalPosition": True},
             {"type": "WrapAround", "minX": round(-hw - 10, 3), "maxX": round(hw + 10, 3)}], rot=None))
 
+# ---- the sounds of play, made by tools/sound_gen at build time ----
+def match_sounds(objs):
+    match = next(o for o in objs if o.get("id") == "match")
+    clip = lambda name: asset("audio/gen/%s.wav" % name)
+    match["components"].append({"type": "MatchSounds", "runUp": clip("run_up"), "batOnBall": clip("bat"),
+        "ballOnStumps": clip("stumps"), "crowdMurmur": clip("crowd_murmur"), "fourCheer": clip("cheer"),
+        "sixRoar": clip("roar"), "menuClick": clip("click")})
+
+match_sounds(objs)
+
 # ---- languages: every word a player reads comes from the language tables ----
 def read_english():
     """Name -> (number, text) of assets/lang/english.txt, the reference table."""
@@ -1110,7 +1120,23 @@ def splash_languages(objects):
     localise(objects)
     return objects
 
+def sound_button(objects):
+    """The menu's sound button, after the title: each press a step quieter, then off. Above the
+    tournament button, so that the keys' moves up from the team rows still reach the mode buttons."""
+    ids = {o["id"]: o for o in walk(objects) if "id" in o}
+    ids["title"]["rect"] = band(0.83, 0.97, 0.39, 0.58)
+    b = button("soundButton", "SoundButton", band(0.84, 0.95, 0.59, 0.71), ENGLISH["soundVolume"][1],
+               [call("soundButton", "NextSetting")], size=24)
+    # The label's TranslatedText comes from localise(), as the label reads a table's text.
+    b["components"].append({"type": "SoundSettings", "label": ref("soundButtonLabel", "TranslatedText"),
+                            "volumeText": tr("soundVolume"), "offText": tr("soundOff")})
+    ids["menuPanel"]["children"].append(b)
+    layout = next(c for c in ids["layout"]["components"] if c["type"] == "ScreenLayout")
+    # Upright, between the record and language buttons above the title.
+    layout["portraitPlacements"].append(place("soundButton", band(0.955, 0.995, 0.36, 0.64)))
+
 language_menu(objs)
+sound_button(objs)
 localise(objs)
 shot_payoff(objs)
 clouds(objs)
