@@ -127,6 +127,7 @@ TEST_F(DesktopPayoffTest, FourRunAndOutEachMoveTheField) {
     ShotPayoff* payoff = ShotPayoff::single.get();
     ASSERT_NE(payoff, nullptr);
     Vector3 striker = payoff->striker->transform()->position();
+    const float farScale = payoff->nonStriker->transform()->localScale.x;
     std::vector<Vector3> fielders;
     for (auto& f : payoff->fielders) fielders.push_back(f->transform()->position());
     ASSERT_TRUE(HitAs(c.hit));
@@ -161,8 +162,12 @@ TEST_F(DesktopPayoffTest, FourRunAndOutEachMoveTheField) {
       for (size_t i = 0; i < fielders.size(); ++i)
         ran = std::max(ran, Flat(payoff->fielders[i]->transform()->position(), fielders[i]));
       EXPECT_GT(ran, 2) << "no fielder chased";
-      // Back in the keeper's gloves before the next ball; the batters complete both runs.
-      StepSeconds(3.8);
+      // At the far end after the first run, the striker stands as large as the other batter did
+      // there; the batters complete both runs and are back where they started.
+      ASSERT_TRUE(PlayUntil([&] { return payoff->runsRun() >= 1; }, 400));
+      EXPECT_NEAR(payoff->striker->transform()->localScale.x, farScale, 0.02f);
+      EXPECT_GT(payoff->nonStriker->transform()->localScale.x, farScale + 0.1f);
+      StepSeconds(2.5);
       EXPECT_EQ(payoff->runsRun(), 2);
       EXPECT_LT(Flat(payoff->striker->transform()->position(), striker), 0.1f);
     } else {

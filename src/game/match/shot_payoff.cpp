@@ -83,6 +83,18 @@ void ShotPayoff::Start() {
     p->gameObject()->SetActive(false);
   }
   if (crowd) crowdRest_ = crowd->localPosition.y;
+  if (striker) strikerScale_ = striker->transform()->localScale;
+  if (nonStriker) nonStrikerScale_ = nonStriker->transform()->localScale;
+}
+
+// The batter at the striker's end is drawn larger than life, the other life-size; a batter
+// running between them takes the size of where he is, so that neither looms or shrinks.
+void ShotPayoff::SizeByEnd(AnimatedSprite* s) {
+  if (!s || !strikerEnd || !nonStrikerEnd) return;
+  float z0 = strikerEnd->position().z, z1 = nonStrikerEnd->position().z;
+  if (std::fabs(z1 - z0) < 1e-3f) return;
+  float t = std::clamp((s->transform()->position().z - z0) / (z1 - z0), 0.0f, 1.0f);
+  s->transform()->localScale = Vector3::Lerp(strikerScale_, nonStrikerScale_, t);
 }
 
 std::string ShotPayoff::Stamp(int runs) const {
@@ -278,6 +290,8 @@ void ShotPayoff::Update() {
       if (t_ > 2.6f && cameraFollow) cameraFollow->Release();
       break;
     case Kind::Runs: {
+      SizeByEnd(striker.get());
+      SizeByEnd(nonStriker.get());
       if (Arrived(striker.get()) && Arrived(nonStriker.get()) && runsRun_ < runsWanted_) {
         ++runsRun_;
         toFar_ = !toFar_;
@@ -362,6 +376,8 @@ void ShotPayoff::SnapHome() {
       Animate(s, "Stance");
   };
   for (auto& f : fielders) still(f.get());
+  if (striker) striker->transform()->localScale = strikerScale_;
+  if (nonStriker) nonStriker->transform()->localScale = nonStrikerScale_;
   still(striker.get());
   still(nonStriker.get());
   still(keeper.get());

@@ -90,6 +90,7 @@ class ShotPayoff : public Behaviour {
   void SetRun(AnimatedSprite* s, Transform* to);
   bool Arrived(AnimatedSprite* s) const;
   void Animate(AnimatedSprite* s, const std::string& animation, float speed = 1);
+  void SizeByEnd(AnimatedSprite* s);
 
   struct Home {
     Ref<Transform> who;
@@ -107,6 +108,8 @@ class ShotPayoff : public Behaviour {
   enum class Chase { None, Running, Holding, Thrown, Home } chase_ = Chase::None;
   float chaseT_ = 0;
   float crowdRest_ = 0;
+  Vector3 strikerScale_{1, 1, 1};
+  Vector3 nonStrikerScale_{1, 1, 1};
   bool wasBowlOver_ = true;
   std::vector<Home> homes_;
 };
