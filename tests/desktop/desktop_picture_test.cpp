@@ -77,6 +77,8 @@ TEST_F(DesktopPictureTest, BatterWearsTheBattingSidesJersey) {
   ASSERT_GT(farthest, 0.5f) << "the teams' jerseys are too alike to tell apart";
 
   Rect batter = BatterScreenRect(*gm);
+  // The frame's empty top reaches the advertising boards behind him: only the figure counts.
+  batter.height *= 0.8f;
   ASSERT_GT(batter.width * batter.height, 100) << "batter not on the screen";
   Bitmap before = Capture();
   Dump(before, "kit-before");

@@ -72,25 +72,39 @@ GROUND_D = 150.0  # distance of the backdrop from the camera
 # The camera the field picture was drawn with (metres from the bowler's stumps, pixels).
 G = ART["ground"]
 # The field picture as one quad at GROUND_D, sized so that it fills the view as it was drawn.
-def ground_mesh():
+def ground_tiles():
+    """The field picture as tiles, each a rectangle of its own picture drawn whole, children of the
+    backdrop; BackdropWindow draws those in view."""
     s = SPRITES["ground"]
     ppu = G["focal"] / GROUND_D
-    hw, hh = round(0.5 * s["width"] / ppu, 4), round(0.5 * s["height"] / ppu, 4)
-    verts = [[-hw, -hh, 0], [hw, -hh, 0], [-hw, hh, 0], [hw, hh, 0]]
-    uv = [[0.0, 0.0], [1.0, 0.0], [0.0, 1.0], [1.0, 1.0]]
-    tris = [0, 2, 3, 0, 3, 1]
+    hw, hh = 0.5 * s["width"] / ppu, 0.5 * s["height"] / ppu
+    cols, rows = G["columns"], G["rows"]
+    tw, th = 2 * hw / cols, 2 * hh / rows
+    a, b = round(tw / 2, 4), round(th / 2, 4)
+    quad = lambda y0, y1, v0, v1: {"type": "Mesh", "vertices": [[-a, y0, 0], [a, y0, 0], [-a, y1, 0], [a, y1, 0]],
+                                   "uv": [[0.0, v0], [1.0, v0], [0.0, v1], [1.0, v1]], "triangles": [0, 2, 3, 0, 3, 1]}
+    dump("art/ground_tile.mesh.json", quad(-b, b, 0.0, 1.0))
     # An upright window sees past the picture's top and bottom: its top row of sky goes on up
-    # and its bottom row of grass on down. Rectangles of their own, so that each is copied as a
-    # rectangle, which the renderer samples exactly.
-    row = 1.0 / s["height"]
-    for y0, y1, v0, v1 in ((-3 * hh, -hh, 0.0, row), (hh, 3 * hh, 1.0 - row, 1.0)):
-        n = len(verts)
-        verts += [[-hw, round(y0, 4), 0], [hw, round(y0, 4), 0], [-hw, round(y1, 4), 0], [hw, round(y1, 4), 0]]
-        uv += [[0.0, v0], [1.0, v0], [0.0, v1], [1.0, v1]]
-        tris += [n, n + 2, n + 3, n, n + 3, n + 1]
-    dump("art/ground.mesh.json", {"type": "Mesh", "vertices": verts, "uv": uv, "triangles": tris})
-    dump("art/ground.material.json", {"type": "Material", "shaderName": "Unlit/Texture", "mainTexture": asset("art/gen/ground.png")})
-ground_mesh()
+    # and its bottom row of grass on down.
+    row = round(rows / float(s["height"]), 6)
+    ext = round(hh, 4)
+    dump("art/ground_tile_top.mesh.json", quad(b, round(b + ext, 4), 1.0 - row, 1.0))
+    dump("art/ground_tile_bottom.mesh.json", quad(round(-b - ext, 4), -b, 0.0, row))
+    tiles = []
+    for r in range(rows):
+        for c in range(cols):
+            name = "ground_%d_%d" % (r, c)
+            mat = "art/ground/%s.material.json" % name
+            dump(mat, {"type": "Material", "shaderName": "Unlit/Texture", "mainTexture": asset("art/gen/%s.png" % name)})
+            meshes = ["art/ground_tile.mesh.json"]
+            if r == 0: meshes.append("art/ground_tile_top.mesh.json")
+            if r == rows - 1: meshes.append("art/ground_tile_bottom.mesh.json")
+            for k, mesh in enumerate(meshes):
+                i = "groundTile%d_%d_%d" % (r, c, k)
+                tiles.append(world(i, "Tile%d_%d_%d" % (r, c, k), (round(-hw + (c + 0.5) * tw, 4), round(hh - (r + 0.5) * th, 4), 0), [
+                    {"type": "MeshFilter", "sharedMesh": asset(mesh)},
+                    {"type": "MeshRenderer", "sharedMaterial": asset(mat)}], rot=None))
+    return tiles
 SPLASH = sprite_asset("art/splash.sprite.json", "splash.png")
 stumpsNormal = sprite_asset("art/stumps_standing.sprite.json", "stumps.png", pivot=(24, 0), ppu=85)
 stumpsHit = sprite_asset("art/stumps_hit.sprite.json", "stumps_hit.png", pivot=(48, 0), ppu=85)
@@ -178,8 +192,8 @@ def sheet(key, rest, ppu, events):
     return anims
 
 FIGURE_PPU = 64  # figures drawn a little larger than life so they read at a distance
-# The batter, far from the camera and the one the player watches, is drawn a little larger.
-batter_anims = sheet("batter", "Stance", 54, {"SwingLeft": [("contactFrame", "HitNow")],
+# The batter, far from the camera and the one the player watches, is drawn larger still.
+batter_anims = sheet("batter", "Stance", 46, {"SwingLeft": [("contactFrame", "HitNow")],
                                                       "SwingRight": [("contactFrame", "HitNow")]})
 bowler_anims = sheet("bowler", "Idle", FIGURE_PPU, {"Pitch": [("releaseFrame", "PitchNow")]})
 sheet("fielder", "Stance", FIGURE_PPU, {})
@@ -292,8 +306,10 @@ BAT_STUMPS_Z = -0.4
 BOWL_STUMPS_Z = BAT_STUMPS_Z + PITCH_LEN
 CAM_POS = [0, camY, round(BOWL_STUMPS_Z - camZ, 4)]
 CAM_ROT = [tilt, 180, 0]
-# Vertical field of view narrow enough that a 16:9 window stays inside the picture's width.
-FOV = 2 * math.degrees(math.atan((SPRITES["ground"]["width"] / 2.0) * 9 / 16 / f_px)) - 4
+# The view takes VIEW_W pixels of the picture's width at 16:9: a long lens on the batter, with
+# the rest of the picture left for the camera to turn to after a big hit.
+VIEW_W = 950
+FOV = 2 * math.degrees(math.atan((VIEW_W / 2.0) * 9 / 16 / f_px))
 fwd = [0, -math.sin(math.radians(tilt)), -math.cos(math.radians(tilt))]
 GROUND_POS = [round(CAM_POS[k] + fwd[k] * GROUND_D, 4) for k in range(3)]
 
@@ -313,9 +329,20 @@ dump("templates/batter_panel.prefab", {"objects": [ui("panel", "BatterPanel", re
      "tFours": ref("tFours", "Text"), "tSixes": ref("tSixes", "Text"), "tFOW": ref("tFOW", "Text"),
      "colorThisToShowOutStatus": ref("panel", "Image"), "enableToHighlight": ref("highlight")}], panel_children)]})
 
+def picture_row(y, z):
+    """Row from the top of the field picture at which a point of its stadium shows (metres from
+    the bowler's stumps, as the picture was drawn)."""
+    t = math.radians(tilt)
+    d = (y - camY, z - camZ)
+    up = d[0] * math.cos(t) + d[1] * math.sin(t)
+    ahead = -d[0] * math.sin(t) + d[1] * math.cos(t)
+    return SPRITES["ground"]["height"] / 2.0 - f_px * up / ahead
+
 # Flags waved along the top of the stands: a strip repeated across the backdrop, just in front
 # of it, scrolled by AnimatedUV on the renderer's own copy of the material.
-def crowd_flags(repeats=7, row_from_top=232):
+def crowd_flags(repeats=17):
+    # Held up by the front rows of the stands straight ahead.
+    row_from_top = picture_row(3.0, 77.0)
     s = SPRITES["ground"]
     ppu = G["focal"] / GROUND_D
     hw, hh = 0.5 * s["width"] / ppu, 0.5 * s["height"] / ppu
@@ -325,13 +352,15 @@ def crowd_flags(repeats=7, row_from_top=232):
     y = hh - 2 * hh * row_from_top / s["height"]
     dump("art/flags.material.json", {"type": "Material", "shaderName": "Unlit/Transparent",
                                      "mainTexture": asset("art/gen/flags.png"), "mainTextureScale": [repeats, 1]})
-    return world("crowdFlags", "CrowdFlags", (0, round(y, 4), -2), [
+    flags = world("crowdFlags", "CrowdFlags", (0, 0, 0), [
         {"type": "UVQuad", "uvs": [[0, 0], [1, 0], [1, 1], [0, 1]]},
         {"type": "MeshRenderer", "sharedMaterial": asset("art/flags.material.json")},
         {"type": "AnimatedUV", "speed": [0.03, 0]},
         # The row rises and dips a pixel or two, as flags held up by a crowd do.
         {"type": "SinwaveRigidbody", "amount": [0, round(1.5 / ppu, 4), 0], "speed": [0, 2.4, 0]}], rot=None, scale=(round(width, 4), round(height, 4), 1),
         active=False)
+    # The crowd leaps on a six: the payoff lifts this holder, under the flags' own bob.
+    return world("crowdJump", "CrowdJump", (0, round(y, 4), -2), [], rot=None, children=[flags])
 
 # The flags wave once play starts: on the menu, whose panels cover the stands, a still frame lets
 # the renderer keep the menu composed instead of drawing it anew every frame.
@@ -348,10 +377,11 @@ objs.append({"id": "teams", "name": "Teams", "components": [{"type": "TeamData",
 for sid in ("batter", "bowler", "fielder"):
     objs.append({"template": "art/%s.sheet.json" % sid, "id": sid + "Sheet", "name": sid.capitalize() + "Sheet"})
 
+GROUND_TILES = ground_tiles()
 # The field picture, square to the camera and far behind everything, drawn first.
-objs.append(world("field", "FieldBackdrop", GROUND_POS, [{"type": "MeshFilter", "sharedMesh": asset("art/ground.mesh.json")},
-                                                        {"type": "MeshRenderer", "sharedMaterial": asset("art/ground.material.json")}],
-                  rot=CAM_ROT, children=[crowd_flags()]))
+objs.append(world("field", "FieldBackdrop", GROUND_POS, [
+    {"type": "BackdropWindow", "tiles": [ref(t["id"], "MeshRenderer") for t in GROUND_TILES], "margin": 0.05}],
+                  rot=CAM_ROT, children=GROUND_TILES + [crowd_flags()]))
 
 objs.append(world("ball", "Ball", (0, 1.2, 18), [
     {"type": "SphereCollider", "radius": 0.12},
@@ -431,13 +461,46 @@ objs.append(figure("batter", "Batter", (-0.7, 0, 0), "batterSheet", "Stance", "a
                    [{"type": "PersonMessageHandler"}]))
 objs.append(figure("bowler", "Bowler", (0.5, 0, BOWL_STUMPS_Z + 0.3), "bowlerSheet", "Idle", "art/fielder_kit.material.json",
                    [{"type": "PersonMessageHandler"}]))
-# Two fielders where the short hits come down, two wide in the ring; all inside a 16:9 view.
-fielders = [("fieldFarLeft", "FielderFarLeft", (-11, 0, 3)), ("fieldLeft", "FielderLeft", (-6.5, 0, 13.5)),
-            ("fieldRight", "FielderRight", (6.5, 0, 13.5)), ("fieldFarRight", "FielderFarRight", (11, 0, 3))]
-for i, name, pos in fielders:
-    objs.append(figure(i, name, pos, "fielderSheet", "Stance", "art/fielder_kit.material.json", [
-        {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [1.6, 2, 1.2]},
-        {"type": "OnHitByBallAnimate", "animation": "Dive"}]))
+# Two fielders square of the batter, two in the ring towards the bowler; all inside a 16:9 view
+# of the long lens.
+fielders = [("fieldFarLeft", "FielderFarLeft", (-6.6, 0, 1.5)), ("fieldLeft", "FielderLeft", (-4.6, 0, 11.5)),
+            ("fieldRight", "FielderRight", (4.6, 0, 11.5)), ("fieldFarRight", "FielderFarRight", (6.6, 0, 1.5))]
+KEEPER_POS = (0.35, 0, BAT_STUMPS_Z - 3.2)
+STRIKER_END = (-0.7, 0, 0)
+NON_STRIKER_END = (1.9, 0, BOWL_STUMPS_Z - 1.2)
+
+def home(i, pos):
+    """Where a figure stands between balls: the payoff sends it back here."""
+    return world(i + "Home", i[0].upper() + i[1:] + "Home", pos, rot=None)
+
+def field_figures(objs):
+    for i, name, pos in fielders:
+        objs.append(figure(i, name, pos, "fielderSheet", "Stance", "art/fielder_kit.material.json", [
+            {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [1.6, 2, 1.2]},
+            {"type": "OnHitByBallAnimate", "animation": "Dive"}, {"type": "MoveTowards", "speed": 8}]))
+        objs.append(home(i, pos))
+    # The wicket-keeper crouches behind the batter's stumps, in the fielding side's kit.
+    objs.append(figure("keeper", "WicketKeeper", KEEPER_POS, "fielderSheet", "Stance", "art/fielder_kit.material.json"))
+    # The other batter waits at the bowler's end, clear of the bowler's run; both run between the
+    # wickets on a two or a three.
+    other = figure("nonStriker", "OtherBatter", NON_STRIKER_END, "batterSheet", "Stance", "art/batter_kit.material.json",
+                   [{"type": "MoveTowards", "speed": 9}])
+    # Life-size beside the fielders: only the striker is drawn larger.
+    k = round(46.0 / FIGURE_PPU, 3)
+    other["transform"]["scale"] = [k, k, 1]
+    objs.append(other)
+    objs.append(home("strikerEnd", STRIKER_END))
+    objs.append(home("nonStrikerEnd", NON_STRIKER_END))
+    batter = next(o for o in objs if o.get("id") == "batter")
+    batter["components"].append({"type": "MoveTowards", "speed": 9})
+    # The umpire stands behind the bowler's stumps, on the far side of the bowler's run, in a
+    # white coat and dark sleeves.
+    dump("art/umpire_kit.material.json", {"type": "Material", "shaderName": "Sprites/Kit", "colors": [
+        {"name": "_Primary", "value": [0.96, 0.96, 0.92, 1]}, {"name": "_Secondary", "value": [0.12, 0.14, 0.22, 1]},
+        {"name": "_Skin", "value": [0.78, 0.58, 0.42, 1]}]})
+    objs.append(figure("umpire", "Umpire", (-0.7, 0, BOWL_STUMPS_Z + 1.7), "bowlerSheet", "Idle", "art/umpire_kit.material.json"))
+
+field_figures(objs)
 
 # ---- UI ----
 def label(i, r, t, size=22, align="MiddleCenter", color=SOFT):
@@ -672,7 +735,7 @@ def player_record_places():
 
 # Naming the player's side before a new tournament: the name is typed on a board in the field,
 # square to the camera and in the middle of the view; the screen's controls keep clear of it.
-NAME_D = 8.0                # from the camera
+NAME_D = 22.8               # from the camera
 NAME_W, NAME_H = 5.6, 1.5   # the board, world units: most of the narrowest view's width
 NAME_CORNER = 0.22
 
@@ -828,7 +891,7 @@ def portrait_fov():
     fwd3 = (0, -math.sin(t), -math.cos(t))
     widest = 0
     for _, _, (x, y, z) in fielders:
-        for dx in (-0.9, 0.9):
+        for dx in (-1.5, 1.5):
             for dy in (0.0, 2.2):
                 d = (x + dx - CAM_POS[0], y + dy - CAM_POS[1], z - CAM_POS[2])
                 depth = sum(d[k] * fwd3[k] for k in range(3))
@@ -922,6 +985,62 @@ def six_burst(objs):
     ball["components"].append({"type": "SixBurst", "burst": asset("templates/six_burst.prefab")})
 
 six_burst(objs)
+
+# ---- the field after a hit: the camera after the ball, runs between the wickets, flying stumps ----
+def shot_payoff(objs):
+    ids = {o["id"]: o for o in walk(objs) if "id" in o}
+    # The ball's picture on a child, so that it can roll while the ball itself keeps facing the
+    # camera; it rolls only along the ground (the payoff switches it on).
+    ball = ids["ball"]
+    picture = next(c for c in ball["components"] if c["type"] == "SpriteRenderer")
+    ball["components"].remove(picture)
+    ball.setdefault("children", []).append(world("ballPicture", "Picture", (0, 0, 0), [
+        picture, {"type": "MovementCausesRolling", "radius": 0.145, "enabled": False}], rot=None))
+    # The camera turns after a big hit, no further than the field picture reaches.
+    ids["camera"]["components"].append({"type": "CameraFollow", "turnRate": 3, "maxYaw": 13, "maxPitchUp": 10,
+                                        "backdrop": ref("field", "Transform")})
+    # Bails and the middle stump, cut from the standing stumps' picture; hidden until a wicket.
+    stump = sprite_asset("art/stump_piece.sprite.json", "stumps.png", rect=(20, 2, 9, 80), pivot=(4.5, 40), ppu=85)
+    bail = sprite_asset("art/bail_piece.sprite.json", "stumps.png", rect=(11, 81, 14, 6), pivot=(7, 3), ppu=85)
+    pieces = []
+    for i, sprite, size in (("bailLeft", bail, (0.14, 0.05, 0.05)), ("bailRight", bail, (0.14, 0.05, 0.05)),
+                            ("flyingStump", stump, (0.08, 0.94, 0.08))):
+        objs.append(world(i, i[0].upper() + i[1:], (0, 0.5, BAT_STUMPS_Z), [
+            {"type": "SpriteRenderer", "sprite": sprite},
+            {"type": "BoxCollider", "size": list(size)},
+            {"type": "Rigidbody", "mass": 0.1, "useGravity": True, "angularDrag": 0.4}]))
+        pieces.append(ref(i, "Rigidbody"))
+    objs.append({"id": "payoff", "name": "ShotPayoff", "components": [{"type": "ShotPayoff",
+        "ball": ref("ball", "Rigidbody"), "ballRolling": ref("ballPicture", "MovementCausesRolling"),
+        "cameraFollow": ref("camera", "CameraFollow"),
+        "striker": ref("batter", "AnimatedSprite"), "nonStriker": ref("nonStriker", "AnimatedSprite"),
+        "keeper": ref("keeper", "AnimatedSprite"),
+        "strikerEnd": ref("strikerEndHome", "Transform"), "nonStrikerEnd": ref("nonStrikerEndHome", "Transform"),
+        "fielders": [ref(i, "AnimatedSprite") for i, _, _ in fielders],
+        "fielderHomes": [ref(i + "Home", "Transform") for i, _, _ in fielders],
+        "crowd": ref("crowdJump", "Transform"), "offWhilePlaying": [ref("hideBehind")],
+        "stumps": ref("stumps", "SpriteRenderer"), "stumpPieces": pieces,
+        "sixStamp": tr("shotSix"), "fourStamp": tr("shotFour"),
+        # The stadium of the field picture: centred ten metres out from the bowler's stumps.
+        "fieldCentre": [0, 0, round(BOWL_STUMPS_Z - 10, 4)], "ropeRadius": 60, "standsRadius": 67}]})
+    # The total counts up to a hit's runs.
+    ids["currentRuns"]["components"].append({"type": "CountUpText", "rate": 14})
+
+# ---- clouds drifting slowly over the stands, in front of the field picture ----
+def clouds(objs):
+    field = next(o for o in objs if o.get("id") == "field")
+    s = SPRITES["ground"]
+    ppu = G["focal"] / GROUND_D
+    hw, hh = 0.5 * s["width"] / ppu, 0.5 * s["height"] / ppu
+    cloud = sprite_asset("art/cloud.sprite.json", "cloud.png", ppu=round(ppu / 1.6, 4))
+    # Sky above the roof of the stands far away: rows of the picture above it.
+    top = picture_row(28.0, 160.0)
+    for k, (x, row, speed) in enumerate(((-0.55, 0.25, 0.35), (0.1, 0.6, 0.25), (0.62, 0.1, 0.3), (-0.15, 1.1, 0.2))):
+        y = hh - 2 * hh * (top * row) / s["height"]
+        field["children"].append(world("cloud%d" % k, "Cloud%d" % k, (round(x * hw, 3), round(y, 3), -3), [
+            {"type": "SpriteRenderer", "sprite": cloud, "color": [1, 1, 1, 0.9]},
+            {"type": "ConstantMotion", "motion": [speed, 0, 0], "affectLocalPosition": True},
+            {"type": "WrapAround", "minX": round(-hw - 10, 3), "maxX": round(hw + 10, 3)}], rot=None))
 
 # ---- the sounds of play, made by tools/sound_gen at build time ----
 def match_sounds(objs):
@@ -1095,6 +1214,8 @@ next_match(objs)
 language_menu(objs)
 sound_button(objs)
 localise(objs)
+shot_payoff(objs)
+clouds(objs)
 
 dump("scenes/match.json", {"objects": objs})
 print("wrote", len(objs), "root objects")

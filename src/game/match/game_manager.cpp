@@ -12,6 +12,7 @@
 #include "game/match/batter_panel.h"
 #include "game/match/batting_controls.h"
 #include "game/match/player_record.h"
+#include "game/match/shot_payoff.h"
 #include "game/teams/team_data.h"
 #include "game/teams/team_memory.h"
 #include "game/teams/tournament_manager.h"
@@ -413,14 +414,9 @@ void GameManager::EndBowl() {
 
 // ---- runs and wickets ---------------------------------------------------------------------
 
+// The tally is made the moment the shot's result is known; the stamp and the field's payoff
+// then show it while the ball is still in the air.
 Task GameManager::AddRuns(int runs) {
-  co_await WaitForSeconds(1);
-  if (Text* t = uiInfo.scoreThisHit.get()) {
-    t->text = std::to_string(runs);
-    t->gameObject()->SetActive(true);
-  }
-  co_await WaitForSeconds(1);
-  if (Text* t = uiInfo.scoreThisHit.get()) t->gameObject()->SetActive(false);
   if (_currentPitchInOver >= 0 && _currentPitchInOver < static_cast<int>(uiInfo.runsPerBowl.size()))
     SetText(uiInfo.runsPerBowl[_currentPitchInOver], std::to_string(runs));
   if (runs % 2 == 1) {
@@ -434,29 +430,37 @@ Task GameManager::AddRuns(int runs) {
     won = true;
     gameIsOver = true;
   }
+  ShotPayoff* payoff = ShotPayoff::single.get();
+  if (payoff) payoff->Runs(runs, currentStrike == Pitch::StrikeType::Left ? -1 : 1);
+  if (Text* t = uiInfo.scoreThisHit.get()) {
+    t->text = payoff ? payoff->Stamp(runs) : std::to_string(runs);
+    t->gameObject()->SetActive(true);
+  }
+  co_await WaitForSeconds(1.6);
+  if (Text* t = uiInfo.scoreThisHit.get()) t->gameObject()->SetActive(false);
 }
 
 Task GameManager::Out() {
-  co_await WaitForSeconds(1);
   SetActive(uiInfo.enableToShowOut, true);
-  co_await WaitForSeconds(0.7);
+  co_await WaitForSeconds(1.4);
   SetActive(uiInfo.enableToShowOut, false);
 }
 
 Task GameManager::PutCurrentBatterOut(Translatable reason) {
-  co_await Out();
-  // The batter and panel current after the wait.
+  // Recorded as it happens: the wickets on the scoreboard change with the stumps.
   BatterPanel* panel = currentBatterInfo();
   SetText(panel->tOutReason, reason.WithArgs({currentBowler().name}));
   panel->SetFallOfWicket(_currentRuns);
   currentBatter().isOut = true;
   // The loop writes the count before each delivery; a wicket on the last ball has none after it.
   RefreshWickets();
+  if (SpriteRenderer* r = uiInfo.wicketImage.get()) r->sprite = uiInfo.wicketHit;
+  if (ShotPayoff* payoff = ShotPayoff::single.get()) payoff->Wicket();
+  co_await Out();
 }
 
 void GameManager::HitWicket() {
   if (pitchWasHit) return;
-  if (SpriteRenderer* r = uiInfo.wicketImage.get()) r->sprite = uiInfo.wicketHit;
   gameObject()->SendMessage("BallHitsStumps", SendMessageOptions::DontRequireReceiver);
   StartTask(PutCurrentBatterOut(uiInfo.wicketHitText));
 }

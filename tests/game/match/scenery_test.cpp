@@ -45,7 +45,8 @@ TEST_F(ScenerySceneTest, PanelsAndButtonsAreNineSliceMeshesOfOneBorderedImage) {
 TEST_F(ScenerySceneTest, FlagsWaveOncePlayStartsOnTheirOwnMaterial) {
   GameObject* field = GameObject::Find("FieldBackdrop");
   ASSERT_NE(field, nullptr);
-  Transform* t = field->transform()->Find("CrowdFlags");  // inactive: not found by name alone
+  // Inactive: not found by name alone. The flags hang under the holder that leaps on a six.
+  Transform* t = field->transform()->Find("CrowdJump/CrowdFlags");
   ASSERT_NE(t, nullptr);
   GameObject* flags = t->gameObject();
   EXPECT_FALSE(flags->activeSelf());
