@@ -6,6 +6,7 @@
 
 #include "framework/animation/animated_sprite.h"
 #include "framework/core/custom_input.h"
+#include "framework/render/constrained_text_mesh.h"
 #include "framework/render/shadow_text_mesh.h"
 #include "game/match/ball.h"
 #include "game/match/ball_force.h"
@@ -29,6 +30,7 @@
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite.h"
+#include "platform/render/text_mesh.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 
@@ -197,9 +199,11 @@ void GameManager::Start() {
   SetActive(uiInfo.tournamentButton, tournamentProblem.empty());
   SetActive(uiInfo.continueTournamentButton,
             tournamentProblem.empty() && TournamentManager::single->CanContinue());
-  if (Text* t = uiInfo.problemText.get()) {
-    t->text = tournamentProblem;
+  if (TextMesh* t = uiInfo.problemText.get()) {
+    // Shown first: the wrap to its width wakes with it.
     t->gameObject()->SetActive(!tournamentProblem.empty());
+    t->text = tournamentProblem;
+    if (auto* fit = t->GetComponent<ConstrainedTextMesh>()) fit->SetText(tournamentProblem);
   }
 }
 

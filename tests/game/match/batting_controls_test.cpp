@@ -8,6 +8,7 @@
 #include "framework/animation/animated_sprite.h"
 #include "framework/core/custom_input.h"
 #include "game/match/controls_screen.h"
+#include "game/match/game_menu_keys.h"
 #include "match_scene_fixture.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
@@ -48,7 +49,9 @@ class BattingControlsTest : public MatchSceneTest {
   /// A real click in the middle of the named object's rectangle, and a frame for the release.
   void Click(GameObject* go) {
     ASSERT_NE(go, nullptr);
-    Rect r = go->GetComponent<Graphic>()->ScreenRect();
+    // A menu item in the field, or a button of the screen's interface.
+    auto* item = go->GetComponent<GameMenuItem>();
+    Rect r = item ? GameMenuKeys::ScreenRectOf(item) : go->GetComponent<Graphic>()->ScreenRect();
     script.ClickAt(Time::frameCount + 1, Vector2(r.x + r.width / 2, r.y + r.height / 2));
     Step(2);
   }
