@@ -808,8 +808,8 @@ objs.append({"id": "nameEntry", "name": "NameEntry", "components": [{"type": "Te
     "caret": ref("nameCaret", "TextMesh")}]})
 
 # The batting controls and their keys; "Change" waits for the next key (ControlsScreen). Any key
-# goes on past the batting order and the results, so Continue needs no row.
-CONTROL_ROWS = [("SwingLeft", "Swing left"), ("SwingRight", "Swing right"), ("Pause", "Pause")]
+# still goes on past the batting order and the results; Continue is the one kept for it.
+CONTROL_ROWS = [("SwingLeft", "Swing left"), ("SwingRight", "Swing right"), ("Continue", "Continue"), ("Pause", "Pause")]
 def controls_row(k, title):
     y1 = round(0.8 - k * 0.13, 3)
     y0 = round(y1 - 0.11, 3)
