@@ -8,6 +8,7 @@
 #include "game/match/batter_panel.h"
 #include "game/match/game_manager.h"
 #include "game/match/game_menu_keys.h"
+#include "game/match/swing_button.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
@@ -123,9 +124,20 @@ GameMenuItem* FindMenuItem(const std::string& message) {
   return nullptr;
 }
 
+// The live swing button in the field that sends `swing`, by its face on the screen.
+Rect SwingButtonRect(const std::string& swing) {
+  for (GameObject* root : SceneManager::GetActiveScene()->GetRootGameObjects())
+    for (SwingButton* b : root->GetComponentsInChildren<SwingButton>())
+      if (b->swing == swing && b->gameObject()->activeInHierarchy())
+        return RendererScreenRect(b->GetComponent<Renderer>());
+  return Rect();
+}
+
 bool ButtonCentre(const std::string& method, float& x, float& y) {
-  if (GameMenuItem* item = FindMenuItem(method)) {
-    Rect r = GameMenuKeys::ScreenRectOf(item);
+  Rect r;
+  if (GameMenuItem* item = FindMenuItem(method)) r = GameMenuKeys::ScreenRectOf(item);
+  if (r.width <= 0) r = SwingButtonRect(method);
+  if (r.width > 0) {
     x = r.x + r.width / 2;
     y = r.y + r.height / 2;
     return true;
@@ -136,7 +148,7 @@ bool ButtonCentre(const std::string& method, float& x, float& y) {
                        [&](const Button::Call& c) { return c.method == method; });
   });
   if (!b) return false;
-  Rect r = b->gameObject()->GetComponent<Graphic>()->ScreenRect();
+  r = b->gameObject()->GetComponent<Graphic>()->ScreenRect();
   x = r.x + r.width / 2;
   y = r.y + r.height / 2;
   return true;

@@ -31,8 +31,9 @@ std::vector<TextOnScreen> ActiveCanvasTexts(const GameManager& gm);
 Rect BatterScreenRect(const GameManager& gm);
 /// The sprite of `figure`'s object on the screen; empty when it has none or there is no camera.
 Rect FigureScreenRect(const Component* figure);
-/// Centre of the live menu item that sends `method`, else of the active button whose click
-/// calls `method` by name; false when none.
+/// Centre of the live menu item that sends `method`, else of the live swing button that swings
+/// so ("SwingLeft"), else of the active button whose click calls `method` by name; false when
+/// none.
 bool ButtonCentre(const std::string& method, float& x, float& y);
 /// The faces on the screen of the live menu items that send `message`, in scene order.
 std::vector<Rect> MenuItemRects(const std::string& message);

@@ -343,8 +343,9 @@ objs.append({"id": "camera", "name": "Main Camera", "tag": "MainCamera",
              "transform": {"position": CAM_POS, "rotation": CAM_ROT},
              "components": [{"type": "Camera", "fieldOfView": round(FOV, 3), "farClipPlane": 200, "clearFlags": "SolidColor",
                              "backgroundColor": [0.18, 0.45, 0.16, 1]},
-                            # Casts the touches and the mouse into the field, for the menu's items.
-                            {"type": "TouchProjector"}]})
+                            # Casts the touches and the mouse into the field, for the menu's items and
+                            # the swing buttons, but not a press on the screen's interface.
+                            {"type": "InterfaceShield"}, {"type": "TouchProjector"}]})
 objs.append({"id": "ads", "name": "Ads", "components": [{"type": "AdmobManager", "isInterstitial": True}]})
 objs.append({"id": "teams", "name": "Teams", "components": [{"type": "TeamData", "readFrom": asset("teams/teams.txt")}]})
 for sid in ("batter", "bowler", "fielder"):
@@ -653,10 +654,28 @@ scoreboard = panel("scoreboard", "Scoreboard", band(0.855, 1.0, 0, 1, 4), [
                              [call("pauseScreen", "SetActive", "Bool", boolArgument=True)], 34)))),
 ] + [ball_box(k) for k in range(6)], color=WHITE, corner=12)
 
-swing = ui("swingControls", "SwingControls", band(0.0, 0.3), [], [
-    press_look(own_keys(button("swingLeftButton", "SwingLeftButton", rect((0.02, 0.1), (0.2, 0.55)), "<  Swing", [call("match", "SwingLeft")], 40))),
-    press_look(own_keys(button("swingRightButton", "SwingRightButton", rect((0.8, 0.1), (0.98, 0.55)), "Swing  >", [call("match", "SwingRight")], 40))),
-])
+# The swing buttons stand in the field at the menu's distance, each pinned by its outer lower
+# corner to the screen's corner; the press (through the collider's relay) swings at once, and
+# the face shows it: the down look is the button's image upside down, as a key pushed in.
+SWING_W, SWING_H = round(0.18 * MENU_W, 4), round(0.135 * MENU_H, 4)
+def swing_button(i, name, corner, side, label, swing):
+    face = world(i + "Face", "Face", (round(side * SWING_W / 2, 4), round(SWING_H / 2, 4), 0), [
+        {"type": "MeshFilter"}, {"type": "MeshRenderer"}, nine(BUTTON, round(14 * MU, 5)),
+        {"type": "BoxCollider", "size": [1, 1, 0.05]}, {"type": "MouseMessageRelay"},
+        {"type": "VlmUIButton", "ninesliceUp": [0, 0, 1, 1], "ninesliceDown": [0, 1, 1, -1]},
+        {"type": "SwingButton", "swing": swing}], rot=None, scale=(SWING_W, SWING_H, 1))
+    text = wtext(i + "Label", "Label", (round(side * SWING_W / 2, 4), round(SWING_H / 2, 4)), label, 40, bold=True)
+    # As large as the view's shorter side makes a square of the 16:9 view's height: the size it
+    # was drawn at on a wide screen, larger upright.
+    return world(i, name, (0, 0, 0), [{"type": "AnchorToScreenPoint", "ofCamera": ref("camera", "Camera"),
+                                       "position": [corner[0], corner[1], MENU_D], "disregardZ": False},
+                                      {"type": "FitInView", "ofCamera": ref("camera", "Camera"),
+                                       "size": [round(MENU_H, 4), round(MENU_H, 4)], "maxScale": 4}],
+                 rot=None, children=[face, text])
+
+swing = world("swingControls", "SwingControls", (0, 0, 0), [], rot=CAM_ROT, children=[
+    swing_button("swingLeftButton", "SwingLeftButton", (0.02, 0.03), 1, "<  Swing", "SwingLeft"),
+    swing_button("swingRightButton", "SwingRightButton", (0.98, 0.03), -1, "Swing  >", "SwingRight")])
 
 press = text("pressAny", "PressAnyKey", band(0.015, 0.075, 0.25, 0.75), "Press any key to continue", 32, color=GOLD, bold=True)
 press["components"][0]["enabled"] = False
@@ -846,10 +865,11 @@ record_button, record_screen = player_record()
 canvas = ui("canvas", "Canvas", full, [{"type": "Canvas", "referenceResolution": [1280, 720]},
                                       {"type": "MenuHighlight", "frame": ref("menuHighlight"), "nameEntry": ref("nameEntry", "TeamNameEntry"),
                                        "controlsScreen": ref("controlsScreen", "ControlsScreen")}],
-            [swing, bat_order, scoreboard, between_pool, between_finals] + overlays + [press] + pause + [
+            [bat_order, scoreboard, between_pool, between_finals] + overlays + [press] + pause + [
              record_screen, name_screen, controls_screen, menu_highlight()])
 objs.append(canvas)
 objs.append(menu)
+objs.append(swing)
 
 # ---- layouts of their own for a small landscape window and an upright one ----
 # The rectangles above are the wide layout. ScreenLayout puts these in their place whenever the

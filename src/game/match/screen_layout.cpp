@@ -7,6 +7,7 @@
 #include "platform/core/screen.h"
 #include "platform/reflect/reflect.h"
 #include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 
 VLM_REGISTER(ScreenLayout::Placement, void)
@@ -31,7 +32,10 @@ RectTransform* RectOf(const Ref<GameObject>& go) {
 
 ScreenLayout::Shape ScreenLayout::ShapeOf(int width, int height) {
   if (height > width) return Shape::Portrait;
-  return height < kSmallHeight ? Shape::Small : Shape::Wide;
+  // The canvas scales with the screen from 1280x720, so a wide layout is as wide as this.
+  float units =
+      static_cast<float>(width) / Canvas::ScaleForScreen(Vector2(1280, 720), width, height);
+  return height < kSmallHeight || units < kWideWidth ? Shape::Small : Shape::Wide;
 }
 
 void ScreenLayout::Awake() {

@@ -1,7 +1,8 @@
 #pragma once
 // ScreenLayout: gives the match interface a layout of its own for each shape of screen. The
 // scene is designed for a wide landscape window; a small landscape window (less than
-// kSmallHeight pixels high) and an upright one (taller than wide) each get their own rectangles
+// kSmallHeight pixels high, or narrower than kWideWidth canvas units: 4:3 and square windows)
+// and an upright one (taller than wide) each get their own rectangles
 // for the elements that would otherwise crowd, shrink their words or overlap. It listens to the
 // framework's screen-size event and lays the interface out again whenever the shape changes.
 #include <vector>
@@ -17,6 +18,8 @@ class ScreenLayout : public Behaviour {
  public:
   enum class Shape { Wide, Small, Portrait };
   static constexpr int kSmallHeight = 600;
+  /// Canvas units of width the wide layout's scoreboard needs for its one row of figures.
+  static constexpr int kWideWidth = 1100;
 
   /// One element's rectangle in one shape (anchors and corner offsets, as in the scene data).
   struct Placement {

@@ -81,9 +81,21 @@ TEST_F(ScreenLayoutTest, ShapeFollowsTheScreensProportionsAndHeight) {
     Shape shape;
   };
   const Case cases[] = {
-      {1280, 720, Shape::Wide},    {1920, 1080, Shape::Wide}, {800, 450, Shape::Small},
-      {1024, 599, Shape::Small},   {1024, 600, Shape::Wide},  {720, 1280, Shape::Portrait},
-      {450, 800, Shape::Portrait}, {600, 600, Shape::Wide},   {500, 500, Shape::Small}};
+      {1280, 720, Shape::Wide},
+      {1920, 1080, Shape::Wide},
+      {800, 450, Shape::Small},
+      {1280, 599, Shape::Small},
+      {1280, 600, Shape::Wide},
+      {720, 1280, Shape::Portrait},
+      {450, 800, Shape::Portrait},
+      {500, 500, Shape::Small},
+      // Narrower than the wide layout's row of figures (in canvas units): 4:3 and square.
+      {1024, 600, Shape::Small},
+      {800, 600, Shape::Small},
+      {1024, 768, Shape::Small},
+      {600, 600, Shape::Small},
+      {1152, 648, Shape::Wide},
+      {1600, 1200, Shape::Wide}};
   for (const Case& c : cases)
     EXPECT_EQ(ScreenLayout::ShapeOf(c.w, c.h), c.shape) << c.w << "x" << c.h;
 }
