@@ -34,7 +34,8 @@ struct WindowSize {
   int w, h;
   const char* name;
 };
-const WindowSize kSizes[] = {{1280, 720, "wide"}, {720, 1280, "portrait"}, {800, 450, "small"}};
+const WindowSize kSizes[] = {
+    {1280, 720, "wide"}, {720, 1280, "portrait"}, {800, 450, "small"}, {800, 600, "4:3"}};
 
 constexpr int kSmallestText = 14;
 

@@ -887,7 +887,9 @@ def ball_boxes(row, x0, step, width):
     return line(row, [("ballBox%d" % k, x0 + step * k, x0 + step * k + width) for k in range(6)])
 
 S1, S2, S3 = (0.68, 0.96), (0.36, 0.64), (0.04, 0.32)
-small = [place("scoreboard", band(0.78, 1.0, 0, 1, 4)),
+# The small scoreboard keeps the height it has on an 800x450 screen on taller ones (4:3), so
+# its words keep their size and their spaces.
+small = [place("scoreboard", rect((0, 1), (1, 1), (4, -95), (-4, -4))),
          place("pauseButton", rect((1, 0), (1, 1), (-88, 8), (-8, -8))),
          place("batOrder", band(0.085, 0.775, 0.06, 0.93)),
          # Eleven rows need most of the card's height to keep their words at 14 px or more.

@@ -1,6 +1,7 @@
 #include "game/match/screen_layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "framework/core/velmora.h"
 #include "platform/core/game_object.h"
@@ -36,6 +37,15 @@ ScreenLayout::Shape ScreenLayout::ShapeOf(int width, int height) {
   float units =
       static_cast<float>(width) / Canvas::ScaleForScreen(Vector2(1280, 720), width, height);
   return height < kSmallHeight || units < kWideWidth ? Shape::Small : Shape::Wide;
+}
+
+float ScreenLayout::FieldOfViewFor(float wide, float portrait, int width, int height) {
+  if (portrait <= 0 || width <= 0 || height <= 0) return wide;
+  constexpr float kDeg = 3.14159265f / 180;
+  // As wide across as the 9:16 view is.
+  float across = std::tan(portrait * 0.5f * kDeg) * 9.0f / 16.0f;
+  float aspect = static_cast<float>(width) / static_cast<float>(height);
+  return std::max(wide, 2 * std::atan(across / aspect) / kDeg);
 }
 
 void ScreenLayout::Awake() {
@@ -88,7 +98,7 @@ void ScreenLayout::Apply(Shape s) {
         Place(rt, p.anchorMin, p.anchorMax, p.offsetMin, p.offsetMax);
   if (Camera* cam = fieldCamera.get())
     cam->fieldOfView =
-        s == Shape::Portrait && portraitFieldOfView > 0 ? portraitFieldOfView : wideFieldOfView_;
+        FieldOfViewFor(wideFieldOfView_, portraitFieldOfView, Screen::width(), Screen::height());
   PlaceRows(s);
   shape_ = s;
 }

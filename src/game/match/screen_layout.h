@@ -32,9 +32,16 @@ class ScreenLayout : public Behaviour {
   /// Rows whose children stand side by side; upright, they wrap after portraitColumns.
   std::vector<Ref<GameObject>> rows;
   int portraitColumns = 0;
-  /// The camera that shows the field; upright it needs a wider view to keep the fielders in.
+  /// The camera that shows the field; a screen narrower than the wide one needs a wider view to
+  /// keep the fielders in.
   Ref<Camera> fieldCamera;
+  /// The field of view that keeps them in on a 9:16 screen; every narrower-than-wide screen gets
+  /// the view as wide as that one, never a narrower view than the scene's.
   float portraitFieldOfView = 0;
+
+  /// The field camera's vertical field of view on a width x height screen, for a scene view of
+  /// `wide` degrees and `portrait` degrees at 9:16 (0: none).
+  static float FieldOfViewFor(float wide, float portrait, int width, int height);
 
   static Shape ShapeOf(int width, int height);
   /// The shape the interface is laid out for now.

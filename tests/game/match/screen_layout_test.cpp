@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "framework/core/velmora.h"
@@ -100,6 +101,29 @@ TEST_F(ScreenLayoutTest, ShapeFollowsTheScreensProportionsAndHeight) {
     EXPECT_EQ(ScreenLayout::ShapeOf(c.w, c.h), c.shape) << c.w << "x" << c.h;
 }
 
+// The field's view: the scene's own where it is wide enough, else as wide across as the 9:16
+// view, so every fielder stays in at any shape.
+TEST_F(ScreenLayoutTest, TheFieldOfViewWidensAsTheScreenNarrows) {
+  const float wide = 30, upright = 70;
+  const float across = std::tan(35 * 3.14159265f / 180) * 9 / 16;  // of the 9:16 view
+  struct Case {
+    int w, h;
+    float fov;
+  } cases[] = {{1280, 720, wide},
+               {2560, 1080, wide},
+               {720, 1280, upright},
+               {1080, 1920, upright},
+               {800, 600, 2 * std::atan(across * 3 / 4) * 180 / 3.14159265f},
+               {600, 600, 2 * std::atan(across) * 180 / 3.14159265f},
+               {450, 1000, 2 * std::atan(across * 1000 / 450) * 180 / 3.14159265f}};
+  for (const Case& c : cases)
+    EXPECT_NEAR(ScreenLayout::FieldOfViewFor(wide, upright, c.w, c.h), c.fov, 1e-3)
+        << c.w << "x" << c.h;
+  EXPECT_GT(ScreenLayout::FieldOfViewFor(wide, upright, 800, 600), wide);
+  // Without an upright view the scene's stays.
+  EXPECT_EQ(ScreenLayout::FieldOfViewFor(wide, 0, 720, 1280), wide);
+}
+
 TEST_F(ScreenLayoutTest, EachShapeGetsItsOwnRectanglesAndTheWideOnesComeBack) {
   const Vector2 wideMin(0.1f, 0.8f), wideMax(0.9f, 1.0f), wideOMin(4, 4), wideOMax(-4, -4);
   Step();
@@ -115,7 +139,7 @@ TEST_F(ScreenLayoutTest, EachShapeGetsItsOwnRectanglesAndTheWideOnesComeBack) {
   ExpectCell(0, {0, 2 / 3.0f}, {1 / 3.0f, 1});
   ExpectCell(4, {1 / 3.0f, 1 / 3.0f}, {2 / 3.0f, 2 / 3.0f});
   ExpectCell(6, {0, 0}, {1 / 3.0f, 1 / 3.0f});
-  EXPECT_EQ(camera->fieldOfView, 70);
+  EXPECT_NEAR(camera->fieldOfView, 70, 1e-3);
 
   Resize(800, 450);
   EXPECT_EQ(layout->shape(), Shape::Small);
