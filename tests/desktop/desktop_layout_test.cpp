@@ -25,6 +25,8 @@
 #include "platform/render/frame_drawer.h"
 #include "platform/render/render_list.h"
 #include "platform/render/text_mesh.h"
+#include "platform/scene/resources.h"
+#include "platform/scene/text_asset.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 
@@ -244,6 +246,26 @@ TEST_F(DesktopLayoutTest, MenuIsReadableAtEverySize) {
     SCOPED_TRACE(s.name);
     Resize(s);
     Dump(std::string("menu-") + s.name);
+    ExpectReadableAndApart(s);
+  }
+}
+
+// A team list the game refuses: the reason stands on the menu in place of the modes, wrapped to
+// its place, and reads as well as the rest at every size.
+TEST_F(DesktopLayoutTest, TheReasonForARefusedTeamListIsReadableAtEverySize) {
+  TextAsset* teams = Resources::Load<TextAsset>("teams/teams.txt");
+  ASSERT_NE(teams, nullptr);
+  teams->text = "#One/ONE\nSkill-lots\n" + teams->text;  // line 2 cannot be read
+  ASSERT_TRUE(SceneManager::LoadSceneNow("match"));
+  gm = GameManager::single.get();
+  Step(2);
+  TextMesh* reason = gm->uiInfo.problemText.get();
+  ASSERT_TRUE(reason && reason->gameObject()->activeInHierarchy());
+  EXPECT_NE(reason->text.find('\n'), std::string::npos) << "not wrapped: " << reason->text;
+  for (const WindowSize& s : kSizes) {
+    SCOPED_TRACE(s.name);
+    Resize(s);
+    Dump(std::string("refused-") + s.name);
     ExpectReadableAndApart(s);
   }
 }

@@ -551,7 +551,8 @@ def problem_text(i, box):
     a few lines wrapped to its width at a fixed size."""
     x0, x1, y0, y1 = in_panel(*box)
     c, s = wbox(x0, x1, y0, y1)
-    return wtext(i, "Problem", (round(c[0] - s[0] / 2, 4), c[1]), "", 18, [1.0, 0.62, 0.55, 1], anchor="MiddleLeft",
+    # 23 design pixels: still 14 on the smallest screens the board shrinks for.
+    return wtext(i, "Problem", (round(c[0] - s[0] / 2, 4), c[1]), "", 23, [1.0, 0.62, 0.55, 1], anchor="MiddleLeft",
                  align="Left", active=False, comps=[{"type": "ConstrainedTextMesh", "targetWidth": s[0]}])
 
 def world_menu():
