@@ -125,7 +125,11 @@ class MenuKeysTest : public DesktopMatchTest {
   }
   /// From the menu to the scene's reload after the result, swinging once every delivery.
   bool PlayQuickMatch() {
-    if (!MoveTo(Move::Up, "QuickMatch")) return false;
+    // Up out of the rows to the mode above the chosen column; Quick Match is left of Tournament.
+    for (int i = 0; i < 6 && !SelectedCalls("QuickMatch") && !SelectedCalls("NewTournament"); ++i)
+      Do(Move::Up);
+    if (SelectedCalls("NewTournament")) Do(Move::Left);
+    if (!SelectedCalls("QuickMatch")) return false;
     Do(Move::Press);
     GameManager* first = GameManager::single.get();
     for (int i = 0; i < 60000; ++i) {
@@ -183,9 +187,14 @@ TEST_F(MenuKeysTest, TheFrameShowsTheHighlightedItemAndFollowsIt) {
   struct Step {
     Move move;
     const char* sends;
-  } path[] = {{Move::Right, "NewTournament"},        {Move::Down, "SetBattingTeamToThis"},
-              {Move::Down, "SetFieldingTeamToThis"}, {Move::Up, "SetBattingTeamToThis"},
-              {Move::Up, "NewTournament"},           {Move::Left, "QuickMatch"}};
+  } path[] = {{Move::Right, "NewTournament"},
+              {Move::Down, "SetBattingTeamToThis"},
+              {Move::Down, "SetBattingTeamToThis"},  // its second line
+              {Move::Down, "SetFieldingTeamToThis"},
+              {Move::Up, "SetBattingTeamToThis"},
+              {Move::Up, "SetBattingTeamToThis"},
+              {Move::Up, "NewTournament"},
+              {Move::Left, "QuickMatch"}};
   for (const Step& s : path) {
     SCOPED_TRACE(s.sends);
     Do(s.move);

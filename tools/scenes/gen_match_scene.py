@@ -471,18 +471,18 @@ MENU_D = 8.0
 MENU_H = 2 * MENU_D * math.tan(math.radians(FOV / 2))
 MENU_W = MENU_H * 16 / 9
 MU = MENU_W / 1280  # world units per pixel of the 1280x720 design
-MENU_PANEL = (0.06, 0.94, 0.05, 0.95)  # the board's panel, fractions of the view
 HIGHLIGHT = [0.35, 0.95, 1.0, 1]
 dump("art/title.material.json", {"type": "Material", "shaderName": "UI/Default", "color": list(WHITE)})
+# The board, in design pixels about the view's middle: narrow enough that an upright phone shows
+# it at full size, and low enough for a wide one; the field shows beside it on a wide screen.
+BOARD_W, BOARD_H = 760, 660
 
-def in_panel(x0, x1, y0, y1, p=MENU_PANEL):
-    """Fractions of the panel as fractions of the view."""
-    return (p[0] + (p[1] - p[0]) * x0, p[0] + (p[1] - p[0]) * x1, p[2] + (p[3] - p[2]) * y0, p[2] + (p[3] - p[2]) * y1)
+def px(v):
+    return round(v * MU, 4)
 
-def wbox(x0, x1, y0, y1):
-    """Centre and size, in the board's units, of a box given as fractions of the view."""
-    return ([round((0.5 * (x0 + x1) - 0.5) * MENU_W, 4), round((0.5 * (y0 + y1) - 0.5) * MENU_H, 4)],
-            [round((x1 - x0) * MENU_W, 4), round((y1 - y0) * MENU_H, 4)])
+def wbox(cx, cy, w, h):
+    """Centre and size, in the board's units, of a box in design pixels."""
+    return [px(cx), px(cy)], [px(w), px(h)]
 
 def wtext(i, name, pos, t, px, color=WHITE, bold=False, anchor="MiddleCenter", align="Center", z=-0.05, comps=(), active=True, mat=None):
     """A text mesh of `px` design pixels; the board faces the camera with its local -z."""
@@ -511,84 +511,77 @@ def msg(name, kind="None", **arg):
     m.update(arg)
     return m
 
-def witem(i, name, box, label, messages, px=34, comps=()):
+def witem(i, name, box, label, messages, size=34, comps=()):
     """A menu item: its face takes the touches (a collider) and the label sits in front of it."""
-    c, s = wbox(*in_panel(*box))
+    c, sz = wbox(*box)
     return world(i, name, (c[0], c[1], 0), [{"type": "GameMenuItem", "messages": messages,
                                             "coloredObject": ref(i + "Face", "MeshRenderer")}] + list(comps), rot=None,
-                 children=[wface(i + "Face", BUTTON, s, 14, WHITE), wtext(i + "Label", "Label", (0, 0), label, px, bold=True)])
+                 children=[wface(i + "Face", BUTTON, sz, 14, WHITE), wtext(i + "Label", "Label", (0, 0), label, size, bold=True)])
 
-def wteam_row(i, box, method, heading, opponent):
-    """A heading, the chosen team's name, and one panel per team (TeamListPanel copies the template)."""
-    x0, x1, y0, y1 = in_panel(*box)
-    n = len(TEAMS)
-    rc, rs = wbox(x0, x1, y0, y0 + (y1 - y0) * 0.78)
-    cell = rs[0] / n
-    pw, ph = round(cell * 0.88, 4), round(rs[1] * 0.96, 4)
+COLUMNS, CELL_W, CELL_H = 6, 120, 84  # a team row: two lines of six kits
+
+def wteam_row(i, top, method, heading, opponent):
+    """A heading, the chosen team's name, and a panel per team under them, in lines of COLUMNS
+    (TeamListPanel copies the template)."""
+    pw, ph = px(CELL_W - 12), px(CELL_H - 6)
     k = min(pw * 0.8 / (kw / 100.0), ph * 0.8 / (kh / 100.0))
     tmpl = world(i + "Tmpl", "TeamPanel", (0, 0, 0), [
         {"type": "TeamPanel", "kitSprite": ref(i + "Kit", "SpriteRenderer"), "teamJersies": KITS, "chosenMark": ref(i + "Mark")},
         {"type": "GameMenuItem", "messages": [msg(method)], "coloredObject": ref(i + "Back", "MeshRenderer")}], rot=None, children=[
         # A gold frame round the panel while its team is the row's choice.
-        wplain(i + "Mark", "Chosen", (round(pw + 8 * MU, 4), round(ph + 8 * MU, 4)), GOLD, z=0.01, active=False),
+        wplain(i + "Mark", "Chosen", (round(pw + px(8), 4), round(ph + px(8), 4)), GOLD, z=0.01, active=False),
         wface(i + "Back", PANEL, (pw, ph), 8, [0.75, 0.8, 1.0, 1]),
         world(i + "Kit", "Kit", (0, 0, -0.03), [{"type": "SpriteRenderer", "sprite": KITS[0]}], rot=None,
               scale=(round(k, 4), round(k, 4), 1))])
-    hc, _ = wbox(x0, x1, y0 + (y1 - y0) * 0.8, y1)
-    mid = round((x0 + 0.49 * (x1 - x0) - 0.5) * MENU_W, 4)
-    gap = round(0.02 * (x1 - x0) * MENU_W, 4)
-    row = world(i, "TeamRow", (rc[0], rc[1], 0), [
+    row = world(i, "TeamRow", (0, px(top - 40 - CELL_H / 2), 0), [
         {"type": "GameMenu"},
         {"type": "TeamListPanel", "teamPanelTemplate": ref(i + "Tmpl", "TeamPanel"), "opponentRow": opponent,
-         "spacing": round(cell, 4), "chosenName": ref(i + "Chosen", "TextMesh")}], rot=None, children=[tmpl])
+         "spacing": px(CELL_W), "columns": COLUMNS, "lineSpacing": px(CELL_H), "chosenName": ref(i + "Chosen", "TextMesh")}],
+        rot=None, children=[tmpl])
     return world(i + "Group", heading.replace(" ", ""), (0, 0, 0), [], rot=None, children=[
-        wtext(i + "Heading", "Heading", (mid, hc[1]), heading + ":", 26, GOLD, anchor="MiddleRight", align="Right"),
-        wtext(i + "Chosen", "Chosen", (round(mid + gap, 4), hc[1]), "", 26, WHITE, True, anchor="MiddleLeft", align="Left"),
+        wtext(i + "Heading", "Heading", (px(-8), px(top - 18)), heading + ":", 26, GOLD, anchor="MiddleRight", align="Right"),
+        wtext(i + "Chosen", "Chosen", (px(8), px(top - 18)), "", 26, WHITE, True, anchor="MiddleLeft", align="Left"),
         row])
 
 def problem_text(i, box):
     """Why the team list or the pools cannot be played with, in place of the mode it refuses:
-    a few lines wrapped to its width at a fixed size."""
-    x0, x1, y0, y1 = in_panel(*box)
-    c, s = wbox(x0, x1, y0, y1)
-    # 23 design pixels: still 14 on the smallest screens the board shrinks for.
-    return wtext(i, "Problem", (round(c[0] - s[0] / 2, 4), c[1]), "", 23, [1.0, 0.62, 0.55, 1], anchor="MiddleLeft",
-                 align="Left", active=False, comps=[{"type": "ConstrainedTextMesh", "targetWidth": s[0]}])
+    a few lines wrapped to its width at a fixed size (23: still 14 on the smallest screens)."""
+    c, sz = wbox(*box)
+    return wtext(i, "Problem", (round(c[0] - sz[0] / 2, 4), c[1]), "", 23, [1.0, 0.62, 0.55, 1], anchor="MiddleLeft",
+                 align="Left", active=False, comps=[{"type": "ConstrainedTextMesh", "targetWidth": sz[0]}])
 
 def world_menu():
-    pc, ps = wbox(*MENU_PANEL)
-    tc, _ = wbox(*in_panel(0.4, 0.72, 0.83, 0.97))
     modes = world("modes", "Modes", (0, 0, 0), [{"type": "GameMenu"}], rot=None, children=[
-        witem("quickMatchButton", "QuickMatchButton", (0.1, 0.46, 0.67, 0.8), "Quick Match", [msg("QuickMatch")]),
+        witem("quickMatchButton", "QuickMatchButton", (-185, 218, 330, 70), "Quick Match", [msg("QuickMatch")]),
         # A new tournament first asks for the name of the player's side.
-        witem("tournamentButton", "TournamentButton", (0.54, 0.9, 0.67, 0.8), "Tournament", [msg("NewTournament")]),
+        witem("tournamentButton", "TournamentButton", (185, 218, 330, 70), "Tournament", [msg("NewTournament")]),
         # Shown by the match controller while a tournament saved after a match can go on.
-        witem("continueButton", "ContinueTournamentButton", (0.72, 0.97, 0.84, 0.95), "Continue tournament",
+        witem("continueButton", "ContinueTournamentButton", (0, 152, 420, 46), "Continue tournament",
               [msg("ContinueTournament")], 24),
-        witem("controlsButton", "ControlsButton", (0.03, 0.14, 0.84, 0.95), "Controls", [msg("OpenControls")], 24),
-        witem("recordButton", "RecordButton", (0.15, 0.26, 0.84, 0.95), "Record", [msg("OpenRecord")], 24),
+        witem("controlsButton", "ControlsButton", (-300, 293, 140, 52), "Controls", [msg("OpenControls")], 24),
+        witem("recordButton", "RecordButton", (-150, 293, 140, 52), "Record", [msg("OpenRecord")], 24),
         # Each press picks the next language (LanguageChoice on the item takes the message).
-        witem("languageButton", "LanguageButton", (0.27, 0.38, 0.84, 0.95), ENGLISH["languageName"][1],
+        witem("languageButton", "LanguageButton", (0, 293, 140, 52), ENGLISH["languageName"][1],
               [msg("NextLanguage")], 24, comps=[{"type": "LanguageChoice", "languages": LANGUAGES}])])
     return world("menu", "Menu", (0, 0, 0), [
         {"type": "MainMenu", "firstMenu": ref("modes", "GameMenu"), "nameEntry": ref("nameEntry", "TeamNameEntry"),
          "controlsScreen": ref("controlsScreen"), "recordScreen": ref("recordScreen"), "showOnPlay": ref("crowdFlags")},
         {"type": "QuitOnEscape"},
-        # Pinned to the middle of the view, and as large as the view lets it be.
+        # Pinned to the middle of the view, and as large as the view lets it be: as high as a wide
+        # screen, as wide as an upright one.
         {"type": "AnchorToScreenPoint", "ofCamera": ref("camera", "Camera"), "position": [0.5, 0.5, MENU_D], "disregardZ": False},
-        {"type": "FitInView", "ofCamera": ref("camera", "Camera"), "size": [round(MENU_W * 0.9, 4), round(MENU_H * 0.92, 4)]},
-        {"type": "GameMenuKeys", "frame": ref("menuFrame"), "margin": round(5 * MU, 5)}], rot=CAM_ROT, children=[
-        dict(wface("menuPanel", PANEL, ps, 14, WHITE, z=0.1, collider=False, name="MenuPanel"),
-             transform={"position": [pc[0], pc[1], 0.1], "scale": [ps[0], ps[1], 1]}),
+        {"type": "FitInView", "ofCamera": ref("camera", "Camera"), "size": [px(BOARD_W + 30), px(BOARD_H + 30)], "maxScale": 4},
+        {"type": "GameMenuKeys", "frame": ref("menuFrame"), "margin": px(5)}], rot=CAM_ROT, children=[
+        dict(wface("menuPanel", PANEL, (px(BOARD_W), px(BOARD_H)), 14, WHITE, z=0.1, collider=False, name="MenuPanel")),
         # The frame round the item the keys or a controller have highlighted (GameMenuKeys moves it).
         wplain("menuFrame", "Highlight", (1, 1), HIGHLIGHT, active=False),
-        wtext("title", "Title", tc, "CRICKET", 76, WHITE, True, mat=asset("art/title.material.json"), comps=[
+        wtext("title", "Title", (px(226), px(293)), "CRICKET", 56, WHITE, True, mat=asset("art/title.material.json"), comps=[
             # A slow turn between golds, every one of them bright on the navy panel.
             {"type": "ColorCycler", "colors": [GOLD, [1.0, 0.93, 0.62, 1], GOLD, [1.0, 0.72, 0.38, 1]], "colorsPerSecond": 0.4}]),
         modes,
-        problem_text("problemText", (0.54, 0.97, 0.67, 0.8)),
-        wteam_row("battingRow", (0.03, 0.97, 0.35, 0.63), "SetBattingTeamToThis", "Choose your team", False),
-        wteam_row("fieldingRow", (0.03, 0.97, 0.04, 0.32), "SetFieldingTeamToThis", "Choose the opponent", True)])
+        problem_text("problemText", (185, 218, 350, 80)),
+        wteam_row("battingRow", 128, "SetBattingTeamToThis", "Choose your team", False),
+        wteam_row("fieldingRow", -92, "SetFieldingTeamToThis", "Choose the opponent", True)])
 
 menu = world_menu()
 

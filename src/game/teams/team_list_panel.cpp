@@ -1,5 +1,7 @@
 #include "game/teams/team_list_panel.h"
 
+#include <algorithm>
+
 #include "game/match/game_manager.h"
 #include "game/teams/team_data.h"
 #include "game/teams/team_panel.h"
@@ -14,6 +16,8 @@ VLM_REGISTER(TeamListPanel, VLMBehaviour)
     .Field("teamPanelTemplate", &TeamListPanel::teamPanelTemplate)
     .Field("opponentRow", &TeamListPanel::opponentRow)
     .Field("spacing", &TeamListPanel::spacing)
+    .Field("columns", &TeamListPanel::columns)
+    .Field("lineSpacing", &TeamListPanel::lineSpacing)
     .Field("chosenName", &TeamListPanel::chosenName);
 
 void TeamListPanel::Start() {
@@ -30,8 +34,11 @@ void TeamListPanel::Start() {
       // Side by side: panel i stands i + 1/2 panel widths right of the parent's origin.
       t->localPosition = Vector3(static_cast<float>(i) * w + w * 0.5f, 0, 0);
     } else {
-      float x = (static_cast<float>(i) - 0.5f * static_cast<float>(n - 1)) * spacing;
-      t->localPosition = Vector3(x, tmpl->transform()->localPosition.y, 0);
+      size_t perLine = columns > 0 ? static_cast<size_t>(columns) : n;
+      size_t inLine = std::min(perLine, n);
+      float x = (static_cast<float>(i % perLine) - 0.5f * static_cast<float>(inLine - 1)) * spacing;
+      float y = tmpl->transform()->localPosition.y - static_cast<float>(i / perLine) * lineSpacing;
+      t->localPosition = Vector3(x, y, 0);
     }
     copy->SetDisplayedTeam(static_cast<int>(i));
     panels[i] = copy;
