@@ -590,13 +590,6 @@ def own_keys(o):
     o["components"][-1]["navigable"] = False
     return o
 
-# A face that shows its press: the down look is the button's image upside down, its light edge
-# at the bottom, as a key pushed in.
-def press_look(o):
-    face = o["children"][0]
-    face["components"].append({"type": "VlmUIButton", "ninesliceUp": [0, 0, 1, 1], "ninesliceDown": [0, 1, 1, -1]})
-    return o
-
 def exclusive(o):
     """A button whose presses are its own: a press on it is not also a press for "any key"."""
     o["components"].append({"type": "ExclusivePress"})
