@@ -475,7 +475,7 @@ HIGHLIGHT = [0.35, 0.95, 1.0, 1]
 dump("art/title.material.json", {"type": "Material", "shaderName": "UI/Default", "color": list(WHITE)})
 # The board, in design pixels about the view's middle: narrow enough that an upright phone shows
 # it at full size, and low enough for a wide one; the field shows beside it on a wide screen.
-BOARD_W, BOARD_H = 760, 660
+BOARD_W, BOARD_H = 800, 660
 
 def px(v):
     return round(v * MU, 4)
@@ -550,6 +550,9 @@ def problem_text(i, box):
     return wtext(i, "Problem", (round(c[0] - sz[0] / 2, 4), c[1]), "", 23, [1.0, 0.62, 0.55, 1], anchor="MiddleLeft",
                  align="Left", active=False, comps=[{"type": "ConstrainedTextMesh", "targetWidth": sz[0]}])
 
+# The top row: Controls, Record, the language and the sound, then the title.
+TOP_Y, SMALL_W, SMALL_X = 293, 124, (-328, -196, -64, 68)
+
 def world_menu():
     modes = world("modes", "Modes", (0, 0, 0), [{"type": "GameMenu"}], rot=None, children=[
         witem("quickMatchButton", "QuickMatchButton", (-185, 218, 330, 70), "Quick Match", [msg("QuickMatch")]),
@@ -558,10 +561,10 @@ def world_menu():
         # Shown by the match controller while a tournament saved after a match can go on.
         witem("continueButton", "ContinueTournamentButton", (0, 152, 420, 46), "Continue tournament",
               [msg("ContinueTournament")], 24),
-        witem("controlsButton", "ControlsButton", (-300, 293, 140, 52), "Controls", [msg("OpenControls")], 24),
-        witem("recordButton", "RecordButton", (-150, 293, 140, 52), "Record", [msg("OpenRecord")], 24),
+        witem("controlsButton", "ControlsButton", (SMALL_X[0], TOP_Y, SMALL_W, 52), "Controls", [msg("OpenControls")], 24),
+        witem("recordButton", "RecordButton", (SMALL_X[1], TOP_Y, SMALL_W, 52), "Record", [msg("OpenRecord")], 24),
         # Each press picks the next language (LanguageChoice on the item takes the message).
-        witem("languageButton", "LanguageButton", (0, 293, 140, 52), ENGLISH["languageName"][1],
+        witem("languageButton", "LanguageButton", (SMALL_X[2], TOP_Y, SMALL_W, 52), ENGLISH["languageName"][1],
               [msg("NextLanguage")], 24, comps=[{"type": "LanguageChoice", "languages": LANGUAGES}])])
     return world("menu", "Menu", (0, 0, 0), [
         {"type": "MainMenu", "firstMenu": ref("modes", "GameMenu"), "nameEntry": ref("nameEntry", "TeamNameEntry"),
@@ -575,7 +578,7 @@ def world_menu():
         dict(wface("menuPanel", PANEL, (px(BOARD_W), px(BOARD_H)), 14, WHITE, z=0.1, collider=False, name="MenuPanel")),
         # The frame round the item the keys or a controller have highlighted (GameMenuKeys moves it).
         wplain("menuFrame", "Highlight", (1, 1), HIGHLIGHT, active=False),
-        wtext("title", "Title", (px(226), px(293)), "CRICKET", 56, WHITE, True, mat=asset("art/title.material.json"), comps=[
+        wtext("title", "Title", (px(278), px(TOP_Y)), "CRICKET", 46, WHITE, True, mat=asset("art/title.material.json"), comps=[
             # A slow turn between golds, every one of them bright on the navy panel.
             {"type": "ColorCycler", "colors": [GOLD, [1.0, 0.93, 0.62, 1], GOLD, [1.0, 0.72, 0.38, 1]], "colorsPerSecond": 0.4}]),
         modes,
@@ -1024,6 +1027,16 @@ def six_burst(objs):
 
 six_burst(objs)
 
+# ---- the sounds of play, made by tools/sound_gen at build time ----
+def match_sounds(objs):
+    match = next(o for o in objs if o.get("id") == "match")
+    clip = lambda name: asset("audio/gen/%s.wav" % name)
+    match["components"].append({"type": "MatchSounds", "runUp": clip("run_up"), "batOnBall": clip("bat"),
+        "ballOnStumps": clip("stumps"), "crowdMurmur": clip("crowd_murmur"), "fourCheer": clip("cheer"),
+        "sixRoar": clip("roar"), "menuClick": clip("click")})
+
+match_sounds(objs)
+
 def tr(name):
     return {"index": ENGLISH[name][0], "translator": TRANSLATOR}
 
@@ -1063,7 +1076,19 @@ def splash_languages(objects):
     localise(objects)
     return objects
 
+def sound_button(objects):
+    """The menu's sound item, the last of the top row before the title: each press a step
+    quieter, then off."""
+    ids = {o["id"]: o for o in walk(objects) if "id" in o}
+    b = witem("soundButton", "SoundButton", (SMALL_X[3], TOP_Y, SMALL_W, 52), ENGLISH["soundVolume"][1],
+              [msg("NextSetting")], 24)
+    # The label's TranslatedText comes from localise(), as the label reads a table's text.
+    b["components"].append({"type": "SoundSettings", "label": ref("soundButtonLabel", "TranslatedText"),
+                            "volumeText": tr("soundVolume"), "offText": tr("soundOff")})
+    ids["modes"]["children"].append(b)
+
 language_menu(objs)
+sound_button(objs)
 localise(objs)
 
 dump("scenes/match.json", {"objects": objs})

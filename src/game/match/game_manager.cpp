@@ -437,6 +437,7 @@ Task GameManager::PutCurrentBatterOut(Translatable reason) {
 void GameManager::HitWicket() {
   if (pitchWasHit) return;
   if (SpriteRenderer* r = uiInfo.wicketImage.get()) r->sprite = uiInfo.wicketHit;
+  gameObject()->SendMessage("BallHitsStumps", SendMessageOptions::DontRequireReceiver);
   StartTask(PutCurrentBatterOut(uiInfo.wicketHitText));
 }
 
@@ -477,6 +478,7 @@ void GameManager::RandomPitch() {
   ballsThrown++;
   currentPitchIndex = r;
   if (AnimatedSprite* p = pitcher.get()) p->PlayAnimation("Pitch", 0, 1, nullptr);
+  gameObject()->SendMessage("BowlerRunsIn", SendMessageOptions::DontRequireReceiver);
 }
 
 void GameManager::PitchNow() {
@@ -513,18 +515,21 @@ Task GameManager::AttemptHit() {
     if (HitData* hd = hitdata.get(); hd && i < hd->hits.size())
       hd->hits[i].ExecuteForceOnly(ball->gameObject());
     pitchWasHit = true;
+    gameObject()->SendMessage("BatHitsBall", SendMessageOptions::DontRequireReceiver);
   }
   TaskHandle outcome;
   switch (HitData::OutcomeOf(strike)) {
     case HitData::Outcome::Six: {
       // The ball's own effects (a burst, if it carries one) mark the big hit.
       ball->gameObject()->SendMessage("HitForSix", SendMessageOptions::DontRequireReceiver);
+      gameObject()->SendMessage("Boundary", 6, SendMessageOptions::DontRequireReceiver);
       BatterPanel* p = currentBatterInfo();
       p->SetSixes(p->Sixes() + 1);
       outcome = StartTask(AddRuns(6));
       break;
     }
     case HitData::Outcome::Four: {
+      gameObject()->SendMessage("Boundary", 4, SendMessageOptions::DontRequireReceiver);
       BatterPanel* p = currentBatterInfo();
       p->SetFours(p->Fours() + 1);
       outcome = StartTask(AddRuns(4));
@@ -535,7 +540,10 @@ Task GameManager::AttemptHit() {
       outcome = StartTask(AddRuns(3));
       break;
     case HitData::Outcome::Two: outcome = StartTask(AddRuns(2)); break;
-    case HitData::Outcome::Out: outcome = StartTask(PutCurrentBatterOut(uiInfo.bowledText)); break;
+    case HitData::Outcome::Out:
+      gameObject()->SendMessage("BallHitsStumps", SendMessageOptions::DontRequireReceiver);
+      outcome = StartTask(PutCurrentBatterOut(uiInfo.bowledText));
+      break;
     case HitData::Outcome::None: SetCurrentRuns(_currentRuns); co_return;
   }
   co_await outcome;
