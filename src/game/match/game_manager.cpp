@@ -6,6 +6,7 @@
 
 #include "framework/animation/animated_sprite.h"
 #include "framework/core/custom_input.h"
+#include "framework/core/game_menu_item.h"
 #include "framework/render/constrained_text_mesh.h"
 #include "framework/render/shadow_text_mesh.h"
 #include "game/match/ball.h"
@@ -14,6 +15,7 @@
 #include "game/match/batting_controls.h"
 #include "game/match/player_record.h"
 #include "game/teams/team_data.h"
+#include "game/teams/team_memory.h"
 #include "game/teams/tournament_manager.h"
 #include "online/admob_manager.h"
 #include "platform/core/engine.h"
@@ -31,6 +33,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/sprite.h"
 #include "platform/render/text_mesh.h"
+#include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 
@@ -103,6 +106,8 @@ VLM_REGISTER(GameManager, Behaviour)
     .Method("StartGame", &GameManager::StartGame)
     .Method("ContinueTournament", &GameManager::ContinueTournament)
     .Method("EndGame", &GameManager::EndGame)
+    .Method("PlayAgain", &GameManager::PlayAgain)
+    .Method("BackToMenu", &GameManager::BackToMenu)
     .Method("SwingLeft", &GameManager::SwingLeft)
     .Method("SwingRight", &GameManager::SwingRight)
     .Method("HitWicket", &GameManager::HitWicket)
@@ -205,6 +210,30 @@ void GameManager::Start() {
     t->text = tournamentProblem;
     if (auto* fit = t->GetComponent<ConstrainedTextMesh>()) fit->SetText(tournamentProblem);
   }
+  RestoreTeams();
+}
+
+void GameManager::RestoreTeams() {
+  if (!matchProblem.empty()) return;
+  const std::vector<Team>& teams = TeamData::single->teams;
+  int batting = -1, opponent = -1;
+  bool replay = TeamMemory::TakeReplay(batting, opponent);
+  if (!replay && !TeamMemory::Recall(teams, batting, opponent)) return;
+  if (batting < 0 || batting >= static_cast<int>(teams.size())) return;
+  SetBattingTeam(batting);
+  if (opponent >= 0 && opponent < static_cast<int>(teams.size())) SetFieldingTeam(opponent);
+  if (replay) StartTask(PlayAgainAfterStart());
+}
+
+Task GameManager::PlayAgainAfterStart() {
+  co_await NextFrame();  // every object of the scene has started
+  // The menu's own button: the mode, the start, the menu hidden, the crowd's flags.
+  GameObject* go = uiInfo.quickMatchButton.get();
+  if (!go || !go->activeInHierarchy()) co_return;
+  if (GameMenuItem* item = go->GetComponent<GameMenuItem>())
+    item->Activate();
+  else if (Button* b = go->GetComponent<Button>())
+    b->Click();
 }
 
 void GameManager::Update() {
@@ -560,6 +589,7 @@ void GameManager::StartGame() {
   gameIsOver = false;
   // A scene whose menu never chose a batting team plays with the default index.
   if (!playerTeamChosen) SetBattingTeam(playerTeamIndex);
+  TeamMemory::Remember(TeamData::single->teams, playerTeamIndex, fieldTeamIndex);
   if (isTourney) {
     TournamentManager::single->Restart(playerTeamIndex);
     int first = TournamentManager::single->FindFirstOpponent();
@@ -605,6 +635,18 @@ Task GameManager::WaitInput() {
   while (!go()) co_await NextFrame();
   for (auto& b : uiInfo.enableWhileMenuOpen)
     if (Behaviour* p = b.get()) p->SetEnabled(false);
+}
+
+Task GameManager::WaitForChoice() {
+  co_await WaitForSeconds(0.2);
+  // The summary's buttons choose; any other press goes back to the menu, as it always did.
+  auto go = [this] {
+    return afterMatch != AfterMatch::Undecided ||
+           (CustomInput::control.count(BattingControls::kSet) &&
+            CustomInput::GetKeyDown(BattingControls::kSet, "Continue")) ||
+           Input::anyKeyDown();
+  };
+  while (!go()) co_await NextFrame();
 }
 
 Task GameManager::ShowScorePanel() {
@@ -700,6 +742,7 @@ Task GameManager::RunGame() {
   gameIsOver = true;
   if (_currentRuns > target()) won = true;
   RecordInnings();
+  afterMatch = AfterMatch::Undecided;
   if (won) {
     SetActive(uiInfo.enableToShowWin, true);
     Log::Info("Zorvik - win - Show Ad");
@@ -709,9 +752,14 @@ Task GameManager::RunGame() {
     RequestInterstitial();
     Log::Info("Zorvik - Lose - Show Ad");
   }
-  co_await WaitInput();
+  if (isTourney)
+    co_await WaitInput();
+  else
+    co_await WaitForChoice();
   SetActive(uiInfo.enableToShowWin, false);
   SetActive(uiInfo.enableToShowLoss, false);
+  if (!isTourney && afterMatch == AfterMatch::PlayAgain)
+    TeamMemory::RequestReplay(playerTeamIndex, fieldTeamIndex);
   if (!won) SceneManager::ReloadActiveScene();
   if (isTourney) {
     SetText(uiInfo.numberGameWins, std::to_string(TournamentManager::wins));
