@@ -568,7 +568,10 @@ def world_menu():
               [msg("NextLanguage")], 24, comps=[{"type": "LanguageChoice", "languages": LANGUAGES}])])
     return world("menu", "Menu", (0, 0, 0), [
         {"type": "MainMenu", "firstMenu": ref("modes", "GameMenu"), "nameEntry": ref("nameEntry", "TeamNameEntry"),
-         "controlsScreen": ref("controlsScreen"), "recordScreen": ref("recordScreen"), "showOnPlay": ref("crowdFlags")},
+         "controlsScreen": ref("controlsScreen"), "recordScreen": ref("recordScreen"), "showOnPlay": ref("crowdFlags"),
+         # The figures stand still behind the board, as the flags wait for play.
+         "stillWhileShown": [ref(i, "AnimatedSprite") for i in ("batter", "bowler", "fieldFarLeft", "fieldLeft",
+                                                                "fieldRight", "fieldFarRight")]},
         {"type": "QuitOnEscape"},
         # Pinned to the middle of the view, and as large as the view lets it be: as high as a wide
         # screen, as wide as an upright one.

@@ -13,6 +13,7 @@ VLM_REGISTER(MainMenu, Behaviour)
     .Field("controlsScreen", &MainMenu::controlsScreen)
     .Field("recordScreen", &MainMenu::recordScreen)
     .Field("showOnPlay", &MainMenu::showOnPlay)
+    .Field("stillWhileShown", &MainMenu::stillWhileShown)
     .Method("QuickMatch", &MainMenu::QuickMatch)
     .Method("NewTournament", &MainMenu::NewTournament)
     .Method("ContinueTournament", &MainMenu::ContinueTournament)
@@ -26,6 +27,8 @@ void Show(const Ref<GameObject>& go, bool on) {
 }  // namespace
 
 void MainMenu::OnEnable() {
+  for (const Ref<Behaviour>& b : stillWhileShown)
+    if (Behaviour* p = b.get()) p->SetEnabled(false);
   GameMenu* first = firstMenu.get();
   GameMenu::SetCurrentGameMenu(first);
   // Back on the menu the keys start again from the first mode that can be played.
@@ -39,6 +42,8 @@ void MainMenu::OnEnable() {
 }
 
 void MainMenu::OnDisable() {
+  for (const Ref<Behaviour>& b : stillWhileShown)
+    if (Behaviour* p = b.get()) p->SetEnabled(true);
   GameMenu* current = GameMenu::currentGameMenu();
   if (current && current->transform()->IsChildOf(transform()))
     GameMenu::SetCurrentGameMenu(nullptr);

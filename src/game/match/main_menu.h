@@ -3,6 +3,8 @@
 // (GameMenuItems) send their choices up to it by name; it starts the modes and opens the other
 // screens, and gives the focus to its first menu whenever it is shown, so the keys start on the
 // first mode.
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 
@@ -19,6 +21,9 @@ class MainMenu : public Behaviour {
   Ref<GameObject> recordScreen;
   /// Shown once a match starts (the crowd's flags).
   Ref<GameObject> showOnPlay;
+  /// Held still while the menu is up (the figures' idle animations), so that the renderer keeps
+  /// the field behind the board composed instead of drawing it anew every frame.
+  std::vector<Ref<Behaviour>> stillWhileShown;
 
   void QuickMatch();
   /// Asks for the name of the player's side first.

@@ -52,7 +52,8 @@ TEST_F(ComposedFrameTest, MenuOverTheAnimatedFieldMatchesTheDirectDrawing) {
     redrawn += composed.drawer().stats().redrawnBoxes > 0 ? 1 : 0;
     Step();
   }
-  // The figures moving behind the menu were drawn again where they are, not the whole frame.
+  // What changes over the menu (the title's colour; the figures stand still behind the board) is
+  // drawn again where it is, not the whole frame.
   EXPECT_GT(redrawn, 10);
 }
 
