@@ -45,7 +45,7 @@ class ComposedFrameTest : public DesktopMatchTest {
 
 TEST_F(ComposedFrameTest, MenuOverTheAnimatedFieldMatchesTheDirectDrawing) {
   ASSERT_TRUE(composed.ok() && direct.ok());
-  // Long enough for the field to become a base layer and its figures to move on it.
+  // Long enough for the field to become a base layer under the menu.
   int redrawn = 0;
   for (int i = 0; i < 90; ++i) {
     ASSERT_TRUE(SameFrame());
