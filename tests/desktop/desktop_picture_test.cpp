@@ -32,15 +32,13 @@ TEST_F(DesktopPictureTest, MenuAfterLoadIsDrawnWithItsTitleAndButtons) {
   ASSERT_EQ(img.width, 1280);
   ASSERT_EQ(img.height, 720);
   ExpectNotBlank(img);
-  std::vector<TextOnScreen> texts = ActiveCanvasTexts(*gm);
+  // The menu stands in the field in front of everything else there: its texts are checked for
+  // ink.
+  std::vector<TextOnScreen> menu = FieldTextsUnder(GameObject::Find("Menu"));
   std::vector<std::string> words;
-  for (const auto& t : texts) words.push_back(t.text);
+  for (const auto& t : menu) words.push_back(t.text);
   EXPECT_NE(std::find(words.begin(), words.end(), "Quick Match"), words.end());
-  // The menu covers the field, so only its own texts are checked for ink: every text that is
-  // not under another full-screen panel is the menu's.
-  std::vector<TextOnScreen> menu;
-  for (const auto& t : texts)
-    if (t.path.find("Menu/") != std::string::npos) menu.push_back(t);
+  EXPECT_NE(std::find(words.begin(), words.end(), "CRICKET"), words.end());
   ASSERT_FALSE(menu.empty());
   ExpectTextsDrawn(img, menu);
 }

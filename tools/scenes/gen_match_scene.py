@@ -371,7 +371,10 @@ objs = []
 objs.append({"id": "camera", "name": "Main Camera", "tag": "MainCamera",
              "transform": {"position": CAM_POS, "rotation": CAM_ROT},
              "components": [{"type": "Camera", "fieldOfView": round(FOV, 3), "farClipPlane": 200, "clearFlags": "SolidColor",
-                             "backgroundColor": [0.18, 0.45, 0.16, 1]}]})
+                             "backgroundColor": [0.18, 0.45, 0.16, 1]},
+                            # Casts the touches and the mouse into the field, for the menu's items and
+                            # the swing buttons, but not a press on the screen's interface.
+                            {"type": "InterfaceShield"}, {"type": "TouchProjector"}]})
 objs.append({"id": "ads", "name": "Ads", "components": [{"type": "AdmobManager", "isInterstitial": True}]})
 objs.append({"id": "teams", "name": "Teams", "components": [{"type": "TeamData", "readFrom": asset("teams/teams.txt")}]})
 for sid in ("batter", "bowler", "fielder"):
@@ -506,66 +509,154 @@ field_figures(objs)
 def label(i, r, t, size=22, align="MiddleCenter", color=SOFT):
     return text(i, i[0].upper() + i[1:], r, t, size, align, color)
 
-# Team selection: one row per choice; TeamListPanel copies the template once per team.
-def team_row(i, r, method, heading, chosen, opponent):
-    n = len(TEAMS)
-    tmpl = ui(i + "Tmpl", "TeamPanel", rect((-0.5 / n, 0), (0.5 / n, 1)), [
-        {"type": "Image", "color": [1, 1, 1, 0.001]},
-        {"type": "TeamPanel", "setJerseyColor": ref(i + "Kit", "Image"), "teamName": ref(i + "Name", "Text"),
-         "teamJersies": KITS, "chosenMark": ref(i + "Mark")},
-        {"type": "Button", "onClick": [call(i + "Tmpl", method)], "targetGraphic": ref(i + "Tmpl", "Image")}], [
+# ---- languages: every word a player reads comes from the language tables ----
+def read_english():
+    """Name -> (number, text) of assets/lang/english.txt, the reference table."""
+    out = {}
+    with open(os.path.join(A, "lang", "english.txt"), encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\r\n")
+            if not line.strip() or line.lstrip().startswith("#"):
+                continue
+            head, _, body = line.partition("=")
+            number, name = head.split()
+            out[name] = (int(number), body[1:] if body.startswith(" ") else body)
+    return out
+
+ENGLISH = read_english()
+TRANSLATOR = asset("lang/translator.json")
+LANGUAGES = ["English", "Spanish", "French"]  # the menu's choices, in the button's order
+
+# ---- the menu: a board of items standing in the field in front of the camera ----
+# Laid out on the 16:9 view at MENU_D from the camera; FitInView shrinks the whole board on a
+# narrower or upright screen so that it still fits, by the same rule for every shape.
+MENU_D = 8.0
+MENU_H = 2 * MENU_D * math.tan(math.radians(FOV / 2))
+MENU_W = MENU_H * 16 / 9
+MU = MENU_W / 1280  # world units per pixel of the 1280x720 design
+HIGHLIGHT = [0.35, 0.95, 1.0, 1]
+dump("art/title.material.json", {"type": "Material", "shaderName": "UI/Default", "color": list(WHITE)})
+# The board, in design pixels about the view's middle: narrow enough that an upright phone shows
+# it at full size, and low enough for a wide one; the field shows beside it on a wide screen.
+BOARD_W, BOARD_H = 800, 660
+
+def px(v):
+    return round(v * MU, 4)
+
+def wbox(cx, cy, w, h):
+    """Centre and size, in the board's units, of a box in design pixels."""
+    return [px(cx), px(cy)], [px(w), px(h)]
+
+def wtext(i, name, pos, t, px, color=WHITE, bold=False, anchor="MiddleCenter", align="Center", z=-0.05, comps=(), active=True, mat=None):
+    """A text mesh of `px` design pixels; the board faces the camera with its local -z."""
+    c = {"type": "TextMesh", "text": t, "fontSize": 48, "characterSize": round(px * MU * 10 / 48, 5),
+         "anchor": anchor, "alignment": align, "color": color}
+    if bold: c["fontStyle"] = "Bold"
+    if mat: c["sharedMaterial"] = mat
+    return world(i, name, (pos[0], pos[1], z), [c] + list(comps), rot=None, active=active)
+
+def wface(i, image, size, corner_px, color, z=0.0, collider=True, active=True, name="Face"):
+    comps = [{"type": "MeshFilter"}, {"type": "MeshRenderer"}, nine(image, round(corner_px * MU, 5), color)]
+    # Touches and clicks reach the item through the relay on its collider from the first frame on.
+    if collider: comps += [{"type": "BoxCollider", "size": [1, 1, 0.05]}, {"type": "MouseMessageRelay"}]
+    return world(i, name, (0, 0, z), comps, rot=None, scale=(size[0], size[1], 1), active=active)
+
+def wplain(i, name, size, color, z=0.0, active=True):
+    """A flat quad of one colour (a material without a picture)."""
+    rel = "art/plain_%s.material.json" % "".join("%02x" % round(255 * c) for c in color)
+    dump(rel, {"type": "Material", "shaderName": "UI/Default", "color": list(color)})
+    return world(i, name, (0, 0, z), [{"type": "MeshFilter"}, {"type": "MeshRenderer"},
+                                      {"type": "NinesliceMeshRenderer", "material": asset(rel)}], rot=None,
+                 scale=(size[0], size[1], 1), active=active)
+
+def msg(name, kind="None", **arg):
+    m = {"name": name, "type": kind}
+    m.update(arg)
+    return m
+
+def witem(i, name, box, label, messages, size=34, comps=()):
+    """A menu item: its face takes the touches (a collider) and the label sits in front of it."""
+    c, sz = wbox(*box)
+    return world(i, name, (c[0], c[1], 0), [{"type": "GameMenuItem", "messages": messages,
+                                            "coloredObject": ref(i + "Face", "MeshRenderer")}] + list(comps), rot=None,
+                 children=[wface(i + "Face", BUTTON, sz, 14, WHITE), wtext(i + "Label", "Label", (0, 0), label, size, bold=True)])
+
+COLUMNS, CELL_W, CELL_H = 6, 120, 84  # a team row: two lines of six kits
+
+def wteam_row(i, top, method, heading, opponent):
+    """A heading, the chosen team's name, and a panel per team under them, in lines of COLUMNS
+    (TeamListPanel copies the template)."""
+    pw, ph = px(CELL_W - 12), px(CELL_H - 6)
+    k = min(pw * 0.8 / (kw / 100.0), ph * 0.8 / (kh / 100.0))
+    tmpl = world(i + "Tmpl", "TeamPanel", (0, 0, 0), [
+        {"type": "TeamPanel", "kitSprite": ref(i + "Kit", "SpriteRenderer"), "teamJersies": KITS, "chosenMark": ref(i + "Mark")},
+        {"type": "GameMenuItem", "messages": [msg(method)], "coloredObject": ref(i + "Back", "MeshRenderer")}], rot=None, children=[
         # A gold frame round the panel while its team is the row's choice.
-        ui(i + "Mark", "Chosen", band(0.02, 0.98, 0.06, 0.94, -4), [{"type": "Image", "color": GOLD, "raycastTarget": False}],
-           active=False),
-        ui(i + "Back", "Back", band(0.02, 0.98, 0.06, 0.94), [nine(PANEL, 8, [0.75, 0.8, 1.0, 1])]),
-        ui(i + "Kit", "Kit", band(0.08, 0.92, 0.12, 0.88), [{"type": "Image", "sprite": KITS[0], "preserveAspect": True, "raycastTarget": False}]),
-        text(i + "Name", "Name", band(0.0, 0.2), "", 14)])
-    row = ui(i, "TeamRow", rect((0, 0), (1, 0.78)), [{"type": "TeamListPanel", "teamPanelTemplate": ref(i + "Tmpl", "TeamPanel"),
-                                                            "opponentRow": opponent}], [tmpl])
-    # The chosen team's name follows the scoreboard's text that the match controller sets.
-    picked = text(i + "Chosen", "Chosen", band(0.8, 1.0, 0.51, 1.0), "", 26, "MiddleLeft", WHITE, True,
-                  comps=[{"type": "ShadowTextMesh", "shadowTarget": ref(chosen, "Text")}])
-    return ui(i + "Group", heading.replace(" ", ""), r, [], [
-        label(i + "Heading", band(0.8, 1.0, 0.0, 0.49), heading + ":", 26, "MiddleRight", GOLD), picked, row])
+        wplain(i + "Mark", "Chosen", (round(pw + px(8), 4), round(ph + px(8), 4)), GOLD, z=0.01, active=False),
+        wface(i + "Back", PANEL, (pw, ph), 8, [0.75, 0.8, 1.0, 1]),
+        world(i + "Kit", "Kit", (0, 0, -0.03), [{"type": "SpriteRenderer", "sprite": KITS[0]}], rot=None,
+              scale=(round(k, 4), round(k, 4), 1))])
+    row = world(i, "TeamRow", (0, px(top - 40 - CELL_H / 2), 0), [
+        {"type": "GameMenu"},
+        {"type": "TeamListPanel", "teamPanelTemplate": ref(i + "Tmpl", "TeamPanel"), "opponentRow": opponent,
+         "spacing": px(CELL_W), "columns": COLUMNS, "lineSpacing": px(CELL_H), "chosenName": ref(i + "Chosen", "TextMesh")}],
+        rot=None, children=[tmpl])
+    return world(i + "Group", heading.replace(" ", ""), (0, 0, 0), [], rot=None, children=[
+        wtext(i + "Heading", "Heading", (px(-8), px(top - 18)), heading + ":", 26, GOLD, anchor="MiddleRight", align="Right"),
+        wtext(i + "Chosen", "Chosen", (px(8), px(top - 18)), "", 26, WHITE, True, anchor="MiddleLeft", align="Left"),
+        row])
 
-# Why the team list or the pools cannot be played with, in place of the mode it refuses.
-def problem_text(i, r):
-    t = text(i, "Problem", r, "", 18, "MiddleLeft", [1.0, 0.62, 0.55, 1], active=False)
-    # A few wrapped lines at a fixed size: best fit would shrink a long reason to nothing.
-    t["components"][0].update({"horizontalOverflow": "Wrap", "resizeTextForBestFit": False})
-    return t
+def problem_text(i, box):
+    """Why the team list or the pools cannot be played with, in place of the mode it refuses:
+    a few lines wrapped to its width at a fixed size (23: still 14 on the smallest screens)."""
+    c, sz = wbox(*box)
+    return wtext(i, "Problem", (round(c[0] - sz[0] / 2, 4), c[1]), "", 23, [1.0, 0.62, 0.55, 1], anchor="MiddleLeft",
+                 align="Left", active=False, comps=[{"type": "ConstrainedTextMesh", "targetWidth": sz[0]}])
 
-menu = ui("menu", "Menu", full, [{"type": "Image", "color": [0.02, 0.05, 0.12, 0.55]}, {"type": "QuitOnEscape"}], [
-    panel("menuPanel", "MenuPanel", band(0.05, 0.95, 0.06, 0.94), [
-        text("title", "Title", band(0.83, 0.97, 0.1, 0.9), "CRICKET", 84, color=GOLD, bold=True),
-        button("quickMatchButton", "QuickMatchButton", band(0.67, 0.8, 0.1, 0.46), "Quick Match",
-               [call("match", "SetTournamentMode", "Bool", boolArgument=False), call("match", "StartGame"),
-                call("menu", "SetActive", "Bool", boolArgument=False), FLAGS_ON]),
+# The top row: Controls, Record, the language and the sound, then the title.
+TOP_Y, SMALL_W, SMALL_X = 293, 124, (-328, -196, -64, 68)
+
+def world_menu():
+    modes = world("modes", "Modes", (0, 0, 0), [{"type": "GameMenu"}], rot=None, children=[
+        witem("quickMatchButton", "QuickMatchButton", (-185, 218, 330, 70), "Quick Match", [msg("QuickMatch")]),
         # A new tournament first asks for the name of the player's side.
-        button("tournamentButton", "TournamentButton", band(0.67, 0.8, 0.54, 0.9), "Tournament",
-               [call("nameEntry", "Open")]),
+        witem("tournamentButton", "TournamentButton", (185, 218, 330, 70), "Tournament", [msg("NewTournament")]),
         # Shown by the match controller while a tournament saved after a match can go on.
-        button("continueButton", "ContinueTournamentButton", band(0.84, 0.95, 0.72, 0.97), "Continue tournament",
-               [call("nameEntry", "ApplySavedName"), call("match", "ContinueTournament"),
-                call("menu", "SetActive", "Bool", boolArgument=False), FLAGS_ON], size=24),
-        button("controlsButton", "ControlsButton", band(0.84, 0.95, 0.03, 0.25), "Controls",
-               [call("controlsScreen", "SetActive", "Bool", boolArgument=True),
-                call("menu", "SetActive", "Bool", boolArgument=False)], size=24),
-        problem_text("problemText", band(0.67, 0.8, 0.54, 0.97)),
-        team_row("battingRow", band(0.35, 0.63, 0.03, 0.97), "SetBattingTeamToThis", "Choose your team", "teamName", False),
-        team_row("fieldingRow", band(0.04, 0.32, 0.03, 0.97), "SetFieldingTeamToThis", "Choose the opponent", "opposingTeamName", True),
-    ], color=WHITE)])
+        witem("continueButton", "ContinueTournamentButton", (0, 152, 420, 46), "Continue tournament",
+              [msg("ContinueTournament")], 24),
+        witem("controlsButton", "ControlsButton", (SMALL_X[0], TOP_Y, SMALL_W, 52), "Controls", [msg("OpenControls")], 24),
+        witem("recordButton", "RecordButton", (SMALL_X[1], TOP_Y, SMALL_W, 52), "Record", [msg("OpenRecord")], 24),
+        # Each press picks the next language (LanguageChoice on the item takes the message).
+        witem("languageButton", "LanguageButton", (SMALL_X[2], TOP_Y, SMALL_W, 52), ENGLISH["languageName"][1],
+              [msg("NextLanguage")], 24, comps=[{"type": "LanguageChoice", "languages": LANGUAGES}])])
+    return world("menu", "Menu", (0, 0, 0), [
+        {"type": "MainMenu", "firstMenu": ref("modes", "GameMenu"), "nameEntry": ref("nameEntry", "TeamNameEntry"),
+         "controlsScreen": ref("controlsScreen"), "recordScreen": ref("recordScreen"), "showOnPlay": ref("crowdFlags"),
+         # The figures stand still behind the board, as the flags wait for play.
+         "stillWhileShown": [ref(i, "AnimatedSprite") for i in ("batter", "bowler", "fieldFarLeft", "fieldLeft",
+                                                                "fieldRight", "fieldFarRight")]},
+        {"type": "QuitOnEscape"},
+        # Pinned to the middle of the view, and as large as the view lets it be: as high as a wide
+        # screen, as wide as an upright one.
+        {"type": "AnchorToScreenPoint", "ofCamera": ref("camera", "Camera"), "position": [0.5, 0.5, MENU_D], "disregardZ": False},
+        {"type": "FitInView", "ofCamera": ref("camera", "Camera"), "size": [px(BOARD_W + 30), px(BOARD_H + 30)], "maxScale": 4},
+        {"type": "GameMenuKeys", "frame": ref("menuFrame"), "margin": px(5)}], rot=CAM_ROT, children=[
+        dict(wface("menuPanel", PANEL, (px(BOARD_W), px(BOARD_H)), 14, WHITE, z=0.1, collider=False, name="MenuPanel")),
+        # The frame round the item the keys or a controller have highlighted (GameMenuKeys moves it).
+        wplain("menuFrame", "Highlight", (1, 1), HIGHLIGHT, active=False),
+        wtext("title", "Title", (px(278), px(TOP_Y)), "CRICKET", 46, WHITE, True, mat=asset("art/title.material.json"), comps=[
+            # A slow turn between golds, every one of them bright on the navy panel.
+            {"type": "ColorCycler", "colors": [GOLD, [1.0, 0.93, 0.62, 1], GOLD, [1.0, 0.72, 0.38, 1]], "colorsPerSecond": 0.4}]),
+        modes,
+        problem_text("problemText", (185, 218, 350, 80)),
+        wteam_row("battingRow", 128, "SetBattingTeamToThis", "Choose your team", False),
+        wteam_row("fieldingRow", -92, "SetFieldingTeamToThis", "Choose the opponent", True)])
+
+menu = world_menu()
 
 def own_keys(o):
     """A button with keys of its own, which the menu keys pass over."""
     o["components"][-1]["navigable"] = False
-    return o
-
-# A face that shows its press: the down look is the button's image upside down, its light edge
-# at the bottom, as a key pushed in.
-def press_look(o):
-    face = o["children"][0]
-    face["components"].append({"type": "VlmUIButton", "ninesliceUp": [0, 0, 1, 1], "ninesliceDown": [0, 1, 1, -1]})
     return o
 
 def exclusive(o):
@@ -619,10 +710,28 @@ scoreboard = panel("scoreboard", "Scoreboard", band(0.855, 1.0, 0, 1, 4), [
                              [call("pauseScreen", "SetActive", "Bool", boolArgument=True)], 34)))),
 ] + [ball_box(k) for k in range(6)], color=WHITE, corner=12)
 
-swing = ui("swingControls", "SwingControls", band(0.0, 0.3), [], [
-    press_look(own_keys(button("swingLeftButton", "SwingLeftButton", rect((0.02, 0.1), (0.2, 0.55)), "<  Swing", [call("match", "SwingLeft")], 40))),
-    press_look(own_keys(button("swingRightButton", "SwingRightButton", rect((0.8, 0.1), (0.98, 0.55)), "Swing  >", [call("match", "SwingRight")], 40))),
-])
+# The swing buttons stand in the field at the menu's distance, each pinned by its outer lower
+# corner to the screen's corner; the press (through the collider's relay) swings at once, and
+# the face shows it: the down look is the button's image upside down, as a key pushed in.
+SWING_W, SWING_H = round(0.18 * MENU_W, 4), round(0.135 * MENU_H, 4)
+def swing_button(i, name, corner, side, label, swing):
+    face = world(i + "Face", "Face", (round(side * SWING_W / 2, 4), round(SWING_H / 2, 4), 0), [
+        {"type": "MeshFilter"}, {"type": "MeshRenderer"}, nine(BUTTON, round(14 * MU, 5)),
+        {"type": "BoxCollider", "size": [1, 1, 0.05]}, {"type": "MouseMessageRelay"},
+        {"type": "VlmUIButton", "ninesliceUp": [0, 0, 1, 1], "ninesliceDown": [0, 1, 1, -1]},
+        {"type": "SwingButton", "swing": swing}], rot=None, scale=(SWING_W, SWING_H, 1))
+    text = wtext(i + "Label", "Label", (round(side * SWING_W / 2, 4), round(SWING_H / 2, 4)), label, 40, bold=True)
+    # As large as the view's shorter side makes a square of the 16:9 view's height: the size it
+    # was drawn at on a wide screen, larger upright.
+    return world(i, name, (0, 0, 0), [{"type": "AnchorToScreenPoint", "ofCamera": ref("camera", "Camera"),
+                                       "position": [corner[0], corner[1], MENU_D], "disregardZ": False},
+                                      {"type": "FitInView", "ofCamera": ref("camera", "Camera"),
+                                       "size": [round(MENU_H, 4), round(MENU_H, 4)], "maxScale": 4}],
+                 rot=None, children=[face, text])
+
+swing = world("swingControls", "SwingControls", (0, 0, 0), [], rot=CAM_ROT, children=[
+    swing_button("swingLeftButton", "SwingLeftButton", (0.02, 0.03), 1, "<  Swing", "SwingLeft"),
+    swing_button("swingRightButton", "SwingRightButton", (0.98, 0.03), -1, "Swing  >", "SwingRight")])
 
 press = text("pressAny", "PressAnyKey", band(0.015, 0.075, 0.25, 0.75), "Press any key to continue", 32, color=GOLD, bold=True)
 press["components"][0]["enabled"] = False
@@ -724,14 +833,15 @@ def player_record():
         panel("recordPanel", "Panel", band(0.12, 0.88, 0.2, 0.8), [
             text("recordTitle", "Title", band(0.84, 0.97, 0.05, 0.95), "Your record", 48, color=GOLD, bold=True)] + rows + [
             exclusive(button("recordBack", "BackButton", band(0.03, 0.16, 0.35, 0.65), "Back",
-                             [call("recordScreen", "SetActive", "Bool", boolArgument=False)], 30))],
+                             [call("recordScreen", "SetActive", "Bool", boolArgument=False),
+                              call("menu", "SetActive", "Bool", boolArgument=True)], 30))],
             corner=16)], active=False)
     return opener, screen
 
 def player_record_places():
     """Upright the title fills the menu's width, so the button goes above it, and the record's
     panel takes the whole width. The small layout keeps the wide places."""
-    return [], [place("recordButton", band(0.955, 0.995, 0.02, 0.3)), place("recordPanel", band(0.2, 0.8, 0.04, 0.96))]
+    return [], [place("recordPanel", band(0.2, 0.8, 0.04, 0.96))]
 
 # Naming the player's side before a new tournament: the name is typed on a board in the field,
 # square to the camera and in the middle of the view; the screen's controls keep clear of it.
@@ -773,8 +883,8 @@ objs.append({"id": "nameEntry", "name": "NameEntry", "components": [{"type": "Te
     "caret": ref("nameCaret", "TextMesh")}]})
 
 # The batting controls and their keys; "Change" waits for the next key (ControlsScreen). Any key
-# goes on past the batting order and the results, so Continue needs no row.
-CONTROL_ROWS = [("SwingLeft", "Swing left"), ("SwingRight", "Swing right"), ("Pause", "Pause")]
+# still goes on past the batting order and the results; Continue is the one kept for it.
+CONTROL_ROWS = [("SwingLeft", "Swing left"), ("SwingRight", "Swing right"), ("Continue", "Continue"), ("Pause", "Pause")]
 def controls_row(k, title):
     y1 = round(0.8 - k * 0.13, 3)
     y0 = round(y1 - 0.11, 3)
@@ -807,14 +917,15 @@ def menu_highlight(w=5):
 
 # The scoreboard comes after the batting card, so that its pause button stays on top of the card.
 record_button, record_screen = player_record()
-menu["children"][0]["children"].append(record_button)
 # Laid out for 1280x720 (and 720x1280 upright); larger screens draw it larger, text and all.
 canvas = ui("canvas", "Canvas", full, [{"type": "Canvas", "referenceResolution": [1280, 720]},
                                       {"type": "MenuHighlight", "frame": ref("menuHighlight"), "nameEntry": ref("nameEntry", "TeamNameEntry"),
                                        "controlsScreen": ref("controlsScreen", "ControlsScreen")}],
-            [swing, bat_order, scoreboard, between_pool, between_finals] + overlays + [press] + pause + [menu,
+            [bat_order, scoreboard, between_pool, between_finals] + overlays + [press] + pause + [
              record_screen, name_screen, controls_screen, menu_highlight()])
 objs.append(canvas)
+objs.append(menu)
+objs.append(swing)
 
 # ---- layouts of their own for a small landscape window and an upright one ----
 # The rectangles above are the wide layout. ScreenLayout puts these in their place whenever the
@@ -832,7 +943,9 @@ def ball_boxes(row, x0, step, width):
     return line(row, [("ballBox%d" % k, x0 + step * k, x0 + step * k + width) for k in range(6)])
 
 S1, S2, S3 = (0.68, 0.96), (0.36, 0.64), (0.04, 0.32)
-small = [place("scoreboard", band(0.78, 1.0, 0, 1, 4)),
+# The small scoreboard keeps the height it has on an 800x450 screen on taller ones (4:3), so
+# its words keep their size and their spaces.
+small = [place("scoreboard", rect((0, 1), (1, 1), (4, -95), (-4, -4))),
          place("pauseButton", rect((1, 0), (1, 1), (-88, 8), (-8, -8))),
          place("batOrder", band(0.085, 0.775, 0.06, 0.93)),
          # Eleven rows need most of the card's height to keep their words at 14 px or more.
@@ -845,8 +958,7 @@ small = [place("scoreboard", band(0.78, 1.0, 0, 1, 4)),
          # Between the scoreboard and the batter there is no room for them: beside him, above
          # the fielders of that side.
          place("scoreThisHit", band(0.62, 0.77, 0.54, 0.9)), place("outOverlay", band(0.62, 0.77, 0.1, 0.46)),
-         # Wider, so that its label keeps 14 px beside the title.
-         place("continueButton", band(0.84, 0.97, 0.68, 0.99))]
+]
 small += line(S1, [("teamShort", 0.015, 0.09), ("currentRuns", 0.09, 0.17), ("slash", 0.17, 0.185),
                    ("numberOut", 0.185, 0.235), ("vsShortLabel", 0.235, 0.26), ("opposingTeamShort", 0.26, 0.33),
                    ("oversLabel", 0.34, 0.41), ("overStatus", 0.415, 0.48), ("runRateLabel", 0.5, 0.55),
@@ -862,14 +974,9 @@ portrait = [place("scoreboard", band(0.775, 1.0, 0, 1, 4)),
             place("pauseButton", rect((1, 1), (1, 1), (-72, -68), (-8, -4))),
             place("batOrder", band(0.075, 0.76, 0.04, 0.96)),
             place("pressAny", band(0.012, 0.065, 0.1, 0.9)),
-            place("battingRowGroup", band(0.34, 0.64, 0.03, 0.97)),
-            place("fieldingRowGroup", band(0.03, 0.33, 0.03, 0.97)),
             place("finalsPanel", band(0.12, 0.88, 0.03, 0.97)),
             # Below the taller scoreboard, clear of the batter.
-            place("scoreThisHit", band(0.58, 0.76, 0.3, 0.7)), place("outOverlay", band(0.6, 0.76, 0.2, 0.8)),
-            # Under the title, which fills the panel's width upright.
-            place("continueButton", band(0.805, 0.865, 0.36, 0.97)),
-            place("controlsButton", band(0.805, 0.865, 0.03, 0.32))]
+            place("scoreThisHit", band(0.58, 0.76, 0.3, 0.7)), place("outOverlay", band(0.6, 0.76, 0.2, 0.8))]
 portrait += line(P1, [("teamShort", 0.02, 0.14), ("currentRuns", 0.155, 0.295), ("slash", 0.295, 0.32),
                       ("numberOut", 0.32, 0.405), ("vsShortLabel", 0.42, 0.445), ("opposingTeamShort", 0.45, 0.57),
                       ("targetLabel", 0.58, 0.7), ("requiredRuns", 0.71, 0.86)])
@@ -900,7 +1007,7 @@ def portrait_fov():
 
 objs.append({"id": "layout", "name": "ScreenLayout", "components": [{"type": "ScreenLayout",
     "smallPlacements": small, "portraitPlacements": portrait,
-    "rows": [ref("battingRow"), ref("fieldingRow")], "portraitColumns": 6,
+    "rows": [], "portraitColumns": 6,
     "fieldCamera": ref("camera", "Camera"), "portraitFieldOfView": portrait_fov()}]})
 
 # Every team of the list can be picked, so every team is in one of the two pools: the first half
@@ -951,7 +1058,7 @@ objs.append({"id": "match", "name": "Match", "components": [{"type": "GameManage
         "enableToShowCompleteVictory": ref("completeVictory"),
         "enableWhileMenuOpen": [ref("pressAny", "Text")],
         "quickMatchButton": ref("quickMatchButton"), "tournamentButton": ref("tournamentButton"),
-        "continueTournamentButton": ref("continueButton"), "problemText": ref("problemText", "Text"),
+        "continueTournamentButton": ref("continueButton"), "problemText": ref("problemText", "TextMesh"),
         "wicketImage": ref("stumps", "SpriteRenderer"), "wicketNormal": stumpsNormal, "wicketHit": stumpsHit}}]})
 
 # ---- dust where the ball lands: a template copied through PoolMaster, gone after its lifetime ----
@@ -1052,24 +1159,6 @@ def match_sounds(objs):
 
 match_sounds(objs)
 
-# ---- languages: every word a player reads comes from the language tables ----
-def read_english():
-    """Name -> (number, text) of assets/lang/english.txt, the reference table."""
-    out = {}
-    with open(os.path.join(A, "lang", "english.txt"), encoding="utf-8") as f:
-        for line in f:
-            line = line.rstrip("\r\n")
-            if not line.strip() or line.lstrip().startswith("#"):
-                continue
-            head, _, body = line.partition("=")
-            number, name = head.split()
-            out[name] = (int(number), body[1:] if body.startswith(" ") else body)
-    return out
-
-ENGLISH = read_english()
-TRANSLATOR = asset("lang/translator.json")
-LANGUAGES = ["English", "Spanish", "French"]  # the menu's choices, in the button's order
-
 def tr(name):
     return {"index": ENGLISH[name][0], "translator": TRANSLATOR}
 
@@ -1086,24 +1175,13 @@ def localise(objects):
         by_text[t] = name
     for o in walk(objects):
         for c in list(o.get("components", [])):
-            if c["type"] == "Text" and c.get("text") in by_text:
+            if c["type"] in ("Text", "TextMesh") and c.get("text") in by_text:
                 o["components"].append({"type": "TranslatedText", "value": tr(by_text[c["text"]])})
 
 def language_menu(objects):
-    """The language button at the top left of the menu: each press picks the next language."""
+    """The texts of the tables that are not on a text of their own (the menu's language item is
+    built with the menu)."""
     ids = {o["id"]: o for o in walk(objects) if "id" in o}
-    # After the controls and record buttons, the title giving the three room; upright, where the
-    # title takes the whole width, at the top right as the record button is at the top left.
-    ids["title"]["rect"] = band(0.83, 0.97, 0.39, 0.7)
-    ids["controlsButton"]["rect"] = band(0.84, 0.95, 0.03, 0.14)
-    ids["recordButton"]["rect"] = band(0.84, 0.95, 0.15, 0.26)
-    b = button("languageButton", "LanguageButton", band(0.84, 0.95, 0.27, 0.38), ENGLISH["languageName"][1],
-               [call("languageButton", "NextLanguage")], size=24)
-    layout = next(c for c in ids["layout"]["components"] if c["type"] == "ScreenLayout")
-    layout["portraitPlacements"] += [place("languageButton", band(0.955, 0.995, 0.7, 0.98)),
-                                     place("title", band(0.83, 0.97, 0.1, 0.9))]
-    b["components"].append({"type": "LanguageChoice", "languages": LANGUAGES})
-    ids["menuPanel"]["children"].append(b)
     ui_info = next(c for c in ids["match"]["components"] if c["type"] == "GameManager")["uiInfo"]
     ui_info["wicketHitText"] = tr("outWicketHit")
     ui_info["bowledText"] = tr("outBowled")
@@ -1121,19 +1199,15 @@ def splash_languages(objects):
     return objects
 
 def sound_button(objects):
-    """The menu's sound button, after the title: each press a step quieter, then off. Above the
-    tournament button, so that the keys' moves up from the team rows still reach the mode buttons."""
+    """The menu's sound item, the last of the top row before the title: each press a step
+    quieter, then off."""
     ids = {o["id"]: o for o in walk(objects) if "id" in o}
-    ids["title"]["rect"] = band(0.83, 0.97, 0.39, 0.58)
-    b = button("soundButton", "SoundButton", band(0.84, 0.95, 0.59, 0.71), ENGLISH["soundVolume"][1],
-               [call("soundButton", "NextSetting")], size=24)
+    b = witem("soundButton", "SoundButton", (SMALL_X[3], TOP_Y, SMALL_W, 52), ENGLISH["soundVolume"][1],
+              [msg("NextSetting")], 24)
     # The label's TranslatedText comes from localise(), as the label reads a table's text.
     b["components"].append({"type": "SoundSettings", "label": ref("soundButtonLabel", "TranslatedText"),
                             "volumeText": tr("soundVolume"), "offText": tr("soundOff")})
-    ids["menuPanel"]["children"].append(b)
-    layout = next(c for c in ids["layout"]["components"] if c["type"] == "ScreenLayout")
-    # Upright, between the record and language buttons above the title.
-    layout["portraitPlacements"].append(place("soundButton", band(0.955, 0.995, 0.36, 0.64)))
+    ids["modes"]["children"].append(b)
 
 # ---- the chase beside the scoreboard, the summary after a match, the next match's opponent ----
 def scoreboard_band(layout):

@@ -5,6 +5,7 @@
 
 #include "framework/animation/animated_sprite.h"
 #include "framework/animation/sprite_sheet.h"
+#include "framework/core/game_menu_item.h"
 #include "game/match/batter_panel.h"
 #include "game/match/game_manager.h"
 #include "game/match/match_display.h"
@@ -132,11 +133,11 @@ void AutoplayBot::OnInput() {
       return;
     }
     GameObject* b = GameObject::Find(s_.tournament ? "TournamentButton" : "QuickMatchButton");
-    if (Button* button = b ? b->GetComponent<Button>() : nullptr) {
+    if (GameMenuItem* item = b ? b->GetComponent<GameMenuItem>() : nullptr) {
       started_ = true;
       startedGm_ = gm->GetInstanceID();
       batted_.assign(gm->uiInfo.batterPanels.size(), false);
-      button->Click();
+      item->Activate();
     }
     return;
   }

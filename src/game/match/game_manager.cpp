@@ -6,6 +6,8 @@
 
 #include "framework/animation/animated_sprite.h"
 #include "framework/core/custom_input.h"
+#include "framework/core/game_menu_item.h"
+#include "framework/render/constrained_text_mesh.h"
 #include "framework/render/shadow_text_mesh.h"
 #include "game/match/ball.h"
 #include "game/match/ball_force.h"
@@ -31,6 +33,7 @@
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite.h"
+#include "platform/render/text_mesh.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
@@ -202,9 +205,11 @@ void GameManager::Start() {
   SetActive(uiInfo.tournamentButton, tournamentProblem.empty());
   SetActive(uiInfo.continueTournamentButton,
             tournamentProblem.empty() && TournamentManager::single->CanContinue());
-  if (Text* t = uiInfo.problemText.get()) {
-    t->text = tournamentProblem;
+  if (TextMesh* t = uiInfo.problemText.get()) {
+    // Shown first: the wrap to its width wakes with it.
     t->gameObject()->SetActive(!tournamentProblem.empty());
+    t->text = tournamentProblem;
+    if (auto* fit = t->GetComponent<ConstrainedTextMesh>()) fit->SetText(tournamentProblem);
   }
   RestoreTeams();
 }
@@ -225,7 +230,11 @@ Task GameManager::PlayAgainAfterStart() {
   co_await NextFrame();  // every object of the scene has started
   // The menu's own button: the mode, the start, the menu hidden, the crowd's flags.
   GameObject* go = uiInfo.quickMatchButton.get();
-  if (Button* b = go && go->activeInHierarchy() ? go->GetComponent<Button>() : nullptr) b->Click();
+  if (!go || !go->activeInHierarchy()) co_return;
+  if (GameMenuItem* item = go->GetComponent<GameMenuItem>())
+    item->Activate();
+  else if (Button* b = go->GetComponent<Button>())
+    b->Click();
 }
 
 void GameManager::Update() {

@@ -98,8 +98,8 @@ class ChaseTest : public MatchSceneTest {
     EveryBall(HT::NONE, false);
     gm->SetBattingTeam(batting);
     if (opponent >= 0) gm->SetFieldingTeam(opponent);
-    // The menu's own button, which also takes the menu away.
-    gm->uiInfo.quickMatchButton->GetComponent<Button>()->Click();
+    // The menu's own item, which also takes the menu away.
+    ASSERT_TRUE(PressEntry(gm->uiInfo.quickMatchButton.get()));
     ASSERT_TRUE(StepUntil([&] {
       if (gm->uiInfo.batOrderDisplayControl->activeInHierarchy() && Time::frameCount % 8 == 0)
         script.PressAt(Time::frameCount + 1, KeyCode::Space);

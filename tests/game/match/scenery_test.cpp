@@ -30,9 +30,10 @@ TEST_F(ScenerySceneTest, PanelsAndButtonsAreNineSliceMeshesOfOneBorderedImage) {
     ASSERT_NE(s, nullptr);
     EXPECT_GT(s->border.x, 0);
     EXPECT_GT(n->border.x, 0);
-    // Drawn by the UI: its front faces, nine cells.
+    // Drawn in the field, where the menu stands: its front faces, nine cells.
     const MeshRenderer* mr = n->GetComponent<MeshRenderer>();
-    for (const DrawItem& d : list.ui)
+    ASSERT_FALSE(list.cameras.empty());
+    for (const DrawItem& d : list.cameras.front().items)
       if (d.source == mr) {
         ++panels;
         EXPECT_EQ(d.batch.indices.size(), 54u);
@@ -53,7 +54,7 @@ TEST_F(ScenerySceneTest, FlagsWaveOncePlayStartsOnTheirOwnMaterial) {
   auto* mr = flags->GetComponent<MeshRenderer>();
   Material* asset = mr->sharedMaterial.get();
   ASSERT_NE(asset, nullptr);
-  GameObject::Find("QuickMatchButton")->GetComponent<Button>()->Click();
+  ASSERT_TRUE(PressEntry(GameObject::Find("QuickMatchButton")));
   Step(2);
   ASSERT_TRUE(flags->activeInHierarchy());
   Material* own = mr->sharedMaterial.get();
