@@ -958,7 +958,7 @@ def delivery_bounce(objs):
     ball = next(o for o in objs if o.get("id") == "ball")
     ball["components"].append({"type": "DeliveryBounce", "radius": BALL_RADIUS, "bounciness": BOUNCINESS})
 
-def ring_png(rel, size=128, outer=60.0, width=9.0):
+def ring_png(rel, size=128, outer=60.0, width=13.0):
     """A white ring with soft edges, tinted by its renderer."""
     rows = []
     c = (size - 1) / 2.0
@@ -975,22 +975,22 @@ def ring_png(rel, size=128, outer=60.0, width=9.0):
 
 def timing_cue(objs):
     ring_png("art/cue_ring.png")
-    dump("art/cue_ring.sprite.json", {"type": "Sprite", "texture": asset("art/cue_ring.png"), "pixelsPerUnit": 170})
+    dump("art/cue_ring.sprite.json", {"type": "Sprite", "texture": asset("art/cue_ring.png"), "pixelsPerUnit": 100})
     objs.append(world("timingCue", "TimingCue", (0, 1, HIT_Z + 0.3), [
         {"type": "SpriteRenderer", "sprite": asset("art/cue_ring.sprite.json"), "sortingOrder": 4},
         {"type": "TimingCue", "ring": ref("timingCue", "SpriteRenderer"), "word": ref("timingWord", "Text"),
          "wordFace": ref("timingWordFace", "Text"),
          "perfectText": tr("timingPerfect"), "earlyText": tr("timingEarly"), "lateText": tr("timingLate"),
-         "tooEarlyText": tr("timingTooEarly"), "tooLateText": tr("timingTooLate")}]))
+         "tooEarlyText": tr("timingTooEarly"), "tooLateText": tr("timingTooLate"), "openScale": 3.5}]))
     # Under the runs of a hit, over the pitch in front of the batter; a dark copy under the face.
-    word = dict(text("timingWord", "TimingWord", band(0.5, 0.6, 0.25, 0.75), "", 56, color=[0.05, 0.08, 0.2, 0.85],
+    word = dict(text("timingWord", "TimingWord", band(0.36, 0.46, 0.25, 0.75), "", 56, color=[0.05, 0.08, 0.2, 0.85],
                      bold=True, active=False),
                 children=[text("timingWordFace", "Face", rect((0, 0), (1, 1), (-2, 2), (-2, 2)), "", 56, color=GOLD, bold=True)])
     canvas = next(o for o in objs if o.get("id") == "canvas")
     kids = canvas["children"]
     kids.insert(next(k for k, o in enumerate(kids) if o.get("id") == "scoreboard") + 1, word)
     layout = next(c for c in next(o for o in objs if o.get("id") == "layout")["components"] if c["type"] == "ScreenLayout")
-    layout["portraitPlacements"].append(place("timingWord", band(0.5, 0.57, 0.1, 0.9)))
+    layout["portraitPlacements"].append(place("timingWord", band(0.22, 0.28, 0.1, 0.9)))
 
 # ---- languages: every word a player reads comes from the language tables ----
 def read_english():
