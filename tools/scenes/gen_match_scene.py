@@ -981,7 +981,7 @@ def timing_cue(objs):
         {"type": "TimingCue", "ring": ref("timingCue", "SpriteRenderer"), "word": ref("timingWord", "Text"),
          "wordFace": ref("timingWordFace", "Text"),
          "perfectText": tr("timingPerfect"), "earlyText": tr("timingEarly"), "lateText": tr("timingLate"),
-         "tooEarlyText": tr("timingTooEarly"), "tooLateText": tr("timingTooLate"), "openScale": 3.5}]))
+         "tooEarlyText": tr("timingTooEarly"), "tooLateText": tr("timingTooLate"), "openScale": 5}]))
     # Under the runs of a hit, over the pitch in front of the batter; a dark copy under the face.
     word = dict(text("timingWord", "TimingWord", band(0.36, 0.46, 0.25, 0.75), "", 56, color=[0.05, 0.08, 0.2, 0.85],
                      bold=True, active=False),
