@@ -977,7 +977,7 @@ def timing_cue(objs):
     ring_png("art/cue_ring.png")
     dump("art/cue_ring.sprite.json", {"type": "Sprite", "texture": asset("art/cue_ring.png"), "pixelsPerUnit": 100})
     objs.append(world("timingCue", "TimingCue", (0, 1, HIT_Z + 0.3), [
-        {"type": "SpriteRenderer", "sprite": asset("art/cue_ring.sprite.json"), "sortingOrder": 4},
+        {"type": "SpriteRenderer", "sprite": asset("art/cue_ring.sprite.json"), "sortingOrder": 4, "enabled": False},
         {"type": "TimingCue", "ring": ref("timingCue", "SpriteRenderer"), "word": ref("timingWord", "Text"),
          "wordFace": ref("timingWordFace", "Text"),
          "perfectText": tr("timingPerfect"), "earlyText": tr("timingEarly"), "lateText": tr("timingLate"),

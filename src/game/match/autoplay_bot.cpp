@@ -74,7 +74,7 @@ bool AutoplayBot::ParseKind(const std::string& name, Kind& out) {
 bool AutoplayBot::ParseBot(const std::string& text, Settings& out, std::string& why) {
   const std::string kinds = "perfect, random, never, watch or rhythm[:SECONDS[:left|right]]";
   size_t colon = text.find(':');
-  Kind kind;
+  Kind kind = Kind::Perfect;
   if (!ParseKind(text.substr(0, colon), kind)) {
     why = "--bot must be " + kinds + ", not '" + text + "'";
     return false;
@@ -286,9 +286,9 @@ void AutoplayBot::PlanSwing(GameManager* gm) {
   pressAt_ = release + static_cast<float>(bestMid) * s_.dt - delay;
 }
 
-// The watching bot knows where its bat is and sees the ball frame by frame, as drawn; from its
-// last few positions it judges when the ball will reach the bat and on which side, and commits
-// to the swing when that is one usual reaction time away. The press then comes after this
+// The watching bot knows where its bat is and sees the ball frame by frame, as drawn; from what it
+// has seen since the release it judges when the ball will reach the bat and on which side, commits
+// to the swing when that is one usual reaction time away, and the press then comes after this
 // delivery's own reaction time, which is what makes it early or late.
 void AutoplayBot::Watch(GameManager* gm) {
   if (planned_) return;

@@ -21,6 +21,7 @@
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/graphic.h"
 
 namespace {
@@ -157,6 +158,33 @@ TEST_F(SwingTimingTest, APressBeforeTheReleaseIsTheOneSwingAndSaysTooEarly) {
   EXPECT_NE(gm->batter->CurrentAnimationName(), gm->swingLeftAnimation);
   EXPECT_EQ(SwingTiming::Last().verdict, V::TooEarly);
   EXPECT_FALSE(gm->PitchWasHit());
+}
+
+// The ring comes up with the release, closes on the bat by the moment to swing, is gold in that
+// moment, and goes with the swing.
+TEST_F(SwingTimingTest, RingClosesOnTheMomentToSwing) {
+  AutoplayBot::Settings s;
+  s.kind = AutoplayBot::Kind::Never;
+  AutoplayBot bot(s);
+  TimingCue* cue = Cue();
+  SpriteRenderer* ring = cue->ring.get();
+  ASSERT_NE(ring, nullptr);
+  const float base = ring->transform()->localScale.x;
+  EXPECT_FALSE(ring->enabled());
+  ASSERT_TRUE(StepUntil([&] { return SwingTiming::InFlight(); }));
+  Step();
+  EXPECT_TRUE(ring->enabled());
+  const float opened = ring->transform()->localScale.x;
+  EXPECT_GT(opened, base * cue->closedScale * 2);
+  const float pressAt =
+      SwingTiming::SweetSpot() - SwingTiming::ContactLead(gm, Pitch::StrikeType::Right);
+  ASSERT_TRUE(StepUntil([&] { return Time::time - SwingTiming::ReleaseTime() >= pressAt; }));
+  EXPECT_LT(ring->transform()->localScale.x, opened);
+  EXPECT_NEAR(ring->transform()->localScale.x, base * cue->closedScale, base * 0.2f);
+  EXPECT_EQ(ring->color, cue->swingNowColor);
+  gm->SwingRight();
+  Step();
+  EXPECT_FALSE(ring->enabled());
 }
 
 // The rhythm bot's contacts come at its delay whatever is bowled; the watching bot's land within
