@@ -13,6 +13,8 @@
 
 #include "bench_env.h"
 #include "game/match/autoplay_bot.h"
+#include "game/match/game_manager.h"
+#include "game/match/pitch.h"
 #include "game/match/swing_timing.h"
 #include "game/teams/tournament_manager.h"
 #include "platform/backend/headless_backend.h"
@@ -78,6 +80,41 @@ std::string RhythmName(float delay, bool left) {
   return b;
 }
 
+struct Expected {
+  float delay = 0;
+  bool left = false;
+  double rpb = -1;
+};
+
+// What a fixed delay earns if every delivery is as likely and nothing else counts: the runs of
+// the window its contact falls in, averaged over the deliveries of the match scene.
+Expected WindowsBest() {
+  static Expected best;
+  if (best.rpb >= 0) return best;
+  Engine::Reset();
+  if (!SceneManager::LoadBuildList() || !SceneManager::LoadSceneNow("match")) return best;
+  GameManager* gm = GameManager::single.get();
+  for (int side = 0; side < 2; ++side) {
+    auto strike = side ? Pitch::StrikeType::Left : Pitch::StrikeType::Right;
+    float lead = SwingTiming::ContactLead(gm, strike);
+    for (int ms = 0; ms <= 1200; ms += 10) {
+      double runs = 0;
+      for (const Pitch& p : gm->pitchData->pitches)
+        switch (HitData::OutcomeOf(p.HitTypeAt(static_cast<float>(ms) / 1000.0f + lead, strike))) {
+          case HitData::Outcome::Six: runs += 6; break;
+          case HitData::Outcome::Four: runs += 4; break;
+          case HitData::Outcome::Three: runs += 3; break;
+          case HitData::Outcome::Two: runs += 2; break;
+          default: break;
+        }
+      runs /= static_cast<double>(gm->pitchData->pitches.size());
+      if (runs > best.rpb) best = {static_cast<float>(ms) / 1000.0f, side == 1, runs};
+    }
+  }
+  Engine::Reset();
+  return best;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -116,6 +153,9 @@ int main(int argc, char** argv) {
     }
   std::sort(tried.begin(), tried.end(),
             [](const Tried& a, const Tried& b) { return a.rpb > b.rpb; });
+  const Expected model = WindowsBest();
+  std::printf("rhythm from the windows alone (every delivery as likely): best %s, %.3f runs/ball\n",
+              RhythmName(model.delay, model.left).c_str(), model.rpb);
   std::printf("rhythm sweep: %d delays, %d matches each; best five:\n",
               static_cast<int>(tried.size()), sweepMatches);
   for (size_t k = 0; k < 5 && k < tried.size(); ++k)
