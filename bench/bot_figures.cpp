@@ -1,13 +1,15 @@
 // Figures of the batting bots, not a timing: seeded quick matches played headless at 1/60 s per
 // frame, runs per ball for each bot. The rhythm bot presses at one fixed delay after every
 // release: every delay from 0 to 1.2 s in 10 ms steps, each side, is played for a few matches,
-// and the best few delays are then played for the full count. Arguments: the number of matches
-// per bot (default 200) and of matches per delay in the sweep (default 12); any --benchmark_*
-// flag that a caller passes to every benchmark is ignored.
+// and the best few delays (and the best the windows alone allow) are then played for the full
+// count. Arguments: the number of matches per bot (default 200) and of matches per delay in the
+// sweep (default 12); any --benchmark_* flag that a caller passes to every benchmark is ignored.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -99,8 +101,11 @@ Expected WindowsBest() {
     float lead = SwingTiming::ContactLead(gm, strike);
     for (int ms = 0; ms <= 1200; ms += 10) {
       double runs = 0;
+      // The press lands on the first frame from half a frame before the delay, as the bot's.
+      const float dt = 1.0f / 60.0f;
+      float press = std::ceil(static_cast<float>(ms) / 1000.0f / dt - 0.5f) * dt;
       for (const Pitch& p : gm->pitchData->pitches)
-        switch (HitData::OutcomeOf(p.HitTypeAt(static_cast<float>(ms) / 1000.0f + lead, strike))) {
+        switch (HitData::OutcomeOf(p.HitTypeAt(press + lead, strike))) {
           case HitData::Outcome::Six: runs += 6; break;
           case HitData::Outcome::Four: runs += 4; break;
           case HitData::Outcome::Three: runs += 3; break;
@@ -117,7 +122,7 @@ Expected WindowsBest() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Run(int argc, char** argv) {
   std::vector<int> numbers;
   for (int i = 1; i < argc; ++i)
     if (std::string(argv[i]).rfind("--", 0) != 0) numbers.push_back(std::atoi(argv[i]));
@@ -163,11 +168,19 @@ int main(int argc, char** argv) {
                 tried[k].rpb);
   Figures best;
   std::string bestName;
-  for (size_t k = 0; k < 3 && k < tried.size(); ++k) {
-    s.rhythmDelay = tried[k].delay;
-    s.rhythmLeft = tried[k].left;
+  // The best three of the sweep that are not neighbours on one plateau, and the windows' own best.
+  std::vector<Tried> chosen = {{model.delay, model.left, model.rpb}};
+  for (const Tried& t : tried) {
+    if (chosen.size() >= 4) break;
+    bool near = false;
+    for (const Tried& c : chosen) near |= c.left == t.left && std::fabs(c.delay - t.delay) < 0.045f;
+    if (!near) chosen.push_back(t);
+  }
+  for (const Tried& c : chosen) {
+    s.rhythmDelay = c.delay;
+    s.rhythmLeft = c.left;
     Figures f = Play(s, matches, 1);
-    Print(RhythmName(tried[k].delay, tried[k].left), f);
+    Print(RhythmName(c.delay, c.left), f);
     if (f.RunsPerBall() >= best.RunsPerBall())
       best = f, bestName = RhythmName(s.rhythmDelay, s.rhythmLeft);
   }
@@ -177,4 +190,13 @@ int main(int argc, char** argv) {
   AdSdk::Set(nullptr);
   Engine::SetBackend(nullptr);
   return 0;
+}
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bot figures: %s\n", e.what());
+    return 1;
+  }
 }
