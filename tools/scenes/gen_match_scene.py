@@ -402,45 +402,75 @@ hits = [
 objs.append(world("hitPoint", "HitPoint", (0, 1, 0.6), [{"type": "HitData", "hits": [
     {"name": n, "ballVelocity": v, "ballForce": [0, -2, 0]} for n, v in hits]}]))
 
-def w(lo, hi, side, hit):
-    return {"time": {"min": lo, "max": hi}, "onInputType": side, "hitType": hit}
+# ---- the deliveries: each one's pace and length put the moment to hit somewhere else ----
+RELEASE = [0, 1.2, 18]        # where the bowler lets go
+HIT_Z = 0.6                   # the bat's plane: the hit point's z
+BALL_MASS, BALL_RADIUS, GRAVITY, BOUNCINESS = 0.16, 0.12, 9.81, 0.55  # the ball and DeliveryBounce's
+SWEET = 0.03                  # half the width of the perfect window, as SwingTiming has it
 
-O = [0, 1.2, 18]
-pitches = [
-    # A straight ball: every result reachable by timing; left and right sixes in the middle.
-    {"name": "Straight", "ballOrigin": O, "ballVelocity": [0, -0.6, -25], "ballForce": [0, 0, 0], "strikeTimes": [
-        w(0.40, 0.50, "Either", "outLeft"), w(0.50, 0.58, "Either", "twoLeftFielder"),
-        w(0.58, 0.66, "Left", "sixLeftFront"), w(0.58, 0.66, "Right", "sixRightFront"),
-        w(0.66, 0.74, "Either", "fourRightWall"), w(0.74, 0.82, "Either", "threeRight"),
-        w(0.82, 0.92, "Either", "outRight2")]},
-    # Off-stump seamer that hits the stumps unless played.
-    {"name": "Seamer", "ballOrigin": [0.3, 1.2, 18], "ballVelocity": [-0.4, -0.8, -24], "ballForce": [0, -1, 0],
-     "hitsWicket": True, "hitsWicketAtTime": 0.95, "strikeTimes": [
-        w(0.45, 0.55, "Right", "outRight"), w(0.55, 0.63, "Left", "fourLeftWall"),
-        w(0.55, 0.63, "Right", "twoRightFielder"), w(0.63, 0.71, "Either", "sixRightBack"),
-        w(0.71, 0.80, "Either", "threeLeft")]},
-    # Slower ball: later windows.
-    {"name": "Slower", "ballOrigin": O, "ballVelocity": [0, 0.5, -18], "ballForce": [0, -3, 0], "strikeTimes": [
-        w(0.60, 0.70, "Either", "outLeft2"), w(0.70, 0.78, "Left", "twoLeftFielder"),
-        w(0.70, 0.78, "Right", "fourRightWall"), w(0.78, 0.86, "Either", "sixLeftBack"),
-        w(0.86, 0.95, "Either", "threeRight")]},
-    # Yorker at the stumps.
-    {"name": "Yorker", "ballOrigin": O, "ballVelocity": [0, -1.4, -26], "ballForce": [0, 0, 0],
-     "hitsWicket": True, "hitsWicketAtTime": 0.85, "strikeTimes": [
-        w(0.45, 0.53, "Either", "outLeft"), w(0.53, 0.61, "Either", "twoRightFielder"),
-        w(0.61, 0.69, "Right", "sixRightFront"), w(0.61, 0.69, "Left", "fourLeftWall"),
-        w(0.69, 0.78, "Either", "outRight")]},
-    # Bouncer: a pull to the left for six, a hook to the right for four.
-    {"name": "Bouncer", "ballOrigin": O, "ballVelocity": [0, 3, -24], "ballForce": [0, -6, 0], "strikeTimes": [
-        w(0.50, 0.60, "Either", "outRight2"), w(0.60, 0.68, "Left", "sixLeftBack"),
-        w(0.60, 0.68, "Right", "fourRightWall"), w(0.68, 0.76, "Either", "threeLeft"),
-        w(0.76, 0.85, "Either", "twoLeftFielder")]},
-    # Wide outswinger: nothing better than a four.
-    {"name": "Outswinger", "ballOrigin": [-0.3, 1.2, 18], "ballVelocity": [0.8, -0.5, -24], "ballForce": [0.6, 0, 0],
-     "strikeTimes": [
-        w(0.48, 0.56, "Either", "twoRightFielder"), w(0.56, 0.64, "Right", "fourRightWall"),
-        w(0.56, 0.64, "Left", "threeLeft"), w(0.64, 0.74, "Either", "outLeft2")]},
-]
+def w(lo, hi, side, hit):
+    return {"time": {"min": round(lo, 4), "max": round(hi, 4)}, "onInputType": side, "hitType": hit}
+
+def launch(sweet, bounce_z, x_bat, force_x=0.0, force_y=0.0, x0=None):
+    """Velocity and force of a delivery that pitches at z = bounce_z and reaches the bat's plane
+    `sweet` seconds after the release, passing it at x = x_bat (a steady sideways force bends it)."""
+    o = list(RELEASE) if x0 is None else [x0, RELEASE[1], RELEASE[2]]
+    vz = (HIT_Z - o[2]) / sweet
+    ax, ay = force_x / BALL_MASS, force_y / BALL_MASS - GRAVITY
+    vx = (x_bat - o[0] - 0.5 * ax * sweet * sweet) / sweet
+    tb = (bounce_z - o[2]) / vz
+    vy = (BALL_RADIUS - o[1] - 0.5 * ay * tb * tb) / tb
+    up = -(vy + ay * tb) * BOUNCINESS
+    after = sweet - tb
+    height = BALL_RADIUS + up * after + 0.5 * ay * after * after
+    assert 0 < tb < sweet and height > BALL_RADIUS, (sweet, bounce_z, height)
+    return o, [round(vx, 4), round(vy, 4), round(vz, 4)], [force_x, force_y, 0], height
+
+def windows(sweet, six_side, six, back=False):
+    """Windows round the sweet spot: the shot for the ball's line there (the other side makes a
+    four of it), fours a little off, twos early and threes late, then edges that are caught."""
+    other = "Right" if six_side == "Left" else "Left"
+    four = {"Left": "fourLeftWall", "Right": "fourRightWall"}
+    two = {"Left": "twoLeftFielder", "Right": "twoRightFielder"}
+    three = {"Left": "threeLeft", "Right": "threeRight"}
+    P = SWEET
+    OUT_EDGE = 0.13  # edges up to here; beyond, the swing misses
+    out = [w(sweet - P, sweet + P, six_side, six), w(sweet - P, sweet + P, other, four[other]),
+           w(sweet - 2 * P, sweet + 2 * P, six_side, four[six_side]), w(sweet - 2 * P, sweet + 2 * P, other, two[other])]
+    for side in ("Left", "Right"):
+        out.append(w(sweet - 3 * P, sweet - 2 * P, side, two[side]))
+        out.append(w(sweet + 2 * P, sweet + 3 * P, side, three[side]))
+    out += [w(sweet - OUT_EDGE, sweet - 3 * P, "Left", "outLeft"), w(sweet - OUT_EDGE, sweet - 3 * P, "Right", "outRight"),
+            w(sweet + 3 * P, sweet + OUT_EDGE, "Left", "outLeft2"), w(sweet + 3 * P, sweet + OUT_EDGE, "Right", "outRight2")]
+    return out
+
+def deliveries():
+    """Six deliveries 125 ms apart at the bat, so that no one rhythm plays them all. The
+    ball passing the bat on the right of the stumps (seen from the bowler, x >= 0) is hit
+    best with a swing to the left, and the other way round."""
+    plan = [  # name, sweet spot, pitches at z, line at the bat, sideways force, hits the stumps
+        ("Yorker", 0.44, 1.6, 0.15, 0.0, True),
+        ("Bouncer", 0.565, 11.5, -0.25, 0.0, False),
+        ("Seamer", 0.69, 7.0, 0.2, -0.08, True),
+        ("Outswinger", 0.815, 4.5, -0.45, -0.12, False),
+        ("Slower ball", 0.94, 6.0, 0.25, 0.0, False),
+        ("Spinner", 1.065, 3.2, -0.2, 0.05, True),
+    ]
+    out = []
+    for name, sweet, pitch_z, x_bat, fx, stumps in plan:
+        o, v, f, _ = launch(sweet, pitch_z, x_bat, fx)
+        side = "Left" if x_bat >= 0 else "Right"
+        six = ("sixLeftBack" if side == "Left" else "sixRightBack") if name == "Bouncer" else \
+              ("sixLeftFront" if side == "Left" else "sixRightFront")
+        d = {"name": name, "ballOrigin": o, "ballVelocity": v, "ballForce": f, "strikeTimes": windows(sweet, side, six)}
+        if stumps:
+            # Just after the last window: a swing that reaches the ball at all is judged first.
+            d["hitsWicket"] = True
+            d["hitsWicketAtTime"] = round(sweet + 0.135, 4)
+        out.append(d)
+    return out
+
+pitches = deliveries()
 objs.append({"id": "pitches", "name": "Pitches", "components": [{"type": "PitchData", "pitches": pitches}]})
 
 objs.append(world("ground", "Ground", (0, -0.5, 20), [{"type": "BoxCollider", "size": [120, 1, 120]}], tag="Ground", rot=None))
@@ -1159,6 +1189,45 @@ def match_sounds(objs):
 
 match_sounds(objs)
 
+# ---- the timing cue: a ring closing on the bat, and a word on each swing ----
+def delivery_bounce(objs):
+    ball = next(o for o in objs if o.get("id") == "ball")
+    ball["components"].append({"type": "DeliveryBounce", "radius": BALL_RADIUS, "bounciness": BOUNCINESS})
+
+def ring_png(rel, size=128, outer=60.0, width=13.0):
+    """A white ring with soft edges, tinted by its renderer."""
+    rows = []
+    c = (size - 1) / 2.0
+    for y in range(size):
+        row = bytearray()
+        for x in range(size):
+            d = math.hypot(x - c, y - c)
+            edge = min(outer - d, d - (outer - width))  # > 0 inside the band
+            a = max(0.0, min(1.0, edge + 0.5))
+            glow = max(0.0, 1 - abs(d - (outer - width / 2)) / (width * 1.6)) * 0.35
+            row += bytes([255, 255, 255, int(round(255 * max(a, glow)))])
+        rows.append(bytes(row))
+    write_png(os.path.join(A, rel), size, size, rows)
+
+def timing_cue(objs):
+    ring_png("art/cue_ring.png")
+    dump("art/cue_ring.sprite.json", {"type": "Sprite", "texture": asset("art/cue_ring.png"), "pixelsPerUnit": 100})
+    objs.append(world("timingCue", "TimingCue", (0, 1, HIT_Z + 0.3), [
+        {"type": "SpriteRenderer", "sprite": asset("art/cue_ring.sprite.json"), "sortingOrder": 4, "enabled": False},
+        {"type": "TimingCue", "ring": ref("timingCue", "SpriteRenderer"), "word": ref("timingWord", "Text"),
+         "wordFace": ref("timingWordFace", "Text"),
+         "perfectText": tr("timingPerfect"), "earlyText": tr("timingEarly"), "lateText": tr("timingLate"),
+         "tooEarlyText": tr("timingTooEarly"), "tooLateText": tr("timingTooLate"), "openScale": 5}]))
+    # Under the runs of a hit, over the pitch in front of the batter; a dark copy under the face.
+    word = dict(text("timingWord", "TimingWord", band(0.36, 0.46, 0.25, 0.75), "", 56, color=[0.05, 0.08, 0.2, 0.85],
+                     bold=True, active=False),
+                children=[text("timingWordFace", "Face", rect((0, 0), (1, 1), (-2, 2), (-2, 2)), "", 56, color=GOLD, bold=True)])
+    canvas = next(o for o in objs if o.get("id") == "canvas")
+    kids = canvas["children"]
+    kids.insert(next(k for k, o in enumerate(kids) if o.get("id") == "scoreboard") + 1, word)
+    layout = next(c for c in next(o for o in objs if o.get("id") == "layout")["components"] if c["type"] == "ScreenLayout")
+    layout["portraitPlacements"].append(place("timingWord", band(0.22, 0.28, 0.1, 0.9)))
+
 def tr(name):
     return {"index": ENGLISH[name][0], "translator": TRANSLATOR}
 
@@ -1284,7 +1353,8 @@ def next_match(objects):
 chase_tab(objs)
 match_summary(objs)
 next_match(objs)
-
+delivery_bounce(objs)
+timing_cue(objs)
 language_menu(objs)
 sound_button(objs)
 localise(objs)

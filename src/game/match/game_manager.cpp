@@ -15,6 +15,7 @@
 #include "game/match/batting_controls.h"
 #include "game/match/player_record.h"
 #include "game/match/shot_payoff.h"
+#include "game/match/swing_timing.h"
 #include "game/teams/team_data.h"
 #include "game/teams/team_memory.h"
 #include "game/teams/tournament_manager.h"
@@ -522,11 +523,14 @@ void GameManager::PitchNow() {
   GameObject* ballObject = gm->ball->gameObject();
   ballObject->SetActive(true);
   pitch->Execute(ballObject);
+  SwingTiming::Release(SwingTiming::SweetSpotOf(*pitch, gm));
   if (pitch->hitsWicket) gm->Invoke("HitWicket", pitch->hitsWicketAtTime);
 }
 
 void GameManager::Swing(Pitch::StrikeType side) {
   if (swung) return;
+  // Before the release too: that press is the delivery's one swing, shown as too early.
+  SwingTiming::Press();
   SetActive(uiInfo.gameplayDisplayControl, false);
   currentStrike = side;
   if (AnimatedSprite* b = batter.get())
@@ -542,6 +546,7 @@ void GameManager::HitNow() {
 Task GameManager::AttemptHit() {
   const Pitch* pitch = currentPitch();
   if (!pitch) co_return;
+  SwingTiming::Contact();
   HitData::HitType strike = pitch->AttemptHit(currentStrike);
   if (strike != HitData::HitType::NONE) {
     size_t i = static_cast<size_t>(strike);

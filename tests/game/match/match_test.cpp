@@ -610,10 +610,9 @@ TEST_F(AutoplayTest, SameSeedAndBotGiveTheSameOutput) {
   struct Case {
     AutoplayBot::Kind kind;
     bool tournament;
-  } cases[] = {{AutoplayBot::Kind::Perfect, false},
-               {AutoplayBot::Kind::Random, false},
-               {AutoplayBot::Kind::Never, false},
-               {AutoplayBot::Kind::Random, true}};
+  } cases[] = {{AutoplayBot::Kind::Perfect, false}, {AutoplayBot::Kind::Random, false},
+               {AutoplayBot::Kind::Never, false},   {AutoplayBot::Kind::Random, true},
+               {AutoplayBot::Kind::Watch, false},   {AutoplayBot::Kind::Rhythm, false}};
   for (const Case& c : cases) {
     std::string a = Run(c.kind, c.tournament, 11), b = Run(c.kind, c.tournament, 11);
     EXPECT_EQ(a, b);
