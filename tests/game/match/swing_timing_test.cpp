@@ -94,7 +94,8 @@ TEST(SwingTimingArrival, FollowsTheLaunchAlongTheLine) {
 }
 
 // Each shipped delivery, bowled for real: it pitches and comes up again before the bat, crosses
-// the bat's plane when its sweet spot says, and the window of its best shot is centred there.
+// the bat's plane when its sweet spot says, and the window of its best shot is centred there;
+// one that hits the stumps does so right after its last window.
 TEST_F(SwingTimingTest, ShippedDeliveriesReachTheBatAtTheirSweetSpot) {
   const auto& pitches = gm->pitchData->pitches;
   ASSERT_EQ(pitches.size(), 6u);
@@ -111,6 +112,13 @@ TEST_F(SwingTimingTest, ShippedDeliveriesReachTheBatAtTheirSweetSpot) {
       if (HitData::OutcomeOf(w.hitType) == HitData::Outcome::Six)
         bestMid = 0.5f * (w.time.min + w.time.max);
     EXPECT_NEAR(bestMid, sweet, 0.001f) << p.name;
+    // A stumps delivery breaks them just after its own last window, not another's.
+    if (p.hitsWicket) {
+      float lastWindow = 0;
+      for (const auto& w : p.strikeTimes) lastWindow = std::max(lastWindow, w.time.max);
+      EXPECT_GT(p.hitsWicketAtTime, lastWindow) << p.name;
+      EXPECT_LT(p.hitsWicketAtTime, lastWindow + 0.05f) << p.name;
+    }
 
     ball->SetActive(true);
     p.Execute(ball);
