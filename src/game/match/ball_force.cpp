@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "framework/core/velmora.h"
 #include "game/match/ball.h"
 #include "game/match/delivery_bounce.h"
 #include "game/match/game_manager.h"
@@ -16,6 +15,7 @@
 #include "platform/core/transform.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/services/preferences.h"
+#include "platform/task/task.h"
 
 VLM_REGISTER(BallForce::SegmentEntry, void)
     .Field("key", &BallForce::SegmentEntry::key)
@@ -44,8 +44,9 @@ VLM_ON_RESET({ HitData::single = nullptr; });
 void BallForce::Execute(GameObject* ball) {
   ball->transform()->SetPosition(ballOrigin);
   ExecuteForceOnly(ball);
-  // The timer belongs to the root so that it closes the delivery whatever happens to the ball.
-  Velmora::StartFloatingTask(EndBowlSoon());
+  // The timer belongs to the match, not the ball (hidden the moment it leaves the field), so
+  // that a scene load ends it with the match instead of letting it close the next one's ball.
+  if (GameManager* gm = GameManager::single.get()) gm->StartTask(EndBowlSoon());
 }
 
 void BallForce::ExecuteForceOnly(GameObject* ball) {

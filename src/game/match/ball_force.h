@@ -30,7 +30,7 @@ struct BallForce {
   virtual ~BallForce() = default;
 
   /// Delivery launch: places the ball at ballOrigin, sets its motion and starts the
-  /// three-second delivery timer on the framework root.
+  /// three-second delivery timer on the match's GameManager (none without one).
   virtual void Execute(GameObject* ball);
   /// Motion only. Two launches in three use the fixed velocity (1, 0, -25).
   virtual void ExecuteForceOnly(GameObject* ball);

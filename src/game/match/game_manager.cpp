@@ -185,7 +185,11 @@ void GameManager::UIInfo::Init() {
 
 // ---- lifecycle ----------------------------------------------------------------------------
 
-void GameManager::Awake() { single = this; }
+void GameManager::Awake() {
+  single = this;
+  // A match loaded mid-delivery (back to the menu, Play again) has nothing in flight yet.
+  SwingTiming::Reset();
+}
 
 void GameManager::Start() {
   uiInfo.Init();

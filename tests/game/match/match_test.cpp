@@ -13,11 +13,13 @@
 #include "game/match/game_manager.h"
 #include "game/match/match_scene_fixture.h"
 #include "game/match/pitch.h"
+#include "game/match/swing_timing.h"
 #include "game/teams/team_data.h"
 #include "game/teams/tournament_manager.h"
 #include "platform/core/engine_fixture.h"
 #include "platform/core/errors.h"
 #include "platform/core/random.h"
+#include "platform/core/time.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene_file.h"
 #include "platform/services/scripted_ads_fixture.h"
@@ -391,6 +393,35 @@ TEST_F(PitchTest, StumpsDeliveryWithAndWithoutContact) {
     EXPECT_EQ(gm->currentRuns(), c.runs);
     bot.reset();
   }
+}
+
+// Back to the menu (a reload) a second after the release: the old delivery's timer goes with
+// its match, so the next match's first ball runs its full three seconds and counts once.
+TEST_F(InningsTest, AReloadMidDeliveryLeavesTheNextMatchItsOwnDeliveries) {
+  Step(1);
+  QuickTargets({50});
+  OnlyPitch({});
+  StartBot(AutoplayBot::Kind::Never);
+  ASSERT_TRUE(StepUntil([&] { return SwingTiming::InFlight(); }));
+  StepSeconds(1);
+  bot.reset();
+  SceneManager::ReloadActiveScene();
+  Step(1);
+  gm = GameManager::single.get();
+  ASSERT_NE(gm, nullptr);
+  EXPECT_FALSE(SwingTiming::InFlight());  // a press now is the next delivery's, too early
+  StepSeconds(2.5);  // past the old delivery's three seconds, still in the menu
+  EXPECT_EQ(gm->currentPitchInOver(), 0);
+  QuickTargets({50});
+  OnlyPitch({});
+  StartBot(AutoplayBot::Kind::Never);
+  const float before = Time::time;
+  ASSERT_TRUE(StepUntil([&] { return SwingTiming::ReleaseTime() > before; }));
+  const float release = SwingTiming::ReleaseTime();
+  ASSERT_TRUE(StepUntil([&] { return gm->BowlIsOver(); }));
+  EXPECT_GE(Time::time - release, 3 - 1e-3f);
+  EXPECT_EQ(gm->currentPitchInOver(), 1);
+  EXPECT_EQ(TextOf(gm->uiInfo.overStatus), "0.1");
 }
 
 // A wicket on the innings' last ball is counted: no delivery follows to write the count.
