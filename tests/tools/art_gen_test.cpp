@@ -101,6 +101,7 @@ TEST(ArtGenKeys, KitRegionsAreExactAndOnlyInKitArt) {
       {"batter.png", {Key::Primary, Key::Secondary, Key::Skin}},
       {"bowler.png", {Key::Primary, Key::Secondary, Key::Skin}},
       {"fielder.png", {Key::Primary, Key::Secondary, Key::Skin}},
+      {"umpire.png", {Key::Primary, Key::Secondary, Key::Skin}},
       {"kit.png", {Key::Primary, Key::Secondary}}};
   for (const ArtFile& f : Art()) {
     if (f.width == 0) continue;
@@ -162,7 +163,8 @@ TEST(ArtGenSheets, AnimationsFitTheirFramesAndCounts) {
   const std::vector<std::pair<artgen::SheetArt, std::vector<Want>>> sheets = {
       {artgen::MakeBatterSheet(), {{"Stance", 2, 4}, {"SwingLeft", 6, 8}, {"SwingRight", 6, 8}}},
       {artgen::MakeBowlerSheet(), {{"Idle", 1, 4}, {"Pitch", 10, 14}}},
-      {artgen::MakeFielderSheet(), {{"Stance", 1, 4}, {"Dive", 3, 8}}}};
+      {artgen::MakeFielderSheet(), {{"Stance", 1, 4}, {"Dive", 3, 8}}},
+      {artgen::MakeUmpireSheet(), {{"Idle", 1, 4}}}};
   for (const auto& [sheet, wants] : sheets) {
     const ArtFile& f = Find(sheet.file);
     size_t cols = 0;
@@ -194,6 +196,21 @@ TEST(ArtGenSheets, AnimationsFitTheirFramesAndCounts) {
       }
     }
   }
+}
+
+// The ball's red is in the bowler's hand and nowhere in the umpire's.
+TEST(ArtGenSheets, OnlyTheBowlerHoldsTheBall) {
+  auto ballPixels = [](const std::string& name) {
+    const ArtFile& f = Find(name);
+    int n = 0;
+    for (size_t i = 0; i < f.rgba.size(); i += 4) {
+      const uint8_t* p = &f.rgba[i];
+      n += p[3] != 0 && p[0] == 196 && p[1] == 28 && p[2] == 32;
+    }
+    return n;
+  };
+  EXPECT_GT(ballPixels("bowler.png"), 20);
+  EXPECT_EQ(ballPixels("umpire.png"), 0);
 }
 
 TEST(ArtGenWrite, UnchangedFilesAreLeftAlone) {

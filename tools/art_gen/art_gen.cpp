@@ -80,7 +80,7 @@ struct SpriteEntry {
 
 std::vector<ArtFile> RenderArt() {
   // Pictures are independent, so they render side by side; the output stays the same.
-  std::vector<SheetArt> sheets(3);
+  std::vector<SheetArt> sheets(4);
   GroundCamera camera;
   std::vector<SpriteEntry> sprites = {{"ball.png", 0, 0, 0.5, 0.5, false, 0},
                                       {"stumps.png", 0, 0, 0.5, 0, false, 0},
@@ -105,6 +105,7 @@ std::vector<ArtFile> RenderArt() {
   sheetJob(0, MakeBatterSheet);
   sheetJob(1, MakeBowlerSheet);
   sheetJob(2, MakeFielderSheet);
+  sheetJob(3, MakeUmpireSheet);
   auto spriteJob = [&](size_t i, std::function<Canvas()> make) {
     jobs.push_back([&, i, make] {
       Canvas c = make();

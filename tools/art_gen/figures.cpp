@@ -445,6 +445,22 @@ SheetArt MakeBowlerSheet() {
                   {false, false});
 }
 
+SheetArt MakeUmpireSheet() {
+  // Seen from behind like the bowler beside him, standing square with empty hands low in front.
+  Style s;
+  s.view = View::Back;
+  Pose stand;
+  stand.pelvis = {0, 72};
+  stand.footL = {-8, 0}, stand.footR = {8, 0};
+  stand.handL = {-12, 52}, stand.handR = {12, 52};
+  stand.elbowL = -0.4f, stand.elbowR = 0.4f;
+  Pose stand2 = stand;
+  stand2.pelvis.y += 1;
+  stand2.handL.y += 1, stand2.handR.y += 1;
+  AnimationInfo idleA{"Idle", 0, true, "", -1};
+  return Assemble("umpire.png", 128, 192, s, {{idleA, {stand, stand2}}}, {false});
+}
+
 SheetArt MakeFielderSheet() {
   Style s;
   Pose ready;

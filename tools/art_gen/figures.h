@@ -1,4 +1,5 @@
-// Cricket figures drawn from poses: batter (front view), bowler (back view), fielder (front).
+// Cricket figures drawn from poses: batter (front view), bowler and umpire (back view), fielder
+// (front).
 #pragma once
 
 #include <string>
@@ -27,5 +28,6 @@ struct SheetArt {
 SheetArt MakeBatterSheet();
 SheetArt MakeBowlerSheet();
 SheetArt MakeFielderSheet();
+SheetArt MakeUmpireSheet();  // a figure like the bowler, without the ball
 
 }  // namespace artgen

@@ -197,6 +197,7 @@ batter_anims = sheet("batter", "Stance", 46, {"SwingLeft": [("contactFrame", "Hi
                                                       "SwingRight": [("contactFrame", "HitNow")]})
 bowler_anims = sheet("bowler", "Idle", FIGURE_PPU, {"Pitch": [("releaseFrame", "PitchNow")]})
 sheet("fielder", "Stance", FIGURE_PPU, {})
+sheet("umpire", "Idle", FIGURE_PPU, {})
 
 # The swing and the release keep the frame offsets the timing windows were tuned for.
 def offset(anims, name, message):
@@ -377,7 +378,7 @@ objs.append({"id": "camera", "name": "Main Camera", "tag": "MainCamera",
                             {"type": "InterfaceShield"}, {"type": "TouchProjector"}]})
 objs.append({"id": "ads", "name": "Ads", "components": [{"type": "AdmobManager", "isInterstitial": True}]})
 objs.append({"id": "teams", "name": "Teams", "components": [{"type": "TeamData", "readFrom": asset("teams/teams.txt")}]})
-for sid in ("batter", "bowler", "fielder"):
+for sid in ("batter", "bowler", "fielder", "umpire"):
     objs.append({"template": "art/%s.sheet.json" % sid, "id": sid + "Sheet", "name": sid.capitalize() + "Sheet"})
 
 GROUND_TILES = ground_tiles()
@@ -527,11 +528,11 @@ def field_figures(objs):
     batter = next(o for o in objs if o.get("id") == "batter")
     batter["components"].append({"type": "MoveTowards", "speed": 9})
     # The umpire stands behind the bowler's stumps, on the far side of the bowler's run, in a
-    # white coat and dark sleeves.
+    # white coat and dark sleeves, and with nothing in his hands.
     dump("art/umpire_kit.material.json", {"type": "Material", "shaderName": "Sprites/Kit", "colors": [
         {"name": "_Primary", "value": [0.96, 0.96, 0.92, 1]}, {"name": "_Secondary", "value": [0.12, 0.14, 0.22, 1]},
         {"name": "_Skin", "value": [0.78, 0.58, 0.42, 1]}]})
-    objs.append(figure("umpire", "Umpire", (-0.7, 0, BOWL_STUMPS_Z + 1.7), "bowlerSheet", "Idle", "art/umpire_kit.material.json"))
+    objs.append(figure("umpire", "Umpire", (-0.7, 0, BOWL_STUMPS_Z + 1.7), "umpireSheet", "Idle", "art/umpire_kit.material.json"))
 
 field_figures(objs)
 
