@@ -2,7 +2,8 @@
 # The game in a browser: builds the libraries from Debian's sources with emscripten (once, into a
 # prefix cached outside the clone and keyed by their versions), then the game into build-web/.
 #   scripts/web.sh           build the libraries if not cached, then the game page
-#   scripts/web.sh tests     the same, plus the suite built for node (build-web-tests/)
+#   scripts/web.sh tests     the same, plus the suite built for node (ctest --test-dir build-web)
+#   scripts/web.sh check     tests, then the suite under node and the browser test in Chromium
 #   scripts/web.sh serve     build, then serve the page on 127.0.0.1 (PORT, default 8000)
 #   scripts/web.sh deps      only the libraries
 #   JOBS=n                   parallel jobs (default: the number of cores)
@@ -132,17 +133,17 @@ native_assets() {
   fi
 }
 
-# $1 folder, $2 tests ON/OFF
+# The page and the suite share build-web/ (one compile of the layers); $@: what to build.
 build_game() {
-  local dir="$root/$1" tests="$2"
+  local dir="$root/build-web"
   if [[ ! -f "$dir/build.ninja" ]]; then
     PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH='' \
       emcmake cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
-      -DCRICKET_NATIVE_BUILD="$root/build" -DCRICKET_TESTS="$tests" -DCRICKET_BENCH=OFF
+      -DCRICKET_NATIVE_BUILD="$root/build" -DCRICKET_TESTS=ON -DCRICKET_BENCH=OFF
   fi
   PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH='' \
-    cmake --build "$dir" -j"$jobs"
+    cmake --build "$dir" -j"$jobs" "$@"
 }
 
 case "$cmd" in
@@ -150,21 +151,32 @@ case "$cmd" in
   build | serve)
     build_deps
     native_assets
-    build_game build-web OFF
+    build_game --target cricket
     if [[ "$cmd" == serve ]]; then
       port="${PORT:-8000}"
       echo "web: http://127.0.0.1:$port/"
       exec python3 -m http.server --bind 127.0.0.1 --directory "$root/build-web/page" "$port"
     fi
     ;;
-  tests)
+  tests | check)
     build_deps
     native_assets
-    build_game build-web OFF
-    build_game build-web-tests ON
+    build_game
+    if [[ "$cmd" == check ]]; then
+      ctest --test-dir "$root/build-web" --output-on-failure -j"$jobs"
+      # The browser test's driver, from the lock file, into web/node_modules (git-ignored).
+      npm ci --prefix "$root/web" --no-audit --no-fund --loglevel=error
+      # The native renderer's picture of the menu, which the page's must match.
+      picture_data="$(mktemp -d)"
+      "$root/build/cricket" --headless --quiet --scene match --frames 120 --size 960x540 \
+        --screenshot "$root/build-web/native_menu.png" --data-dir "$picture_data" >/dev/null
+      rm -rf "$picture_data"
+      NODE_PATH="$root/web/node_modules" node "$root/web/browser_test.js" \
+        "$root/build-web/page" "$root/build-web/native_menu.png"
+    fi
     ;;
   *)
-    echo "usage: scripts/web.sh [build|tests|serve|deps]" >&2
+    echo "usage: scripts/web.sh [build|tests|check|serve|deps]" >&2
     exit 2
     ;;
 esac

@@ -32,13 +32,15 @@ using Clock = std::chrono::steady_clock;
 double Now() { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); }
 
 #ifdef __EMSCRIPTEN__
+// The browser calls back after main's stack is gone: the loop is kept here (the back end is
+// on the heap, and nothing frees it).
 struct PageLoop {
-  FrameLoop* loop;
-  AppBackend* backend;
+  FrameLoop loop;
+  AppBackend* backend = nullptr;
 };
 void PageFrame(void* arg) {
   auto* p = static_cast<PageLoop*>(arg);
-  if (!p->loop->Frame(*p->backend, false)) emscripten_cancel_main_loop();
+  if (!p->loop.Frame(*p->backend, false)) emscripten_cancel_main_loop();
 }
 #endif
 }  // namespace
@@ -51,7 +53,8 @@ int FrameLoop::Run(AppBackend& backend) {
   // The page's canvas: a loop here would never let the browser draw or deliver an event.
   if (backend.windowed()) {
     static PageLoop page;
-    page = {this, &backend};
+    page.loop = *this;
+    page.backend = &backend;
     emscripten_set_main_loop_arg(PageFrame, &page, 0, 1);
   }
 #endif

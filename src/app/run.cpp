@@ -100,8 +100,10 @@ int RunApp(const Options& o) {
 
   // A scene the game asks for later (the splash's way to the menu, a reload) that cannot be built
   // leaves nothing to play: stop with the error rather than stay on the last screen.
-  bool sceneFailed = false;
-  int failedId = SceneManager::sceneLoadFailed.Subscribe([&sceneFailed](const std::string& scene) {
+  // Static: in a web page the frames run after this function's stack is gone.
+  static bool sceneFailed;
+  sceneFailed = false;
+  int failedId = SceneManager::sceneLoadFailed.Subscribe([](const std::string& scene) {
     std::fprintf(stderr, "cricket: the game cannot go on: scene %s couldn't be loaded\n",
                  scene.c_str());
     sceneFailed = true;

@@ -8,6 +8,8 @@
 #include <emscripten.h>
 
 // Each returns 1 on success. The page's console gets what a script throws, so it is seen there.
+// The bodies are JavaScript, which the formatter would take for C++.
+// clang-format off
 EM_JS(int, cricket_page_eval, (const char* script), {
   try {
     (0, eval)(UTF8ToString(script));
@@ -19,8 +21,10 @@ EM_JS(int, cricket_page_eval, (const char* script), {
 });
 
 EM_JS(int, cricket_page_open, (const char* url), {
-  if (typeof window == = "undefined") return 0;
-  return window.open(UTF8ToString(url), "_blank", "noopener") != = undefined ? 1 : 0;
+  if (typeof window == "undefined") return 0;
+  // With noopener the page gets no handle on the new tab, so there is nothing to check.
+  window.open(UTF8ToString(url), "_blank", "noopener");
+  return 1;
 });
 
 // web/pre.js defines the copy to IndexedDB; without it (the suite under node) files stay put.
@@ -28,7 +32,8 @@ EM_JS(void, cricket_page_files_changed, (), {
   if (Module.cricketSyncStorage) Module.cricketSyncStorage();
 });
 
-EM_JS(int, cricket_page_present, (), { return typeof window != = "undefined" ? 1 : 0; });
+EM_JS(int, cricket_page_present, (), { return typeof window != "undefined" ? 1 : 0; });
+// clang-format on
 #endif
 
 bool PageBridge::available() {
