@@ -122,6 +122,13 @@ EOF
   echo "web: libraries built in $((SECONDS - t0)) s"
 }
 
+# CMakePresets.json's `web` preset finds the libraries through this link.
+link_current() {
+  local cache="${XDG_CACHE_HOME:-$HOME/.cache}/cricket-web"
+  [[ -z "${WEB_PREFIX:-}" && "$(dirname "$prefix")" == "$cache" ]] || return 0
+  ln -sfn "$(basename "$prefix")" "$cache/current"
+}
+
 # The native build's generated assets (art and language tables).
 native_assets() {
   native="$root/build"
@@ -147,9 +154,13 @@ build_game() {
 }
 
 case "$cmd" in
-  deps) build_deps ;;
+  deps)
+    build_deps
+    link_current
+    ;;
   build | serve)
     build_deps
+    link_current
     native_assets
     build_game --target cricket
     if [[ "$cmd" == serve ]]; then
@@ -160,6 +171,7 @@ case "$cmd" in
     ;;
   tests | check)
     build_deps
+    link_current
     native_assets
     build_game
     if [[ "$cmd" == check ]]; then
