@@ -185,6 +185,7 @@ async function main() {
   await menuShown();
   const scenes = await page.evaluate(() => window.cricket.scenes);
   const firstMenuMs = scenes.find((s) => s.name === "match").shownAt;
+  const firstFrameMs = scenes[0].shownAt;
   check("the game's scripts tell the page each scene", scenes.map((s) => s.name).join() ===
         "splash,match", JSON.stringify(scenes.map((s) => s.name)));
   await page.waitForTimeout(1000);
@@ -290,7 +291,8 @@ async function main() {
   const total = files.reduce((n, f) => n + gz(f), 0);
   console.log(`figures: download ${(total / 1048576).toFixed(2)} MiB gzipped (` +
               files.map((f) => `${f} ${(gz(f) / 1024).toFixed(0)} KiB`).join(", ") + ")");
-  console.log(`figures: first menu frame ${firstMenuMs.toFixed(0)} ms after the page started`);
+  console.log(`figures: first frame (the splash) ${firstFrameMs.toFixed(0)} ms, first menu frame ` +
+              `${firstMenuMs.toFixed(0)} ms after the page started (the splash stays 1 s)`);
   if (ms.length)
     console.log(`figures: frame in the browser: median ${ms[ms.length >> 1].toFixed(2)} ms, ` +
                 `90th percentile ${ms[Math.floor(ms.length * 0.9)].toFixed(2)} ms over ${ms.length} frames (${os.cpus().length} cores)`);
