@@ -8,6 +8,7 @@
 
 #ifdef CRICKET_HAVE_SDL
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -90,17 +91,25 @@ void DrawScreen(benchmark::State& state, Mode mode, const std::function<bool()>&
     DrawFramesOffscreen(state);
   } else {
     int shown = 0;
+    double shownSeconds = 0;
     for (auto _ : state) {
       state.PauseTiming();
       Engine::Step(kDt);
-      shown += reached() ? 1 : 0;
+      const bool on = reached();
+      shown += on ? 1 : 0;
       state.ResumeTiming();
+      const auto start = std::chrono::steady_clock::now();
       DrawOneFrame(*r);
       benchmark::DoNotOptimize(r->drawer().stats().drawCalls);
+      if (on)
+        shownSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    // The share of the timed frames that still showed the screen.
+    // The share of the timed frames that still showed the screen, and those frames' own mean
+    // (the rest are the first frames of what comes next).
     state.counters["on_screen"] =
         static_cast<double>(shown) / static_cast<double>(state.iterations());
+    state.counters["on_screen_ms"] = shown > 0 ? shownSeconds * 1e3 / shown : 0.0;
   }
   bot.reset();
   Engine::Reset();

@@ -8,8 +8,8 @@
 #   scripts/web.sh deps      only the libraries
 #   JOBS=n                   parallel jobs (default: the number of cores)
 #   WEB_PREFIX=dir           the libraries' prefix (default: under $XDG_CACHE_HOME)
-# The art and language tables are the native build's (build/, built first when missing): the
-# build-time tools never run under node.
+# The art, sounds and language tables are the native build's (build/, built first when
+# missing): the build-time tools never run under node.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -129,14 +129,15 @@ link_current() {
   ln -sfn "$(basename "$prefix")" "$cache/current"
 }
 
-# The native build's generated assets (art and language tables).
+# The native build's generated assets (art, sounds and language tables).
 native_assets() {
   native="$root/build"
-  if [[ ! -f "$native/assets/art/gen/art.json" || ! -f "$native/assets/lang/translator.json" ]]; then
+  if [[ ! -f "$native/assets/art/gen/art.json" || ! -f "$native/assets/lang/translator.json" ||
+    ! -f "$native/assets/audio/gen/sounds.json" ]]; then
     echo "web: building the native game first, for its generated art"
     GAME_ONLY=1 BUILD_DIR=build JOBS="$jobs" scripts/setup.sh
   else
-    cmake --build "$native" -j"$jobs" --target art lang
+    cmake --build "$native" -j"$jobs" --target art sounds lang
   fi
 }
 

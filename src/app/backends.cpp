@@ -8,7 +8,9 @@
 #include "platform/services/application.h"
 #include "platform/services/page_bridge.h"
 #ifdef CRICKET_HAVE_SDL
+#include "platform/audio/audio.h"
 #include "platform/backend/sdl/offscreen_renderer.h"
+#include "platform/backend/sdl/sdl_audio_device.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #endif
 
@@ -67,9 +69,20 @@ std::unique_ptr<AppBackend> StartOffscreen(const Options& o, std::string* error)
   return app;
 }
 
+// The player hears the game only with a window; without a sound card it plays on silently.
 class WindowApp : public AppBackend {
  public:
-  explicit WindowApp(std::unique_ptr<SdlBackend> b) : backend_(std::move(b)) {}
+  explicit WindowApp(std::unique_ptr<SdlBackend> b) : backend_(std::move(b)) {
+    std::string why;
+    if (std::unique_ptr<SdlAudioDevice> sound = SdlAudioDevice::Open(&why)) {
+      Log::Info("Sound through " + sound->name() + " at " + std::to_string(sound->sampleRate()) +
+                " Hz");
+      Audio::SetDevice(std::move(sound));
+    } else {
+      Log::Warning("The game plays without sound: " + why);
+    }
+  }
+  ~WindowApp() override { Audio::SetDevice(nullptr); }
   Backend& engine() override { return *backend_; }
   const char* name() const override { return "window"; }
   bool windowed() const override { return true; }

@@ -7,6 +7,7 @@
 #include "app/backends.h"
 #include "app/options.h"
 #include "app/run.h"
+#include "platform/audio/audio.h"
 #include "platform/core/engine_fixture.h"
 #include "platform/core/screen.h"
 #include "platform/services/scripted_ads_fixture.h"
@@ -47,6 +48,40 @@ TEST_F(WindowTest, NoWindowWhereOneWasAskedForFails) {
   o.frames = 3;
   EXPECT_EQ(RunApp(o), 1);
   EXPECT_EQ(Time::frameCount, 0);
+}
+
+// The player hears the game in a window; a run without one, or without a sound card, plays on
+// silently, and the sound card is let go when the run ends.
+TEST_F(WindowTest, TheWindowPlaysSoundAndEveryOtherRunIsSilent) {
+  if (!HaveWindow()) GTEST_SKIP() << "this build has no window back end";
+  struct Case {
+    const char* name;
+    const char* video;  // SDL_VIDEODRIVER: a window is opened on the dummy driver
+    const char* audio;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"window", "dummy", "dummy", "Sound through SDL dummy at"},
+      {"window without a sound card", "dummy", "no-such-driver", "The game plays without sound"},
+      {"off-screen", nullptr, "dummy", nullptr},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    EnvVar d("DISPLAY", nullptr), w("WAYLAND_DISPLAY", nullptr), v("SDL_VIDEODRIVER", k.video);
+    EnvVar a("SDL_AUDIODRIVER", k.audio);
+    log.Clear();
+    Options o;
+    o.frames = 3;
+    o.width = 320;
+    o.height = 180;
+    EXPECT_EQ(RunApp(o), 0);
+    if (k.logged) {
+      EXPECT_TRUE(log.Contains(k.logged)) << ::testing::PrintToString(log.Lines());
+    } else {
+      EXPECT_FALSE(log.Contains("Sound through"));
+    }
+    EXPECT_EQ(Audio::device().name(), "silent");
+  }
 }
 
 TEST_F(WindowTest, FullScreenOpensTheWindowFullScreen) {

@@ -15,7 +15,9 @@
 #include "framework/render/shadow_text_mesh.h"
 #include "framework/util/utility_extensions.h"
 #include "game/match/batter_panel.h"
+#include "game/match/chase_label.h"
 #include "game/match/language_choice.h"
+#include "game/match/match_summary.h"
 #include "game/teams/team_data.h"
 #include "picture_checks.h"
 #include "platform/backend/sdl/offscreen_renderer.h"
@@ -382,6 +384,120 @@ TEST_F(DesktopLayoutTest, EveryOtherScreenIsReadableAtEverySize) {
       ExpectReadableAndApart(s);
     }
     go->SetActive(false);
+  }
+}
+
+// The chase's words as wide as a language makes them: the line beside the scoreboard during
+// play, and the summary after the match (margin, score and best batter).
+TEST_F(DesktopLayoutTest, TheChaseAndTheSummaryAreReadableInEachLanguageAtEverySize) {
+  gm->oversPerGame = 1;
+  ASSERT_TRUE(ClickQuickMatch());
+  ASSERT_TRUE(PlayUntil([&] { return BallInFlight(); }));
+  ChaseLabel* chase = GameObject::Find("ChaseTab")->GetComponent<ChaseLabel>();
+  ASSERT_NE(chase, nullptr);
+  std::vector<ChaseState> states;
+  for (bool won : {false, true})
+    for (int runs : {0, 30, 31, 32})
+      for (int balls : {1, 2, 23})
+        for (int wickets : {1, 10})
+          states.push_back({runs, 31, balls, balls - 1, wickets, won, won});
+  states.push_back({0, 144, 24, 24, 10, false, false});
+  states.push_back({0, 144, 0, 0, 0, true, false});
+  std::vector<std::string> teams, players;
+  for (const Team& t : TeamData::single->teams) {
+    teams.push_back(t.name);
+    for (const Player& p : t.players) players.push_back(p.name);
+  }
+  const SystemLanguage languages[] = {SystemLanguage::English, SystemLanguage::Spanish,
+                                      SystemLanguage::French};
+  Time::timeScale = 0;
+  for (SystemLanguage language : languages) {
+    std::string lang = EnumInfoOf<SystemLanguage>().NameOf(static_cast<int>(language));
+    SCOPED_TRACE(lang);
+    Translator::SetLanguage(language);
+    Step();
+    std::vector<std::string> lines;
+    for (const ChaseState& c : states) lines.push_back(chase->texts.Situation(c));
+    chase->text->text = Widest(chase->text.get(), lines);
+    for (const WindowSize& s : kSizes) {
+      SCOPED_TRACE(std::string("play ") + s.name);
+      Resize(s);
+      Dump("chase-" + lang + "-" + s.name);
+      ExpectReadableAndApart(s);
+    }
+  }
+  Time::timeScale = 1;
+  Translator::SetLanguage(SystemLanguage::English);
+  GameObject* result = nullptr;
+  ASSERT_TRUE(PlayUntil([&] {
+    for (const Ref<GameObject>* r : {&gm->uiInfo.enableToShowWin, &gm->uiInfo.enableToShowLoss})
+      if (*r && (*r)->activeInHierarchy()) result = r->get();
+    return result != nullptr;
+  }));
+  MatchSummary* summary = result->GetComponent<MatchSummary>();
+  ASSERT_NE(summary, nullptr);
+  for (SystemLanguage language : languages) {
+    std::string lang = EnumInfoOf<SystemLanguage>().NameOf(static_cast<int>(language));
+    SCOPED_TRACE(lang);
+    Translator::SetLanguage(language);
+    Step();
+    std::vector<std::string> margins, scores, best;
+    for (const ChaseState& c : states) margins.push_back(chase->texts.Margin(c));
+    for (const std::string& t : teams)
+      scores.push_back(summary->scoreText.WithArgs({t, "144", "10", "3.5", "145"}));
+    for (const std::string& p : players)
+      best.push_back(summary->bestBatterText.WithArgs({p, "144*", "24"}));
+    summary->margin->text = Widest(summary->margin.get(), margins);
+    summary->score->text = Widest(summary->score.get(), scores);
+    summary->bestBatter->text = Widest(summary->bestBatter.get(), best);
+    for (const WindowSize& s : kSizes) {
+      SCOPED_TRACE(std::string("summary ") + s.name);
+      Resize(s);
+      Dump("summary-" + lang + "-" + s.name);
+      ExpectReadableAndApart(s);
+    }
+  }
+}
+
+// Between tournament matches: the next match's line with the widest team name a language can
+// give it, under the record and under the bracket.
+TEST_F(DesktopLayoutTest, TheNextMatchIsReadableInEachLanguageAtEverySize) {
+  GameObject::Find("Menu")->SetActive(false);
+  gm->SetTournamentMode(true);
+  gm->StartGame();
+  GameManager::UIInfo& ui = gm->uiInfo;
+  ASSERT_TRUE(PlayUntil([&] { return ui.betweenPoolMatchesEnable->activeInHierarchy(); }));
+  std::string longest;
+  for (const Team& t : TeamData::single->teams)
+    if (t.name.size() > longest.size()) longest = t.name;
+  for (GameObject* screen :
+       {ui.betweenPoolMatchesEnable.get(), ui.betweenFinalsMatchesEnable.get()}) {
+    ui.betweenPoolMatchesEnable->SetActive(false);
+    screen->SetActive(true);
+    // The bracket's slots hold names once drawn: the longest in each.
+    for (Text* t : screen->GetComponentsInChildren<Text>(true))
+      if (t->text.empty() && !t->GetComponent<NextMatchLabel>()) t->text = longest;
+    NextMatchLabel* next = screen->GetComponentInChildren<NextMatchLabel>();
+    ASSERT_NE(next, nullptr);
+    for (SystemLanguage language :
+         {SystemLanguage::English, SystemLanguage::Spanish, SystemLanguage::French}) {
+      std::string lang = EnumInfoOf<SystemLanguage>().NameOf(static_cast<int>(language));
+      SCOPED_TRACE(screen->name + " " + lang);
+      Translator::SetLanguage(language);
+      Step();
+      std::vector<std::string> lines;
+      for (const Team& t : TeamData::single->teams)
+        lines.push_back(next->text.WithArgs({t.name, "53"}));
+      Text* line = next->GetComponent<Text>();
+      line->text = Widest(line, lines);
+      for (const WindowSize& s : kSizes) {
+        SCOPED_TRACE(s.name);
+        Resize(s);
+        Dump("next-" + screen->name + "-" + lang + "-" + s.name);
+        ExpectReadableAndApart(s);
+      }
+    }
+    screen->SetActive(false);
   }
 }
 

@@ -39,6 +39,7 @@ seed team_text "$assets"/teams/*.txt
 seed scene_file "$assets"/scenes/*.json "$assets"/templates/*.prefab "$assets"/art/*.sheet.json
 seed build_list "$assets"/scenes/build.json
 seed sprite_sheet "$assets"/art/*.sheet.json
+seed wav "$build"/assets/audio/gen/{bat,click,stumps}.wav
 seed image "$assets"/art/kits/*.png "$art"/{ball,stumps,stumps_hit,ui_button,ui_panel}.png
 seed asset_file "$assets"/art/*.sprite.json "$assets"/art/*.material.json "$assets"/art/*.mesh.json \
   "$assets"/scenes/sample_kit.material.json "$assets"/art/kits/kit_0.png

@@ -923,6 +923,16 @@ def six_burst(objs):
 
 six_burst(objs)
 
+# ---- the sounds of play, made by tools/sound_gen at build time ----
+def match_sounds(objs):
+    match = next(o for o in objs if o.get("id") == "match")
+    clip = lambda name: asset("audio/gen/%s.wav" % name)
+    match["components"].append({"type": "MatchSounds", "runUp": clip("run_up"), "batOnBall": clip("bat"),
+        "ballOnStumps": clip("stumps"), "crowdMurmur": clip("crowd_murmur"), "fourCheer": clip("cheer"),
+        "sixRoar": clip("roar"), "menuClick": clip("click")})
+
+match_sounds(objs)
+
 # ---- languages: every word a player reads comes from the language tables ----
 def read_english():
     """Name -> (number, text) of assets/lang/english.txt, the reference table."""
@@ -991,7 +1001,99 @@ def splash_languages(objects):
     localise(objects)
     return objects
 
+def sound_button(objects):
+    """The menu's sound button, after the title: each press a step quieter, then off. Above the
+    tournament button, so that the keys' moves up from the team rows still reach the mode buttons."""
+    ids = {o["id"]: o for o in walk(objects) if "id" in o}
+    ids["title"]["rect"] = band(0.83, 0.97, 0.39, 0.58)
+    b = button("soundButton", "SoundButton", band(0.84, 0.95, 0.59, 0.71), ENGLISH["soundVolume"][1],
+               [call("soundButton", "NextSetting")], size=24)
+    # The label's TranslatedText comes from localise(), as the label reads a table's text.
+    b["components"].append({"type": "SoundSettings", "label": ref("soundButtonLabel", "TranslatedText"),
+                            "volumeText": tr("soundVolume"), "offText": tr("soundOff")})
+    ids["menuPanel"]["children"].append(b)
+    layout = next(c for c in ids["layout"]["components"] if c["type"] == "ScreenLayout")
+    # Upright, between the record and language buttons above the title.
+    layout["portraitPlacements"].append(place("soundButton", band(0.955, 0.995, 0.36, 0.64)))
+
+# ---- the chase beside the scoreboard, the summary after a match, the next match's opponent ----
+def scoreboard_band(layout):
+    """The scoreboard's band (y0, y1) of the screen in each layout."""
+    return {"wide": (0.855, 1.0), "small": (0.78, 1.0), "portrait": (0.775, 1.0)}[layout]
+
+def below_board(layout, y0, y1, x0, x1):
+    """A band of the screen given relative to the scoreboard, which it hangs from."""
+    b0, b1 = scoreboard_band(layout)
+    h = b1 - b0
+    return band(round((y0 - b0) / h, 4), round((y1 - b0) / h, 4), x0, x1)
+
+def chase_tab(objects):
+    """A tab under the scoreboard's left end: "Need 23 from 14", then how the innings ended. It
+    gives way to the batting card, which comes up under the scoreboard, and to the runs of a hit
+    and the wicket's overlay, which stand where it would upright and in a small window."""
+    ids = {o["id"]: o for o in walk(objects) if "id" in o}
+    words = text("chaseText", "Chase", band(0.06, 0.94, 0.04, 0.96), "", 26, color=GOLD, bold=True, minsize=14)
+    body = ui("chaseBody", "Body", full, [nine(PANEL, 10, [0.55, 0.6, 0.8, 1])], [words], active=False)
+    texts = {k: tr(v) for k, v in [
+        ("need", "chaseNeed"), ("fromBalls", "chaseFromBalls"), ("lastBall", "chaseLastBall"), ("level", "chaseLevel"),
+        ("won", "won"), ("wonBy", "wonBy"), ("wickets", "wickets"), ("wicket", "oneWicket"),
+        ("ballsToSpare", "ballsToSpare"), ("ballToSpare", "oneBallToSpare"), ("lostByRuns", "lostByRuns"),
+        ("lostByRun", "lostByOneRun"), ("tied", "tied")]}
+    tab = ui("chaseTab", "ChaseTab", below_board("wide", 0.795, 0.852, 0.005, 0.29), [
+        {"type": "ChaseLabel", "text": ref("chaseText", "Text"), "body": ref("chaseBody"),
+         "giveWayTo": [ref("scoreThisHit"), ref("outOverlay"), ref("batOrder")], "texts": texts}], [body])
+    ids["scoreboard"]["children"].append(tab)
+    layout = next(c for c in ids["layout"]["components"] if c["type"] == "ScreenLayout")
+    layout["smallPlacements"].append(place("chaseTab", below_board("small", 0.7, 0.775, 0.005, 0.52)))
+    layout["portraitPlacements"].append(place("chaseTab", below_board("portrait", 0.733, 0.772, 0.01, 0.62)))
+
+def match_summary(objects):
+    """The win and loss screens grow a summary: the margin, the score and target, the best
+    batter; and after a quick match "Play again" with the same teams beside "Menu". Menu comes
+    first, so that the keys' selection and any other press go back to the menu as before."""
+    ids = {o["id"]: o for o in walk(objects) if "id" in o}
+    for i in ("winScreen", "lossScreen"):
+        screen = ids[i]
+        ids[i + "Panel"]["rect"] = band(0.1, 0.9, 0.1, 0.9)
+        ids[i + "Text"]["rect"] = band(0.79, 0.97, 0.05, 0.95)
+        ids[i + "Note"]["rect"] = band(0.7, 0.79, 0.05, 0.95)
+        choices = ui(i + "Choices", "Choices", band(0.05, 0.24, 0.08, 0.92), [], [
+            exclusive(button(i + "Menu", "MenuButton", band(0.0, 1.0, 0.54, 1.0), "Menu", [call("match", "BackToMenu")], 38)),
+            exclusive(button(i + "Again", "PlayAgainButton", band(0.0, 1.0, 0.0, 0.46), "Play again", [call("match", "PlayAgain")], 38))])
+        ids[i + "Panel"]["children"] += [
+            text(i + "Margin", "Margin", band(0.55, 0.68, 0.04, 0.96), "", 44, color=GOLD, bold=True),
+            text(i + "Score", "Score", band(0.43, 0.54, 0.04, 0.96), "", 32, color=WHITE),
+            text(i + "Best", "BestBatter", band(0.32, 0.42, 0.04, 0.96), "", 28, color=SOFT),
+            choices]
+        screen["components"].append({"type": "MatchSummary", "chase": ref("chaseTab", "ChaseLabel"),
+            "margin": ref(i + "Margin", "Text"), "score": ref(i + "Score", "Text"), "bestBatter": ref(i + "Best", "Text"),
+            "choices": ref(i + "Choices"), "scoreText": tr("summaryScore"), "bestBatterText": tr("bestBatter")})
+
+def next_match(objects):
+    """Between tournament matches: the next opponent and the target, under the record or the
+    bracket; and the player's own team marked on the bracket."""
+    ids = {o["id"]: o for o in walk(objects) if "id" in o}
+    for panel_id, r in (("poolPanel", band(0.04, 0.17, 0.05, 0.95)), ("finalsPanel", band(0.012, 0.092, 0.05, 0.95))):
+        ids[panel_id]["children"].append(text(panel_id + "Next", "NextMatch", r, "", 30, color=GOLD, bold=True,
+                                              comps=[{"type": "NextMatchLabel", "text": tr("nextMatch")}]))
+    stuff = next(c for c in ids["tournament"]["components"] if c["type"] == "TournamentManager")["uiStuff"]
+    brackets = [("qf%d" % k, f) for k, f in enumerate(stuff["quarterFinalBrackets"])]
+    brackets += [("sf%d" % k, f) for k, f in enumerate(stuff["semiFinalBrackets"])] + [("final", stuff["finalBracket"])]
+    for prefix, fields in brackets:
+        for k in (1, 2):
+            slot = ids[prefix + "Slot%d" % k]
+            # Behind the name: a gold band while the slot holds the player's team.
+            own = ui(prefix + "Own%d" % k, "OwnTeam", full, [{"type": "Image", "color": [1, 0.83, 0.3, 0.5], "raycastTarget": False}],
+                     active=False)
+            slot.setdefault("children", []).insert(0, own)
+            fields["ownTeam%d" % k] = ref(prefix + "Own%d" % k)
+
+chase_tab(objs)
+match_summary(objs)
+next_match(objs)
+
 language_menu(objs)
+sound_button(objs)
 localise(objs)
 
 dump("scenes/match.json", {"objects": objs})

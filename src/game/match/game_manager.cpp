@@ -13,6 +13,7 @@
 #include "game/match/batting_controls.h"
 #include "game/match/player_record.h"
 #include "game/teams/team_data.h"
+#include "game/teams/team_memory.h"
 #include "game/teams/tournament_manager.h"
 #include "online/admob_manager.h"
 #include "platform/core/engine.h"
@@ -29,6 +30,7 @@
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite.h"
+#include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 
@@ -101,6 +103,8 @@ VLM_REGISTER(GameManager, Behaviour)
     .Method("StartGame", &GameManager::StartGame)
     .Method("ContinueTournament", &GameManager::ContinueTournament)
     .Method("EndGame", &GameManager::EndGame)
+    .Method("PlayAgain", &GameManager::PlayAgain)
+    .Method("BackToMenu", &GameManager::BackToMenu)
     .Method("SwingLeft", &GameManager::SwingLeft)
     .Method("SwingRight", &GameManager::SwingRight)
     .Method("HitWicket", &GameManager::HitWicket)
@@ -201,6 +205,26 @@ void GameManager::Start() {
     t->text = tournamentProblem;
     t->gameObject()->SetActive(!tournamentProblem.empty());
   }
+  RestoreTeams();
+}
+
+void GameManager::RestoreTeams() {
+  if (!matchProblem.empty()) return;
+  const std::vector<Team>& teams = TeamData::single->teams;
+  int batting = -1, opponent = -1;
+  bool replay = TeamMemory::TakeReplay(batting, opponent);
+  if (!replay && !TeamMemory::Recall(teams, batting, opponent)) return;
+  if (batting < 0 || batting >= static_cast<int>(teams.size())) return;
+  SetBattingTeam(batting);
+  if (opponent >= 0 && opponent < static_cast<int>(teams.size())) SetFieldingTeam(opponent);
+  if (replay) StartTask(PlayAgainAfterStart());
+}
+
+Task GameManager::PlayAgainAfterStart() {
+  co_await NextFrame();  // every object of the scene has started
+  // The menu's own button: the mode, the start, the menu hidden, the crowd's flags.
+  GameObject* go = uiInfo.quickMatchButton.get();
+  if (Button* b = go && go->activeInHierarchy() ? go->GetComponent<Button>() : nullptr) b->Click();
 }
 
 void GameManager::Update() {
@@ -433,6 +457,7 @@ Task GameManager::PutCurrentBatterOut(Translatable reason) {
 void GameManager::HitWicket() {
   if (pitchWasHit) return;
   if (SpriteRenderer* r = uiInfo.wicketImage.get()) r->sprite = uiInfo.wicketHit;
+  gameObject()->SendMessage("BallHitsStumps", SendMessageOptions::DontRequireReceiver);
   StartTask(PutCurrentBatterOut(uiInfo.wicketHitText));
 }
 
@@ -473,6 +498,7 @@ void GameManager::RandomPitch() {
   ballsThrown++;
   currentPitchIndex = r;
   if (AnimatedSprite* p = pitcher.get()) p->PlayAnimation("Pitch", 0, 1, nullptr);
+  gameObject()->SendMessage("BowlerRunsIn", SendMessageOptions::DontRequireReceiver);
 }
 
 void GameManager::PitchNow() {
@@ -509,18 +535,21 @@ Task GameManager::AttemptHit() {
     if (HitData* hd = hitdata.get(); hd && i < hd->hits.size())
       hd->hits[i].ExecuteForceOnly(ball->gameObject());
     pitchWasHit = true;
+    gameObject()->SendMessage("BatHitsBall", SendMessageOptions::DontRequireReceiver);
   }
   TaskHandle outcome;
   switch (HitData::OutcomeOf(strike)) {
     case HitData::Outcome::Six: {
       // The ball's own effects (a burst, if it carries one) mark the big hit.
       ball->gameObject()->SendMessage("HitForSix", SendMessageOptions::DontRequireReceiver);
+      gameObject()->SendMessage("Boundary", 6, SendMessageOptions::DontRequireReceiver);
       BatterPanel* p = currentBatterInfo();
       p->SetSixes(p->Sixes() + 1);
       outcome = StartTask(AddRuns(6));
       break;
     }
     case HitData::Outcome::Four: {
+      gameObject()->SendMessage("Boundary", 4, SendMessageOptions::DontRequireReceiver);
       BatterPanel* p = currentBatterInfo();
       p->SetFours(p->Fours() + 1);
       outcome = StartTask(AddRuns(4));
@@ -531,7 +560,10 @@ Task GameManager::AttemptHit() {
       outcome = StartTask(AddRuns(3));
       break;
     case HitData::Outcome::Two: outcome = StartTask(AddRuns(2)); break;
-    case HitData::Outcome::Out: outcome = StartTask(PutCurrentBatterOut(uiInfo.bowledText)); break;
+    case HitData::Outcome::Out:
+      gameObject()->SendMessage("BallHitsStumps", SendMessageOptions::DontRequireReceiver);
+      outcome = StartTask(PutCurrentBatterOut(uiInfo.bowledText));
+      break;
     case HitData::Outcome::None: SetCurrentRuns(_currentRuns); co_return;
   }
   co_await outcome;
@@ -548,6 +580,7 @@ void GameManager::StartGame() {
   gameIsOver = false;
   // A scene whose menu never chose a batting team plays with the default index.
   if (!playerTeamChosen) SetBattingTeam(playerTeamIndex);
+  TeamMemory::Remember(TeamData::single->teams, playerTeamIndex, fieldTeamIndex);
   if (isTourney) {
     TournamentManager::single->Restart(playerTeamIndex);
     int first = TournamentManager::single->FindFirstOpponent();
@@ -593,6 +626,18 @@ Task GameManager::WaitInput() {
   while (!go()) co_await NextFrame();
   for (auto& b : uiInfo.enableWhileMenuOpen)
     if (Behaviour* p = b.get()) p->SetEnabled(false);
+}
+
+Task GameManager::WaitForChoice() {
+  co_await WaitForSeconds(0.2);
+  // The summary's buttons choose; any other press goes back to the menu, as it always did.
+  auto go = [this] {
+    return afterMatch != AfterMatch::Undecided ||
+           (CustomInput::control.count(BattingControls::kSet) &&
+            CustomInput::GetKeyDown(BattingControls::kSet, "Continue")) ||
+           Input::anyKeyDown();
+  };
+  while (!go()) co_await NextFrame();
 }
 
 Task GameManager::ShowScorePanel() {
@@ -688,6 +733,7 @@ Task GameManager::RunGame() {
   gameIsOver = true;
   if (_currentRuns > target()) won = true;
   RecordInnings();
+  afterMatch = AfterMatch::Undecided;
   if (won) {
     SetActive(uiInfo.enableToShowWin, true);
     Log::Info("Zorvik - win - Show Ad");
@@ -697,9 +743,14 @@ Task GameManager::RunGame() {
     RequestInterstitial();
     Log::Info("Zorvik - Lose - Show Ad");
   }
-  co_await WaitInput();
+  if (isTourney)
+    co_await WaitInput();
+  else
+    co_await WaitForChoice();
   SetActive(uiInfo.enableToShowWin, false);
   SetActive(uiInfo.enableToShowLoss, false);
+  if (!isTourney && afterMatch == AfterMatch::PlayAgain)
+    TeamMemory::RequestReplay(playerTeamIndex, fieldTeamIndex);
   if (!won) SceneManager::ReloadActiveScene();
   if (isTourney) {
     SetText(uiInfo.numberGameWins, std::to_string(TournamentManager::wins));

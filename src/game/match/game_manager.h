@@ -110,6 +110,10 @@ class GameManager : public Behaviour {
   /// saved one no longer fits the teams and pools.
   void ContinueTournament();
   void EndGame() { gameIsOver = true; }
+  /// The quick match's result screen: the same teams again, or back to the menu (as any other
+  /// press there does).
+  void PlayAgain() { afterMatch = AfterMatch::PlayAgain; }
+  void BackToMenu() { afterMatch = AfterMatch::Menu; }
 
   // Swings (bound to the swing controls, the arrow keys, a controller's shoulder buttons and
   // its left stick).
@@ -178,6 +182,10 @@ class GameManager : public Behaviour {
   void Swing(Pitch::StrikeType side);
 
   Task RunGame();
+  /// The teams chosen last time preselected, or the match asked to be played again started.
+  void RestoreTeams();
+  Task PlayAgainAfterStart();
+  Task WaitForChoice();
   /// Adds the innings that just ended to the stored player record.
   void RecordInnings();
   Task WaitInput();
@@ -212,4 +220,6 @@ class GameManager : public Behaviour {
   bool pitchWasHit = false;
   std::string matchProblem;
   std::string tournamentProblem;
+  enum class AfterMatch { Undecided, PlayAgain, Menu };
+  AfterMatch afterMatch = AfterMatch::Undecided;
 };

@@ -34,7 +34,9 @@ VLM_REGISTER(TournamentManager::UIStuff::BracketUI, void)
     .Field("enableOnLoss1", &TournamentManager::UIStuff::BracketUI::enableOnLoss1)
     .Field("enableOnWin1", &TournamentManager::UIStuff::BracketUI::enableOnWin1)
     .Field("enableOnLoss2", &TournamentManager::UIStuff::BracketUI::enableOnLoss2)
-    .Field("enableOnWin2", &TournamentManager::UIStuff::BracketUI::enableOnWin2);
+    .Field("enableOnWin2", &TournamentManager::UIStuff::BracketUI::enableOnWin2)
+    .Field("ownTeam1", &TournamentManager::UIStuff::BracketUI::ownTeam1)
+    .Field("ownTeam2", &TournamentManager::UIStuff::BracketUI::ownTeam2);
 
 VLM_REGISTER(TournamentManager::UIStuff, void)
     .Field("finalBracket", &TournamentManager::UIStuff::finalBracket)
@@ -248,6 +250,8 @@ TournamentManager::Bracket TournamentManager::MakeBracket(const UIStuff::Bracket
   b.myUI = ui;
   if (ui.teamName1) ui.teamName1->text = TeamAt(team1).name;
   if (ui.teamName2) ui.teamName2->text = TeamAt(team2).name;
+  if (ui.ownTeam1) ui.ownTeam1->SetActive(team1 == playerTeam);
+  if (ui.ownTeam2) ui.ownTeam2->SetActive(team2 == playerTeam);
   return b;
 }
 

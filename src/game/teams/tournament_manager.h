@@ -24,6 +24,9 @@ class TournamentManager : public MonoBehaviour {
       Ref<GameObject> enableOnWin1;
       Ref<GameObject> enableOnLoss2;
       Ref<GameObject> enableOnWin2;
+      // Shown while side 1 or side 2 is the player's own team.
+      Ref<GameObject> ownTeam1;
+      Ref<GameObject> ownTeam2;
     };
     BracketUI finalBracket;
     std::vector<BracketUI> semiFinalBrackets;     ///< two used

@@ -547,6 +547,7 @@ void Engine::Step(float dt) {
   // 8. End of frame.
   ProcessDestroys();
   RunPass(FramePass::DebugLines);
+  RunPass(FramePass::AudioMix);
   RunHooks(FramePhase::EndOfFrame);
   SceneManager::ProcessPendingLoad();
   ProcessDestroys();

@@ -10,8 +10,8 @@
 //   5. tasks and delayed by-name calls whose wait is over, timed destroys
 //   6. LateUpdate
 //   7. Render hooks, then the backend draws
-//   8. end of frame: pending destroys (OnDisable, OnDestroy), [DebugLines], EndOfFrame hooks,
-//      then a requested scene load
+//   8. end of frame: pending destroys (OnDisable, OnDestroy), [DebugLines], [AudioMix],
+//      EndOfFrame hooks, then a requested scene load
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -32,6 +32,7 @@ enum class FramePass {
   AdvertPoll,       ///< services: the local advert SDK's loads and shown adverts
   SocialPoll,       ///< services: the local social SDK's replies
   DebugLines,       ///< render: debug lines whose time is up are dropped
+  AudioMix,         ///< audio: a device without a thread of its own mixes the frame's sound
 };
 
 /// What a backend (headless, desktop window, web page) supplies to the frame.

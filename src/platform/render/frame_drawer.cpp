@@ -280,8 +280,9 @@ void FrameDrawer::DrawFrame(const RenderList& list) {
     if (frame_ % 30 == 0) Evict();
     return;
   }
-  UpdateBase();
+  AlignOps();
   MeasureOps(list);
+  UpdateBase();
   // The frame layer keeps the last picture: only where it differs is drawn again, unless that
   // is most of it, when drawing the frame directly costs less than drawing and copying it.
   int64_t changed = std::numeric_limits<int64_t>::max();
@@ -320,15 +321,10 @@ void FrameDrawer::DrawFrame(const RenderList& list) {
     frameFresh_ = false;
     DrawFrom(list);
   }
-  // The device may draw an op anew on the second frame it is the same (a prepared copy in
-  // place of triangles), so what changed last frame is drawn again this one.
-  bool sameOps = lastOps_.size() == ops_.size() && lastHashes_.size() == hashes_.size();
-  changedLast_.resize(ops_.size());
-  for (size_t i = 0; i < ops_.size(); ++i)
-    changedLast_[i] = !sameOps || hashes_[i] != lastHashes_[i];
   lastHashes_.swap(hashes_);
   lastBoxes_.swap(boxes_);
   lastClipSafe_.swap(clipSafe_);
+  lastPieces_.swap(pieces_);
   lastOps_ = ops_;
   device_.SetClip(nullptr);
   if (frame_ % 30 == 0) Evict();
@@ -507,34 +503,63 @@ bool FrameDrawer::QuadsClipSafe(const Texture2D* texture, const std::vector<::Ve
   return true;
 }
 
-bool FrameDrawer::SameOpsAsLast() const {
-  if (ops_.size() != lastOps_.size() || lastBoxes_.size() != ops_.size() ||
-      lastHashes_.size() != ops_.size() || lastClipSafe_.size() != ops_.size())
-    return false;
-  for (size_t i = 0; i < ops_.size(); ++i) {
-    const Op &a = ops_[i], &b = lastOps_[i];
-    if (a.pass != b.pass || a.item != b.item || a.firstIndex != b.firstIndex) return false;
+bool FrameDrawer::HaveLast() const {
+  const size_t n = lastHashes_.size();
+  return n > 0 && lastBoxes_.size() == n && lastClipSafe_.size() == n && lastOps_.size() == n &&
+         lastPieces_.size() == n;
+}
+
+void FrameDrawer::AlignOps() {
+  const size_t n = hashes_.size();
+  match_.assign(n, -1);
+  if (!HaveLast()) return;
+  const size_t m = lastHashes_.size();
+  lastKept_.assign(m, false);
+  // Most frames differ from the last in a few ops, if any: the same run at each end, and in
+  // between each op paired with the next unpaired one of last frame's that hashes the same.
+  size_t head = 0;
+  for (; head < n && head < m && hashes_[head] == lastHashes_[head]; ++head)
+    match_[head] = static_cast<int>(head);
+  size_t tail = 0;
+  for (; tail < n - head && tail < m - head && hashes_[n - 1 - tail] == lastHashes_[m - 1 - tail];
+       ++tail)
+    match_[n - 1 - tail] = static_cast<int>(m - 1 - tail);
+  auto keep = [this] {
+    for (int j : match_)
+      if (j >= 0) lastKept_[static_cast<size_t>(j)] = true;
+  };
+  if (head + tail == n || head + tail == m) return keep();
+  lastByHash_.clear();
+  for (size_t j = head; j < m - tail; ++j)
+    lastByHash_.emplace_back(lastHashes_[j], static_cast<int>(j));
+  std::sort(lastByHash_.begin(), lastByHash_.end());
+  int next = static_cast<int>(head);
+  for (size_t i = head; i < n - tail; ++i) {
+    auto it =
+        std::lower_bound(lastByHash_.begin(), lastByHash_.end(), std::make_pair(hashes_[i], next));
+    if (it == lastByHash_.end() || it->first != hashes_[i]) continue;
+    match_[i] = it->second;
+    next = it->second + 1;
   }
-  return true;
+  keep();
 }
 
 void FrameDrawer::MeasureOps(const RenderList& list) {
   boxes_.resize(ops_.size());
   covers_.resize(ops_.size());
   clipSafe_.assign(ops_.size(), true);
+  pieces_.resize(ops_.size());
   const Box all{0, 0, device_.width(), height_};
-  // An op drawn as last frame, in passes placed as then, reaches where it did.
-  bool reuse = SameOpsAsLast();
-  for (size_t i = 0; i < ops_.size() && reuse; ++i)
-    reuse = ops_[i].item != kPassStart || hashes_[i] == lastHashes_[i];
   for (size_t i = 0; i < ops_.size(); ++i) {
     const Op& op = ops_[i];
     Box& box = boxes_[i];
     Box& cover = covers_[i] = Box();
-    const bool known = reuse && hashes_[i] == lastHashes_[i];
-    if (known && op.item >= 0) {
-      box = lastBoxes_[i];
-      clipSafe_[i] = lastClipSafe_[i];
+    pieces_[i].clear();
+    // An op drawn as one of last frame's, in a pass placed as then, reaches where it did.
+    if (match_[i] >= 0 && op.item >= 0) {
+      pieces_[i].swap(lastPieces_[static_cast<size_t>(match_[i])]);
+      box = lastBoxes_[static_cast<size_t>(match_[i])];
+      clipSafe_[i] = lastClipSafe_[static_cast<size_t>(match_[i])];
       const ::DrawItem& item =
           op.pass == kUiPass
               ? list.ui[static_cast<size_t>(op.item)]
@@ -567,19 +592,107 @@ void FrameDrawer::MeasureOps(const RenderList& list) {
       box = BatchBox(item->batch).Within(clip);
       cover = BatchCover(item->batch, op.firstIndex).Within(clip);
       clipSafe_[i] = ClipSafe(item->batch, op.firstIndex);
+      MeasurePieces(item->batch, op.firstIndex, clip, pieces_[i]);
     }
+  }
+  // A changed batch in the place of one of last frame's, drawn the same way, is compared
+  // piece by piece (the fielders merged into one batch, one of them moving).
+  counterpart_.assign(ops_.size(), -1);
+  lastPaired_.assign(lastOps_.size(), false);
+  if (!HaveLast()) return;
+  for (size_t i = 0; i < ops_.size(); ++i) {
+    if (match_[i] >= 0 || pieces_[i].empty()) continue;
+    const int j = i == 0 ? 0 : match_[i - 1] >= 0 ? match_[i - 1] + 1 : -1;
+    if (j < 0 || static_cast<size_t>(j) >= lastOps_.size()) continue;
+    const size_t k = static_cast<size_t>(j);
+    const Op& was = lastOps_[k];
+    if (lastKept_[k] || lastPaired_[k] || was.pass != ops_[i].pass ||
+        was.firstIndex != ops_[i].firstIndex || lastPieces_[k].size() != pieces_[i].size())
+      continue;
+    counterpart_[i] = j;
+    lastPaired_[k] = true;
+  }
+}
+
+void FrameDrawer::MeasurePieces(const ::DrawBatch& b, size_t firstIndex, const Box& clip,
+                                std::vector<Piece>& out) const {
+  out.clear();
+  const size_t count = b.indices.size() - std::min(firstIndex, b.indices.size());
+  if (count < 12 || count % 6 != 0) return;
+  // What a piece draws with besides its corners, so that pieces of batches drawn differently
+  // never compare the same.
+  uint64_t head = MixValue(MixValue(kHashSeed, b.blend), b.material);
+  if (b.texture) {
+    head = MixValue(head, TexKeyOf(b.texture, b.material));
+    head = MixValue(head, b.texture->version());
+    head = MixValue(head, static_cast<int>(b.texture->filterMode));
+    head = MixValue(head, static_cast<int>(b.texture->wrapMode));
+  }
+  const int n = static_cast<int>(b.vertices.size());
+  const float h = static_cast<float>(height_), w = static_cast<float>(device_.width());
+  for (size_t q = firstIndex; q + 6 <= b.indices.size(); q += 6) {
+    uint64_t hash = head;
+    float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
+    for (size_t k = q; k < q + 6; ++k) {
+      const int id = b.indices[k];
+      if (id < 0 || id >= n) {
+        out.clear();
+        return;
+      }
+      const Vertex& v = b.vertices[static_cast<size_t>(id)];
+      for (float f : {v.pos.x, v.pos.y, v.uv.x, v.uv.y}) hash = MixValue(hash, Bits(f));
+      hash = MixValue(hash, Pack(v.color));
+      x0 = std::min(x0, v.pos.x), x1 = std::max(x1, v.pos.x);
+      y0 = std::min(y0, v.pos.y), y1 = std::max(y1, v.pos.y);
+    }
+    // As BatchBox: a margin for the device's rounding.
+    auto px = [](float f, float lo, float hi) { return static_cast<int>(std::clamp(f, lo, hi)); };
+    Box box{px(std::floor(x0) - 2, 0, w), px(std::floor(h - y1) - 2, 0, h),
+            px(std::ceil(x1) + 2, 0, w), px(std::ceil(h - y0) + 2, 0, h)};
+    out.push_back({hash, box.Within(clip)});
   }
 }
 
 bool FrameDrawer::FindDamage(std::vector<Box>& damage) const {
   damage.clear();
-  if (!SameOpsAsLast()) return false;
+  if (!HaveLast()) return false;
+  // A pixel that no new, changed or gone op reaches is drawn by the same ops in the same order
+  // as last frame. What an unchanged opaque op drawn after one of them hides stays too.
+  auto hidden = [this](Box d, size_t from) {
+    for (size_t k = from; k < ops_.size() && !d.empty(); ++k)
+      if (match_[k] >= 0 && !covers_[k].empty()) d = d.Cut(covers_[k]);
+    return d;
+  };
   for (size_t i = 0; i < ops_.size(); ++i) {
-    if (hashes_[i] == lastHashes_[i] && !changedLast_[i]) continue;
-    // Where it was and where it is, less what an unchanged opaque op above hides.
-    Box d = boxes_[i].Joined(lastBoxes_[i]);
-    for (size_t j = i + 1; j < ops_.size() && !d.empty(); ++j)
-      if (hashes_[j] == lastHashes_[j] && !covers_[j].empty()) d = d.Cut(covers_[j]);
+    if (match_[i] >= 0) continue;
+    const int j = counterpart_[i];
+    if (j >= 0) {
+      // The same batch with some of its pieces changed: only theirs, where they were and are.
+      // Past a few, the batch's own box: a camera moving changes every piece.
+      const std::vector<Piece>&now = pieces_[i], &was = lastPieces_[static_cast<size_t>(j)];
+      constexpr size_t kFewPieces = 4;
+      const size_t start = damage.size();
+      for (size_t k = 0; k < now.size(); ++k) {
+        if (now[k].hash == was[k].hash) continue;
+        if (damage.size() - start == kFewPieces) {
+          damage.resize(start);
+          Box d = hidden(boxes_[i].Joined(lastBoxes_[static_cast<size_t>(j)]), i + 1);
+          if (!d.empty()) damage.push_back(d);
+          break;
+        }
+        Box d = hidden(now[k].box.Joined(was[k].box), i + 1);
+        if (!d.empty()) damage.push_back(d);
+      }
+      continue;
+    }
+    Box d = hidden(boxes_[i], i + 1);
+    if (!d.empty()) damage.push_back(d);
+  }
+  size_t after = 0;  // the first op paired with one drawn after last frame's op j
+  for (size_t j = 0; j < lastHashes_.size(); ++j) {
+    while (after < ops_.size() && match_[after] <= static_cast<int>(j)) ++after;
+    if (lastKept_[j] || lastPaired_[j]) continue;
+    Box d = hidden(lastBoxes_[j], after);
     if (!d.empty()) damage.push_back(d);
   }
   // Overlapping boxes joined, so no pixel is drawn twice; many become one.
@@ -655,8 +768,15 @@ void FrameDrawer::UpdateBase() {
     base_.clear();
   }
   // What has held for a while, so that a still moment in a moving scene does not remake it.
-  stableRing_[static_cast<size_t>(frame_) % stableRing_.size()] = stable;
+  const size_t ring = stableRing_.size();
+  const size_t before = stableRing_[static_cast<size_t>(frame_ - 1) % ring];
+  stableRing_[static_cast<size_t>(frame_) % ring] = stable;
   size_t lasting = *std::min_element(stableRing_.begin(), stableRing_.end());
+  // Triangles a clip would step across differently keep every frame whole until the base
+  // holds them: held two frames running, they go into it now.
+  const size_t soon = std::min(stable, before);
+  for (size_t i = base_.size(); i < soon && lasting < soon; ++i)
+    if (!clipSafe_[i]) lasting = soon;
   if (lasting > base_.size() && device_.BeginLayer(kBaseLayer)) {
     RunOps(*list_, 0, lasting);
     device_.EndLayer();
@@ -718,14 +838,16 @@ void FrameDrawer::BuildOps(const RenderList& list) {
     h = MixValue(h, Pack(Color32(pass.backgroundColor)));
     ops_.push_back({pi, kPassStart, 0});
     hashes_.push_back(h);
+    // The pass's place and clear go into its items' hashes: an item is the same as last
+    // frame's only where it is clipped and drawn over the same.
     for (size_t i = 0; i < pass.items.size(); ++i) {
       ops_.push_back({pi, static_cast<int>(i), 0});
-      hashes_.push_back(ItemHash(size, pass.items[i]));
+      hashes_.push_back(ItemHash(h, pass.items[i]));
     }
     if (drawDebugLines && !pass.lines.empty()) {
       ops_.push_back({pi, kPassLines, 0});
       hashes_.push_back(
-          Mix(MixValue(size, 3), pass.lines.data(), pass.lines.size() * sizeof(ScreenLine)));
+          Mix(MixValue(h, 3), pass.lines.data(), pass.lines.size() * sizeof(ScreenLine)));
     }
   }
   for (size_t i = 0; i < list.ui.size(); ++i) {
@@ -938,6 +1060,19 @@ void Cut(const std::vector<Vertex>& poly, int axis, float k, std::vector<Vertex>
   if (above.size() < 3) above.clear();
 }
 
+/// Corners a, b, c, d in turn where a + c = b + d in place, texture and colour: one affine
+/// mapping over the quad, so cutting it whole draws what cutting its triangles would.
+bool Parallelogram(const std::vector<Vertex>& v, const int (&ids)[4]) {
+  const Vertex &a = v[static_cast<size_t>(ids[0])], &b = v[static_cast<size_t>(ids[1])];
+  const Vertex &c = v[static_cast<size_t>(ids[2])], &d = v[static_cast<size_t>(ids[3])];
+  auto near = [](float x, float y) {
+    return std::fabs(x - y) <= 1e-4f * std::max(1.0f, std::max(std::fabs(x), std::fabs(y)));
+  };
+  return near(a.pos.x + c.pos.x, b.pos.x + d.pos.x) && near(a.pos.y + c.pos.y, b.pos.y + d.pos.y) &&
+         near(a.uv.x + c.uv.x, b.uv.x + d.uv.x) && near(a.uv.y + c.uv.y, b.uv.y + d.uv.y) &&
+         a.color == b.color && a.color == c.color && a.color == d.color;
+}
+
 /// Splits a polygon into the parts that lie within one whole step of `axis` each.
 void Slice(const std::vector<Vertex>& poly, int axis, std::vector<std::vector<Vertex>>& out) {
   float lo = Coord(poly[0], axis), hi = lo;
@@ -972,12 +1107,22 @@ bool FrameDrawer::WrapTexture(const ::DrawBatch& b, size_t firstIndex) {
   wrapped_.clear();
   wrappedIndices_.clear();
   std::vector<std::vector<Vertex>> strips, cells;
+  std::vector<Vertex> tri;
   for (size_t i = firstIndex; i < end; i += 3) {
     int t[3] = {b.indices[i], b.indices[i + 1], b.indices[i + 2]};
     if (std::any_of(t, t + 3, [n](int k) { return k < 0 || k >= n; })) continue;
-    std::vector<Vertex> tri = {b.vertices[static_cast<size_t>(t[0])],
-                               b.vertices[static_cast<size_t>(t[1])],
-                               b.vertices[static_cast<size_t>(t[2])]};
+    int ids[4];
+    if (i + 6 <= end && render_detail::QuadCorners(b.indices.data() + i, n, ids) &&
+        Parallelogram(b.vertices, ids)) {
+      // Cut whole, a quad with one mapping onto its texture comes apart into quads, which
+      // devices copy rather than rasterise.
+      tri.clear();
+      for (int k : ids) tri.push_back(b.vertices[static_cast<size_t>(k)]);
+      i += 3;
+    } else {
+      tri = {b.vertices[static_cast<size_t>(t[0])], b.vertices[static_cast<size_t>(t[1])],
+             b.vertices[static_cast<size_t>(t[2])]};
+    }
     strips.clear();
     cells.clear();
     Slice(tri, 0, strips);
@@ -1068,11 +1213,18 @@ int FrameDrawer::TextureFor(const Texture2D* tex, const Material* m) {
   e.id = device_.CreateTexture(w, h, tex->filterMode != FilterMode::Point);
   e.version = tex->version();
   if (!e.id) return -1;
+  // Pixels decoded again for this upload (new kit colours) go straight after it: the frame's
+  // other uploads need not hold them all at once.
+  const bool restored = !tex->holdsPixels() && !tex->decoding();
   const std::vector<Color32>& src = tex->pixels();
   // Every byte is written below, so the staging copy starts uninitialised; it is only needed
-  // while uploading.
+  // while uploading, a band of rows at a time where the device takes them so.
   static_assert(sizeof(Color32) == 4, "Color32 is four bytes, r first");
-  std::unique_ptr<uint8_t[]> upload(new uint8_t[static_cast<size_t>(w) * h * 4]);
+  const size_t rowBytes = static_cast<size_t>(w) * 4;
+  const int band = std::clamp(static_cast<int>((256u << 10) / rowBytes), 1, h);
+  const bool banded = device_.UpdateTextureRows(e.id, 0, 0, nullptr);
+  const int staged = banded ? band : h;
+  std::unique_ptr<uint8_t[]> upload(new uint8_t[rowBytes * static_cast<size_t>(staged)]);
   bool opaque = true;
   const int cw = (w + kOpacityCells - 1) / kOpacityCells,
             ch = (h + kOpacityCells - 1) / kOpacityCells;
@@ -1081,7 +1233,7 @@ int FrameDrawer::TextureFor(const Texture2D* tex, const Material* m) {
   for (int y = 0; y < h; ++y) {
     const Color32* row = src.data() + static_cast<size_t>(h - 1 - y) * w;  // bottom row first
     uint16_t& cells = e.opaqueCells[static_cast<size_t>((h - 1 - y) / ch)];
-    uint8_t* dst = upload.get() + static_cast<size_t>(y) * w * 4;
+    uint8_t* dst = upload.get() + static_cast<size_t>(y % staged) * rowBytes;
     if (recolour) {
       for (int x = 0; x < w; ++x) {
         Color32 c = kit.Apply(row[x]);
@@ -1095,10 +1247,15 @@ int FrameDrawer::TextureFor(const Texture2D* tex, const Material* m) {
         opaque = false;
         cells = static_cast<uint16_t>(cells & ~(1u << (x / cw)));
       }
+    if (banded && (y % staged == staged - 1 || y == h - 1))
+      device_.UpdateTextureRows(e.id, y - y % staged, y % staged + 1, upload.get());
   }
   e.opaque = opaque;
-  device_.UpdateTexture(e.id, upload.get());
-  uploaded_.push_back(tex);
+  if (!banded) device_.UpdateTexture(e.id, upload.get());
+  if (restored)
+    tex->ReleasePixels();
+  else
+    uploaded_.push_back(tex);
   ++stats_.textureUploads;
   return e.id;
 }

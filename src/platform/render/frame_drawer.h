@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/core/math/color.h"
@@ -132,14 +133,19 @@ class FrameDrawer {
   /// Fills boxes_ (what each op may touch) and covers_ (where it leaves only its own opaque
   /// pixels).
   void MeasureOps(const RenderList& list);
-  /// The ops are last frame's ones, each in its place (changed or not).
-  bool SameOpsAsLast() const;
+  /// Last frame's ops are known (their hashes, boxes and what changed among them).
+  bool HaveLast() const;
+  /// Pairs each op with the same one of last frame's, in order, where there is one (match_).
+  void AlignOps();
   Box ClipOf(const RenderList& list, int pass) const;
   Box BatchBox(const ::DrawBatch& b) const;
   Box TextBox(const TextItem& t);
   Box BatchCover(const ::DrawBatch& b, size_t firstIndex) const;
-  /// Where this frame differs from the last: the boxes of changed ops, less what a later
-  /// unchanged opaque op hides. False when the ops are not the last frame's ones.
+  struct Piece;
+  void MeasurePieces(const ::DrawBatch& b, size_t firstIndex, const Box& clip,
+                     std::vector<Piece>& out) const;
+  /// Where this frame differs from the last: the boxes of new, changed and gone ops, less
+  /// what a later unchanged opaque op hides. False when last frame's ops are not known.
   bool FindDamage(std::vector<Box>& damage) const;
   /// Redraws `area` of the frame layer being drawn: the base layer, then each op that reaches in.
   void Redraw(const RenderList& list, const Box& area);
@@ -194,9 +200,20 @@ class FrameDrawer {
   std::vector<const Texture2D*> uploaded_;  ///< this frame's, whose CPU pixels go after it
   std::vector<Op> ops_;
   std::vector<uint64_t> hashes_, lastHashes_;
-  std::vector<Op> lastOps_;
+  std::vector<int> match_;  ///< per op, the index of the same op last frame, or -1
+  std::vector<std::pair<uint64_t, int>> lastByHash_;
+  std::vector<bool> lastKept_;  ///< per op of last frame's, paired with one of this frame's
   std::vector<Box> boxes_, lastBoxes_, covers_, damage_;
-  std::vector<bool> clipSafe_, lastClipSafe_, changedLast_;
+  std::vector<bool> clipSafe_, lastClipSafe_;
+  /// A batch's six-index groups (quads), each hashed with what it is drawn with, and its box.
+  struct Piece {
+    uint64_t hash = 0;
+    Box box;
+  };
+  std::vector<std::vector<Piece>> pieces_, lastPieces_;
+  std::vector<Op> lastOps_;
+  std::vector<int> counterpart_;        ///< per changed op, last frame's op it replaces, or -1
+  std::vector<bool> lastPaired_;        ///< per op of last frame's, replaced by a changed one
   const RenderList* list_ = nullptr;    ///< the list being drawn
   bool frameFresh_ = false;             ///< the frame layer holds last frame's picture
   std::vector<uint64_t> base_;          ///< the ops the base layer holds

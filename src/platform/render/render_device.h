@@ -32,6 +32,13 @@ class RenderDevice {
   virtual int CreateTexture(int width, int height, bool smooth) = 0;
   /// `rgba` holds width * height * 4 bytes, rows from the top.
   virtual void UpdateTexture(int texture, const uint8_t* rgba) = 0;
+  /// Rows `y` to `y + rows` of a texture, `rgba` holding rows * width * 4 bytes, the top one
+  /// first; an upload writes every row once, from the top. False when the device takes whole
+  /// pictures only (UpdateTexture).
+  virtual bool UpdateTextureRows(int /*texture*/, int /*y*/, int /*rows*/,
+                                 const uint8_t* /*rgba*/) {
+    return false;
+  }
   virtual void DestroyTexture(int texture) = 0;
 
   /// Restricts drawing to a rectangle of device space; nullptr lifts the restriction.

@@ -10,6 +10,7 @@ bool Button::IsInteractable() const { return interactable && isActiveAndEnabled(
 
 void Button::Click() {
   if (!IsInteractable()) return;
+  anyClicked.Raise(*this);
   clicked.Raise();
   // Copy: a call may change or destroy this button.
   std::vector<Call> calls = onClick;

@@ -39,6 +39,8 @@ class Button : public Behaviour {
 
   /// Raised on each click, before the onClick calls.
   Event<> clicked;
+  /// Raised on every button's click, before its own `clicked` (the menu's click sound).
+  static inline Event<const Button&> anyClicked;
   /// Raised when the pointer or a finger goes down on the button, and when that press ends
   /// (before its click, if it makes one; also when a touch is cancelled).
   Event<> pressed;

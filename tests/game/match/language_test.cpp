@@ -59,6 +59,10 @@ class LanguageTest : public MatchSceneTest {
   static std::string Shown(const TranslatedText* t) {
     return t->gameObject()->GetComponent<Text>()->text;
   }
+  // The entry of the current language, with the text's arguments filled in.
+  static std::string Wanted(const TranslatedText* t) {
+    return t->value.WithArgs(Translator::Args(t->args.begin(), t->args.end()));
+  }
   static std::string Label(const char* button) {
     GameObject* go = GameObject::Find(button);
     return go ? go->GetComponentInChildren<Text>()->text : "(no " + std::string(button) + ")";
@@ -74,7 +78,7 @@ class LanguageTest : public MatchSceneTest {
     for (TranslatedText* t : AllTranslated()) {
       if (!t->isActiveAndEnabled()) continue;
       ++live;
-      EXPECT_EQ(Shown(t), t->value.ToString()) << t->gameObject()->name;
+      EXPECT_EQ(Shown(t), Wanted(t)) << t->gameObject()->name;
     }
     EXPECT_GT(live, 5);
   }
@@ -141,7 +145,7 @@ TEST_F(LanguageTest, EveryScreenReadsTheTableOfEachLanguage) {
       for (Transform* at = t->transform(); at; at = at->parent()) at->gameObject()->SetActive(true);
     for (TranslatedText* t : texts) {
       std::string shown = Shown(t);
-      EXPECT_EQ(shown, t->value.ToString()) << t->gameObject()->name;
+      EXPECT_EQ(shown, Wanted(t)) << t->gameObject()->name;
       EXPECT_EQ(shown.find("// "), std::string::npos) << t->gameObject()->name << ": " << shown;
       EXPECT_FALSE(shown.empty()) << t->gameObject()->name;
     }

@@ -476,7 +476,14 @@ TEST_F(FrameDrawerTest, TexturesRepeatOrClampPastTheirEdgesWithinWhatDevicesTake
     drawer.Draw(list);
     ASSERT_EQ(device.draws.size(), 1u);
     const auto& d = device.draws[0];
-    ASSERT_EQ(d.indices.size() % 3, 0u);
+    // Cut whole, the quad comes apart into quads (which devices copy), not triangles: three
+    // steps of u by two of v.
+    ASSERT_EQ(d.indices.size(), 6u * 6);
+    for (size_t i = 0; i < d.indices.size(); i += 6) {
+      int corners[4];
+      EXPECT_TRUE(render_detail::QuadCorners(d.indices.data() + i,
+                                             static_cast<int>(d.vertices.size()), corners));
+    }
     float area = 0;
     for (size_t i = 0; i < d.indices.size(); i += 3) {
       const DeviceVertex* t[3] = {&d.vertices[d.indices[i]], &d.vertices[d.indices[i + 1]],

@@ -12,16 +12,16 @@ PreparedCopies::Copy PreparedCopies::Find(const Key& key) {
   return it->second.copy;
 }
 
-bool PreparedCopies::WorthMaking(const Key& key) {
-  if (key[2] <= 0 || key[3] <= 0) return false;
+PreparedCopies::Worth PreparedCopies::WorthMaking(const Key& key) {
+  if (key[2] <= 0 || key[3] <= 0) return Worth::No;
   size_t bytes = static_cast<size_t>(key[2]) * static_cast<size_t>(key[3]) * 4;
-  if (bytes > budget_ / kScreens) return false;  // larger than the screen
+  if (bytes > budget_ / kScreens) return Worth::No;  // larger than the screen
   auto asked = asked_.find(key);
-  if (asked == asked_.end() || asked->second + 1 < frame_) {
+  if (asked == asked_.end() || asked->second + kAskedWithin < frame_) {
     asked_[key] = frame_;
-    return false;
+    return Worth::Pass;
   }
-  if (asked->second == frame_) return false;
+  if (asked->second == frame_) return Worth::Pass;
   asked_.erase(asked);
   while (bytes_ + bytes > budget_ && !entries_.empty()) {
     auto oldest = entries_.begin();
@@ -29,7 +29,7 @@ bool PreparedCopies::WorthMaking(const Key& key) {
       if (it->second.used < oldest->second.used) oldest = it;
     Drop(oldest);
   }
-  return true;
+  return Worth::Keep;
 }
 
 SDL_Texture* PreparedCopies::Begin(SDL_Renderer* r, const Key& key) {
@@ -58,21 +58,19 @@ SDL_Texture* PreparedCopies::Begin(SDL_Renderer* r, const Key& key) {
   return t;
 }
 
-PreparedCopies::Copy PreparedCopies::End(SDL_Renderer* r, const Key& key, SDL_Texture* target) {
-  Entry e;
-  e.copy.texture = target;
+bool PreparedCopies::Finish(SDL_Renderer* r, const Key& key) {
   // Read back a band of rows at a time: a whole copy's worth at once would briefly hold as
   // much again as the copy.
   constexpr int kBandBytes = 256 * 1024;
   const int band = std::max(1, std::min(key[3], kBandBytes / (key[2] * 4)));
-  std::vector<uint32_t> pixels(static_cast<size_t>(key[2]) * band);
-  e.copy.opaque = true;
-  for (int y = 0; y < key[3] && e.copy.opaque; y += band) {
+  pixels_.resize(static_cast<size_t>(key[2]) * band);
+  bool opaque = true;
+  for (int y = 0; y < key[3] && opaque; y += band) {
     SDL_Rect rows{0, y, key[2], std::min(band, key[3] - y)};
-    const auto end = pixels.begin() + static_cast<ptrdiff_t>(rows.w) * rows.h;
-    e.copy.opaque =
-        SDL_RenderReadPixels(r, &rows, SDL_PIXELFORMAT_ARGB8888, pixels.data(), key[2] * 4) == 0 &&
-        std::all_of(pixels.begin(), end, [](uint32_t p) { return p >> 24 == 255; });
+    const auto end = pixels_.begin() + static_cast<ptrdiff_t>(rows.w) * rows.h;
+    opaque =
+        SDL_RenderReadPixels(r, &rows, SDL_PIXELFORMAT_ARGB8888, pixels_.data(), key[2] * 4) == 0 &&
+        std::all_of(pixels_.begin(), end, [](uint32_t p) { return p >> 24 == 255; });
   }
   SDL_SetRenderTarget(r, previousTarget_);
   if (previousTarget_ && previousClipped_) {
@@ -82,12 +80,28 @@ PreparedCopies::Copy PreparedCopies::End(SDL_Renderer* r, const Key& key, SDL_Te
   SDL_SetRenderDrawBlendMode(r, static_cast<SDL_BlendMode>(previousBlend_));
   SDL_SetRenderDrawColor(r, previousColor_[0], previousColor_[1], previousColor_[2],
                          previousColor_[3]);
+  return opaque;
+}
+
+PreparedCopies::Copy PreparedCopies::End(SDL_Renderer* r, const Key& key, SDL_Texture* target) {
+  Entry e;
+  e.copy.texture = target;
+  e.copy.opaque = Finish(r, key);
   SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
   e.used = frame_;
   e.bytes = static_cast<size_t>(key[2]) * key[3] * 4;
   bytes_ += e.bytes;
   entries_[key] = e;
   return e.copy;
+}
+
+PreparedCopies::Copy PreparedCopies::Pass(SDL_Renderer* r, const Key& key, SDL_Texture* target) {
+  Copy c{target, Finish(r, key)};
+  SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+  // The one before has been drawn by now (SDL draws what it queued before destroying it).
+  if (passing_) SDL_DestroyTexture(passing_);
+  passing_ = target;
+  return c;
 }
 
 void PreparedCopies::Drop(std::map<Key, Entry>::iterator it) {
@@ -119,7 +133,7 @@ void PreparedCopies::FitBudget(int width, int height) {
 void PreparedCopies::EndFrame() {
   ++frame_;
   if (frame_ % 60 != 0) return;
-  std::erase_if(asked_, [&](const auto& kv) { return frame_ - kv.second > 2; });
+  std::erase_if(asked_, [&](const auto& kv) { return frame_ - kv.second > kAskedWithin; });
   for (auto it = entries_.begin(); it != entries_.end();) {
     auto next = std::next(it);
     if (frame_ - it->second.used > kKeepFrames) Drop(it);
@@ -128,6 +142,8 @@ void PreparedCopies::EndFrame() {
 }
 
 void PreparedCopies::Clear() {
+  if (passing_) SDL_DestroyTexture(passing_);
+  passing_ = nullptr;
   for (auto& [k, e] : entries_) SDL_DestroyTexture(e.copy.texture);
   entries_.clear();
   asked_.clear();

@@ -3,13 +3,15 @@
 // panels, tinting text, rasterising figures standing still) are prepared once into a texture of
 // the size they are drawn at and then blended 1:1, which SDL does on a fast path.
 //
-// A copy is made the second frame running that asks for it: something asked for once, such as
-// a ball on its way, is not worth keeping. Copies unused for a while are dropped, and the whole
-// set stays within a memory budget.
+// A copy is kept from the second frame that asks for it within a short while (a figure's pose
+// comes back as it animates; what is drawn again only where it changed is asked for now and
+// then): something asked for once, such as a ball on its way, is not worth keeping. Copies
+// unused for a while are dropped, and the whole set stays within a memory budget.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -30,17 +32,20 @@ class PreparedCopies {
   PreparedCopies& operator=(const PreparedCopies&) = delete;
   ~PreparedCopies() { Clear(); }
 
-  /// The copy for `key`, or an empty Copy while it is not (yet) worth making. `draw` draws the
-  /// copy into the renderer's current target: a texture of key[2] x key[3] pixels cleared to
-  /// transparent, with blending off.
+  /// The copy for `key`. `draw` draws the copy into the renderer's current target: a texture
+  /// of key[2] x key[3] pixels cleared to transparent, with blending off. While a copy is not
+  /// (yet) worth keeping it is made all the same, valid until the next Get, so that what is
+  /// drawn does not depend on what was drawn before; empty only for one larger than the
+  /// screen, or when the renderer cannot make it.
   template <class Draw>
   Copy Get(SDL_Renderer* r, const Key& key, Draw&& draw) {
     if (Copy c = Find(key); c.texture) return c;
-    if (!WorthMaking(key)) return Copy();
+    const Worth worth = WorthMaking(key);
+    if (worth == Worth::No) return Copy();
     SDL_Texture* target = Begin(r, key);
     if (!target) return Copy();
     draw();
-    return End(r, key, target);
+    return worth == Worth::Keep ? End(r, key, target) : Pass(r, key, target);
   }
 
   /// Drops the copies made from texture `id` (changed or gone).
@@ -61,6 +66,7 @@ class PreparedCopies {
 
  private:
   static constexpr uint64_t kKeepFrames = 300;
+  static constexpr uint64_t kAskedWithin = 30;  ///< frames between two asks that keep a copy
 
   struct Entry {
     Copy copy;
@@ -68,14 +74,21 @@ class PreparedCopies {
     size_t bytes = 0;
   };
 
+  enum class Worth { No, Pass, Keep };
   Copy Find(const Key& key);
-  bool WorthMaking(const Key& key);
+  Worth WorthMaking(const Key& key);
+  /// Reads back whether every pixel of the copy being made is opaque, and puts the renderer
+  /// back as it was.
+  bool Finish(SDL_Renderer* r, const Key& key);
+  Copy Pass(SDL_Renderer* r, const Key& key, SDL_Texture* target);
   SDL_Texture* Begin(SDL_Renderer* r, const Key& key);
   Copy End(SDL_Renderer* r, const Key& key, SDL_Texture* target);
   void Drop(std::map<Key, Entry>::iterator it);
 
   std::map<Key, Entry> entries_;
-  std::map<Key, uint64_t> asked_;  // asked for without a copy, by frame
+  std::map<Key, uint64_t> asked_;   // asked for without a copy, by frame
+  SDL_Texture* passing_ = nullptr;  // the last copy not kept
+  std::vector<uint32_t> pixels_;    // read back from a copy being made
   uint64_t frame_ = 0;
   size_t bytes_ = 0;
   size_t budget_ = size_t{1280} * 720 * 4 * kScreens;

@@ -29,6 +29,9 @@ struct RectQuad {
   SDL_Rect src;
   SDL_RendererFlip flip;
   Color32 color;
+  bool thin = false;  // under half a pixel across: rasterised as it is
+  bool exact = true;  // src lands on whole texels; else texel edges left, right, top, bottom:
+  float texels[4] = {0, 0, 0, 0};
 };
 
 // Projected corners of a quad square to the camera differ by rounding only.
@@ -57,7 +60,9 @@ bool AsRect(const DeviceVertex* v, int n, const int* q, int tw, int th, RectQuad
   }
   for (int i : ids) {
     bool right = Near(v[i].x, x1), bottom = Near(v[i].y, y1);
-    if (v[i].u != uAt[right] || v[i].v != vAt[bottom]) return false;
+    // Corners made by cutting a repeating texture differ in the last bits.
+    if (std::fabs(v[i].u - uAt[right]) > 1e-5f || std::fabs(v[i].v - vAt[bottom]) > 1e-5f)
+      return false;
   }
   if (!(seen[0][0] && seen[0][1] && seen[1][0] && seen[1][1])) return false;
   // The shared edge must be a diagonal: two triangles on one side overlap and leave a gap.
@@ -65,12 +70,15 @@ bool AsRect(const DeviceVertex* v, int n, const int* q, int tw, int th, RectQuad
   if (tw > 0) {
     float sx0 = std::min(uAt[0], uAt[1]) * tw, sx1 = std::max(uAt[0], uAt[1]) * tw;
     float sy0 = std::min(vAt[0], vAt[1]) * th, sy1 = std::max(vAt[0], vAt[1]) * th;
-    for (float f : {sx0, sx1, sy0, sy1})
-      if (std::fabs(f - std::round(f)) > 0.01f) return false;
     if (sx0 < -0.01f || sy0 < -0.01f || sx1 > tw + 0.01f || sy1 > th + 0.01f) return false;
+    out.exact = true;
+    for (float f : {sx0, sx1, sy0, sy1})
+      out.exact = out.exact && std::fabs(f - std::round(f)) <= 0.01f;
+    out.texels[0] = uAt[0] * tw, out.texels[1] = uAt[1] * tw;
+    out.texels[2] = vAt[0] * th, out.texels[3] = vAt[1] * th;
     out.src = {static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)),
                static_cast<int>(std::lround(sx1 - sx0)), static_cast<int>(std::lround(sy1 - sy0))};
-    if (out.src.w <= 0 || out.src.h <= 0) return false;
+    if (out.exact && (out.src.w <= 0 || out.src.h <= 0)) return false;
   }
   int flip = SDL_FLIP_NONE;
   if (uAt[0] > uAt[1]) flip |= SDL_FLIP_HORIZONTAL;
@@ -79,6 +87,17 @@ bool AsRect(const DeviceVertex* v, int n, const int* q, int tw, int th, RectQuad
   out.dst = {x0, y0, x1 - x0, y1 - y0};
   out.color = v[ids[0]].color;
   return true;
+}
+
+bool Thin(const DeviceVertex* v, int n, const int* q) {
+  int ids[4];
+  if (!render_detail::QuadCorners(q, n, ids)) return false;
+  float x0 = v[ids[0]].x, x1 = x0, y0 = v[ids[0]].y, y1 = y0;
+  for (int i : ids) {
+    x0 = std::min(x0, v[i].x), x1 = std::max(x1, v[i].x);
+    y0 = std::min(y0, v[i].y), y1 = std::max(y1, v[i].y);
+  }
+  return x1 - x0 < 0.5f || y1 - y0 < 0.5f;
 }
 
 // Whole pixels with each edge rounded on its own, so quads sharing an edge meet without a seam.
@@ -104,6 +123,12 @@ struct SdlRenderDevice::Impl {
   bool inLayer = false;
   int budgetWidth = 0, budgetHeight = 0;  // the output size the copies' budget was fitted to
   std::vector<RectQuad> rects;
+  // Texels picked for a rectangle whose texture coordinates fall between texels, drawn 1:1.
+  SDL_Texture* sampled = nullptr;
+  int sampledWidth = 0, sampledHeight = 0;
+  std::vector<int> columns;
+
+  bool DrawSampled(SDL_Texture* t, SDL_BlendMode mode, const RectQuad& q, const SDL_Rect& dst);
 
   bool DrawRectangles(int id, SDL_Texture* t, SDL_BlendMode mode, const DeviceVertex* v, int n,
                       const int* indices, int ni);
@@ -207,6 +232,7 @@ SdlRenderDevice::~SdlRenderDevice() {
   if (impl_->artAhead) Texture2D::EndDecodingAhead();
   FontMetrics::Uninstall(this);
   impl_->prepared.Clear();
+  if (impl_->sampled) SDL_DestroyTexture(impl_->sampled);
   for (int i = 0; i < kLayers; ++i) DropLayer(i);
   for (SDL_Texture* t : impl_->textures)
     if (t) SDL_DestroyTexture(t);
@@ -297,6 +323,36 @@ void SdlRenderDevice::UpdateTexture(int id, const uint8_t* rgba) {
   }
   impl_->opaque[id - 1] = opaque;
   impl_->prepared.Forget(id);
+}
+
+bool SdlRenderDevice::UpdateTextureRows(int id, int y, int rows, const uint8_t* rgba) {
+  SDL_Texture* t = impl_->Texture(id);
+  if (!t || !rgba) return t != nullptr;
+  int w = 0, h = 0, access = 0;
+  SDL_QueryTexture(t, nullptr, &access, &w, &h);
+  rows = std::min(rows, h - y);
+  if (y < 0 || rows <= 0) return true;
+  if (y == 0) {
+    impl_->opaque[id - 1] = 1;
+    impl_->prepared.Forget(id);
+  }
+  bool opaque = true;
+  SDL_Rect band{0, y, w, rows};
+  void* pixels = nullptr;
+  int pitch = 0;
+  const size_t row = static_cast<size_t>(w) * 4;
+  if (access == SDL_TEXTUREACCESS_STREAMING && SDL_LockTexture(t, &band, &pixels, &pitch) == 0) {
+    for (int r = 0; r < rows; ++r)
+      opaque &= ToArgb(rgba + r * row, w,
+                       reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + r * pitch));
+    SDL_UnlockTexture(t);
+  } else {
+    std::vector<uint32_t> argb(static_cast<size_t>(w) * rows);
+    opaque = ToArgb(rgba, argb.size(), argb.data());
+    SDL_UpdateTexture(t, &band, argb.data(), w * 4);
+  }
+  impl_->opaque[id - 1] = impl_->opaque[id - 1] && opaque;
+  return true;
 }
 
 void SdlRenderDevice::DestroyTexture(int id) {
@@ -398,11 +454,39 @@ bool SdlRenderDevice::Impl::DrawRectangles(int id, SDL_Texture* t, SDL_BlendMode
   int tw = 0, th = 0;
   if (t) SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
   rects.resize(static_cast<size_t>(ni / 6));
-  for (size_t i = 0; i < rects.size(); ++i)
-    if (!AsRect(v, n, indices + 6 * i, tw, th, rects[i])) return false;
+  int access = 0;
+  if (t) SDL_QueryTexture(t, nullptr, &access, nullptr, nullptr);
+  // Between texels, only the software renderer's own textures are sampled here.
+  const bool sample = software && access == SDL_TEXTUREACCESS_STREAMING;
+  for (size_t i = 0; i < rects.size(); ++i) {
+    RectQuad& q = rects[i];
+    q.thin = false;
+    if (!AsRect(v, n, indices + 6 * i, tw, th, q)) {
+      // A sliver left where a repeating texture is cut near an edge.
+      if (!sample || !Thin(v, n, indices + 6 * i)) {
+        return false;
+      }
+      q.thin = true;
+      q.exact = false;
+      q.color = kWhite;
+      q.dst = SDL_FRect{0, 0, 0, 0};
+    }
+    if (!q.exact && !(sample && q.color == kWhite)) return false;
+  }
+  // What falls outside the output and the clip draws nothing; SDL would still scale it whole
+  // into a picture of its own first.
+  SDL_Rect visible{0, 0, 0, 0};
+  SDL_GetRendererOutputSize(r, &visible.w, &visible.h);
+  if (SDL_RenderIsClipEnabled(r)) {
+    SDL_Rect clip, both;
+    SDL_RenderGetClipRect(r, &clip);
+    visible = SDL_IntersectRect(&visible, &clip, &both) ? both : SDL_Rect{0, 0, 0, 0};
+  }
   for (const RectQuad& q : rects) {
     SDL_Rect dst = Pixels(q.dst);
-    if (dst.w <= 0 || dst.h <= 0 || (mode != SDL_BLENDMODE_NONE && q.color.a == 0)) continue;
+    if (!q.thin && (dst.w <= 0 || dst.h <= 0 || (mode != SDL_BLENDMODE_NONE && q.color.a == 0)))
+      continue;
+    if (SDL_Rect part; !q.thin && !SDL_IntersectRect(&dst, &visible, &part)) continue;
     if (!t) {
       if (software && mode == SDL_BLENDMODE_BLEND) {
         // Blending a copy is several times faster than blending a fill. Every row of the copy
@@ -426,6 +510,22 @@ bool SdlRenderDevice::Impl::DrawRectangles(int id, SDL_Texture* t, SDL_BlendMode
       }
       SDL_SetRenderDrawColor(r, q.color.r, q.color.g, q.color.b, q.color.a);
       SDL_RenderFillRect(r, &dst);
+      continue;
+    }
+    if (!q.exact) {
+      if (!q.thin && DrawSampled(t, mode, q, dst)) continue;
+      // Without the copy: rasterised as triangles would be.
+      SDL_SetTextureBlendMode(t, mode);
+      Tint(t, kWhite);
+      constexpr int stride = static_cast<int>(sizeof(DeviceVertex));
+      static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
+      const int* quad = indices + 6 * (&q - rects.data());
+      int ids[4];
+      render_detail::QuadCorners(quad, n, ids);
+      DeviceVertex corners[4] = {v[ids[0]], v[ids[1]], v[ids[2]], v[ids[3]]};
+      SDL_RenderGeometryRaw(r, t, &corners->x, stride,
+                            reinterpret_cast<const SDL_Color*>(&corners->color), stride,
+                            &corners->u, stride, 4, order, 6, sizeof(int));
       continue;
     }
     bool plain = dst.w == q.src.w && dst.h == q.src.h && q.flip == SDL_FLIP_NONE &&
@@ -452,6 +552,64 @@ bool SdlRenderDevice::Impl::DrawRectangles(int id, SDL_Texture* t, SDL_BlendMode
     else
       SDL_RenderCopyEx(r, t, &q.src, &dst, 0, nullptr, q.flip);
   }
+  return true;
+}
+
+// The texel nearest each pixel's centre, as triangles sample, into a passing texture that is
+// then blended 1:1: the software renderer's triangles cost several times as much.
+bool SdlRenderDevice::Impl::DrawSampled(SDL_Texture* t, SDL_BlendMode mode, const RectQuad& q,
+                                        const SDL_Rect& dst) {
+  int tw = 0, th = 0;
+  SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+  if (tw <= 0 || th <= 0 || q.dst.w <= 0 || q.dst.h <= 0) return false;
+  // Only the part the clip leaves is picked.
+  SDL_Rect part = dst;
+  if (SDL_RenderIsClipEnabled(renderer)) {
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer, &clip);
+    if (!SDL_IntersectRect(&dst, &clip, &part)) return true;
+  }
+  if (!sampled || part.w > sampledWidth || part.h > sampledHeight) {
+    if (sampled) SDL_DestroyTexture(sampled);
+    sampledWidth = std::max(sampledWidth, part.w), sampledHeight = std::max(sampledHeight, part.h);
+    sampled = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                sampledWidth, sampledHeight);
+    if (!sampled) {
+      sampledWidth = sampledHeight = 0;
+      return false;
+    }
+  }
+  void* from = nullptr;
+  int fromPitch = 0;
+  if (SDL_LockTexture(t, nullptr, &from, &fromPitch) != 0) return false;
+  void* to = nullptr;
+  int toPitch = 0;
+  SDL_Rect corner{0, 0, part.w, part.h};
+  if (SDL_LockTexture(sampled, &corner, &to, &toPitch) != 0) {
+    SDL_UnlockTexture(t);
+    return false;
+  }
+  auto texel = [](float edge0, float edge1, float at, int size) {
+    return std::clamp(static_cast<int>(std::floor(edge0 + (edge1 - edge0) * at)), 0, size - 1);
+  };
+  columns.resize(static_cast<size_t>(part.w));
+  for (int x = 0; x < part.w; ++x)
+    columns[static_cast<size_t>(x)] = texel(
+        q.texels[0], q.texels[1], (static_cast<float>(part.x + x) + 0.5f - q.dst.x) / q.dst.w, tw);
+  for (int y = 0; y < part.h; ++y) {
+    const int row = texel(q.texels[2], q.texels[3],
+                          (static_cast<float>(part.y + y) + 0.5f - q.dst.y) / q.dst.h, th);
+    const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(from) +
+                                                        static_cast<ptrdiff_t>(row) * fromPitch);
+    auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(to) +
+                                            static_cast<ptrdiff_t>(y) * toPitch);
+    for (int x = 0; x < part.w; ++x) out[x] = src[columns[static_cast<size_t>(x)]];
+  }
+  SDL_UnlockTexture(sampled);
+  SDL_UnlockTexture(t);
+  SDL_SetTextureBlendMode(sampled, mode);
+  Tint(sampled, kWhite);
+  SDL_RenderCopy(renderer, sampled, &corner, &part);
   return true;
 }
 

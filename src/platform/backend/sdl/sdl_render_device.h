@@ -26,6 +26,7 @@ class SdlRenderDevice : public RenderDevice, public FontMetrics {
   int height() const override;
   int CreateTexture(int width, int height, bool smooth) override;
   void UpdateTexture(int texture, const uint8_t* rgba) override;
+  bool UpdateTextureRows(int texture, int y, int rows, const uint8_t* rgba) override;
   void DestroyTexture(int texture) override;
   void SetClip(const Rect* rect) override;
   void Clear(Color32 color) override;

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "desktop/desktop_fixture.h"
+#include "game/match/autoplay_bot.h"
 #include "platform/backend/sdl/offscreen_renderer.h"
 #include "platform/backend/sdl/sdl_render_device.h"
+#include "platform/render/render_list.h"
 
 namespace {
 
@@ -57,12 +60,12 @@ TEST_F(ComposedFrameTest, QuickMatchFromTheCardThroughDeliveriesMatchesTheDirect
   ASSERT_TRUE(composed.ok() && direct.ok());
   ASSERT_TRUE(ClickQuickMatch());
   int compared = 0;
-  bool same = true;
+  ::testing::AssertionResult same = ::testing::AssertionSuccess();
   // The batting card, its dismissal, the bowler's run-up and the ball in flight.
   int redrawn = 0;
   PlayUntil([&] {
     if (compared % 3 == 0) {
-      same = same && SameFrame();
+      same = SameFrame();
       redrawn += composed.drawer().stats().redrawnBoxes > 0 ? 1 : 0;
     }
     return !same || ++compared >= 600;
@@ -70,6 +73,26 @@ TEST_F(ComposedFrameTest, QuickMatchFromTheCardThroughDeliveriesMatchesTheDirect
   EXPECT_TRUE(same);
   EXPECT_GT(redrawn, 0);
   EXPECT_TRUE(SameFrame());
+}
+
+TEST_F(ComposedFrameTest, TournamentThroughTheBracketMatchesTheDirectDrawing) {
+  ASSERT_TRUE(composed.ok() && direct.ok());
+  AutoplayBot::Settings settings;
+  settings.tournament = true;
+  AutoplayBot bot(settings);
+  // The bracket comes and goes, the next screen's steps replacing its own: every frame
+  // compared, each with fewer or more steps than the one before.
+  bool shown = false;
+  int frames = 0, redrawn = 0;
+  for (; frames < 240 && !(shown && frames > 60); ++frames) {
+    ASSERT_TRUE(SameFrame());
+    redrawn += composed.drawer().stats().redrawnBoxes > 0 ? 1 : 0;
+    GameObject* bracket = gm->uiInfo.betweenPoolMatchesEnable.get();
+    shown = shown || (bracket && bracket->activeInHierarchy());
+    Step();
+  }
+  EXPECT_TRUE(shown);
+  EXPECT_GT(redrawn, 10);
 }
 
 TEST_F(ComposedFrameTest, ResizedOutputStartsItsLayersAfresh) {
@@ -82,6 +105,70 @@ TEST_F(ComposedFrameTest, ResizedOutputStartsItsLayersAfresh) {
   for (int i = 0; i < 40; ++i) {
     ASSERT_TRUE(SameFrame());
     Step();
+  }
+}
+
+// Plain lists drawn both ways: steps added, gone or changed in part between two frames are
+// drawn again where they were and where they are, and nowhere else.
+struct ListCase {
+  const char* name;
+  int moved;     // quad of the team batch moved, or -1
+  bool added;    // a panel step added over the field
+  bool removed;  // the ball step gone
+};
+
+DrawItem Quads(const std::vector<Rect>& rects, Color32 color) {
+  DrawItem item;
+  item.batch.blend = kBlendAlpha;
+  for (const Rect& r : rects) {
+    const int base = static_cast<int>(item.batch.vertices.size());
+    for (Vector2 p : {Vector2(r.x, r.y), Vector2(r.x, r.yMax()), Vector2(r.xMax(), r.yMax()),
+                      Vector2(r.xMax(), r.y)})
+      item.batch.vertices.push_back({p, {0, 0}, color});
+    for (int k : {0, 1, 2, 0, 2, 3}) item.batch.indices.push_back(base + k);
+  }
+  return item;
+}
+
+RenderList Field(const ListCase& c, bool after) {
+  RenderList list;
+  list.screenWidth = 320;
+  list.screenHeight = 120;
+  CameraPass pass;
+  pass.pixelRect = Rect(0, 0, 320, 120);
+  pass.clearFlags = CameraClearFlags::SolidColor;
+  pass.backgroundColor = Color(0, 0.5f, 0, 1);
+  std::vector<Rect> team = {Rect(10, 10, 20, 30), Rect(100, 60, 20, 30), Rect(250, 20, 20, 30)};
+  if (after && c.moved >= 0) team[static_cast<size_t>(c.moved)] = Rect(160, 40, 20, 30);
+  pass.items.push_back(Quads(team, Color32(255, 255, 255, 255)));
+  if (!(after && c.removed))
+    pass.items.push_back(Quads({Rect(60, 80, 6, 6)}, Color32(200, 0, 0, 255)));
+  if (after && c.added)
+    pass.items.push_back(Quads({Rect(200, 70, 60, 30)}, Color32(0, 0, 80, 160)));
+  pass.items.push_back(Quads({Rect(0, 110, 320, 10)}, Color32(90, 90, 90, 200)));
+  list.cameras.push_back(pass);
+  return list;
+}
+
+TEST(ComposedListTest, StepsAddedGoneOrChangedInPartRedrawOnlyWhereTheyReach) {
+  const ListCase cases[] = {
+      {"a quad of a batch moved", 1, false, false},
+      {"a step added", -1, true, false},
+      {"a step gone", -1, false, true},
+      {"all at once", 2, true, true},
+  };
+  for (const ListCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    OffscreenRenderer composed(320, 120), direct(320, 120);
+    ASSERT_TRUE(composed.ok() && direct.ok());
+    direct.drawer().composeLayers = direct.drawer().skipHidden = false;
+    for (int i = 0; i < 12; ++i) composed.Draw(Field(c, false));
+    Bitmap a = composed.Draw(Field(c, true)), b = direct.Draw(Field(c, true));
+    EXPECT_GT(composed.drawer().stats().redrawnBoxes, 0);  // not the whole frame
+    ASSERT_EQ(a.rgba.size(), b.rgba.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < a.rgba.size(); ++i) differ += a.rgba[i] != b.rgba[i];
+    EXPECT_EQ(differ, 0u);
   }
 }
 

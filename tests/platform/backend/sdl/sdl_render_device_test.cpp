@@ -3,6 +3,9 @@
 #ifdef CRICKET_HAVE_SDL
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -12,6 +15,7 @@
 #include "platform/backend/sdl/offscreen_renderer.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/backend/sdl/sdl_render_device.h"
+#include "platform/core/engine_fixture.h"
 #include "platform/core/log.h"
 #include "platform/render/render_list.h"
 #include "platform/render/texture.h"
@@ -57,6 +61,105 @@ TEST(SdlRenderDeviceTest, TextInMoreSizesThanFacesStayOpenMeasuresTheSameEachTim
     }
   EXPECT_LE(device.openFonts(), 16);
   EXPECT_GT(first.back().width, first.front().width);  // sizes differ, so faces do
+}
+
+// A rectangle whose texture coordinates fall between texels (a scrolled, repeating strip)
+// shows the texel nearest each pixel's centre, blended over what is under it, and a clip only
+// cuts it.
+TEST(SdlRenderDeviceTest, RectangleBetweenTexelsShowsTheTexelAtEachPixelCentre) {
+  OffscreenRenderer r(40, 8);
+  ASSERT_TRUE(r.ok());
+  RenderDevice& device = r.device();
+  // Four texels in a row: red, green, blue and half-transparent white.
+  const uint8_t texels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+  const int tex = device.CreateTexture(4, 1, false);
+  ASSERT_GT(tex, 0);
+  device.UpdateTexture(tex, texels);
+  // u from half a texel in to half a texel short: 3 texels over 40 pixels.
+  const float u0 = 0.125f, u1 = 0.875f;
+  const Color32 white(255, 255, 255, 255);
+  const DeviceVertex v[4] = {
+      {0, 2, u0, 0, white}, {40, 2, u1, 0, white}, {40, 6, u1, 1, white}, {0, 6, u0, 1, white}};
+  const int quad[6] = {0, 1, 2, 0, 2, 3};
+  for (bool clipped : {false, true}) {
+    SCOPED_TRACE(clipped ? "clipped" : "whole");
+    device.SetClip(nullptr);
+    device.Clear(Color32(0, 0, 0, 255));
+    const Rect clip(10, 0, 20, 8);
+    device.SetClip(clipped ? &clip : nullptr);
+    device.DrawTriangles(tex, kBlendAlpha, v, 4, quad, 6);
+    Bitmap img = device.ReadPixels();
+    ASSERT_EQ(img.width, 40);
+    for (int x = 0; x < 40; ++x) {
+      const bool drawn = !clipped || (x >= 10 && x < 30);
+      const int texel = static_cast<int>(std::floor(0.5f + 3.0f * (x + 0.5f) / 40.0f));
+      for (int y : {1, 3, 6}) {
+        const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * 40 + x) * 4];
+        const bool inside = drawn && y >= 2 && y < 6;
+        int want[3] = {0, 0, 0};
+        if (inside && texel < 3) want[texel] = 255;
+        if (inside && texel == 3) want[0] = want[1] = want[2] = 128;
+        for (int c = 0; c < 3; ++c)
+          EXPECT_NEAR(p[c], want[c], 1) << "pixel (" << x << ", " << y << ") channel " << c;
+      }
+    }
+  }
+  device.DestroyTexture(tex);
+}
+
+class SdlTextureUploadTest : public EngineTest {};
+
+// A texture larger than the band the drawer uploads at a time: every band lands in its rows,
+// the bottom texture row at the bottom, and a single clear texel in the first band uploaded or
+// the last still makes the texture blend.
+TEST_F(SdlTextureUploadTest, BandsOfRowsMakeTheWholePictureAndItsOpacity) {
+  constexpr int kW = 256, kH = 512;  // 512 KiB of pixels: more than one band
+  // Texture rows run from the bottom: the last one is the picture's top, uploaded first.
+  for (int clearRow : {kH - 1, 0}) {
+    SCOPED_TRACE("clear texel in texture row " + std::to_string(clearRow));
+    OffscreenRenderer r(kW, kH);
+    ASSERT_TRUE(r.ok());
+    Texture2D* tex = Texture2D::Create(kW, kH);
+    std::vector<Color32> pixels(static_cast<size_t>(kW) * kH);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        pixels[static_cast<size_t>(y) * kW + x] =
+            y < kH / 2 ? Color32(0, 255, 0, 255) : Color32(255, 0, 0, 255);
+    pixels[static_cast<size_t>(clearRow) * kW + 5] = Color32(0, 0, 0, 0);
+    tex->SetPixels32(pixels);
+    tex->Apply();
+    RenderList list;
+    list.screenWidth = kW;
+    list.screenHeight = kH;
+    CameraPass pass;
+    pass.pixelRect = Rect(0, 0, kW, kH);
+    pass.clearFlags = CameraClearFlags::SolidColor;
+    pass.backgroundColor = Color(0, 0, 1, 1);
+    DrawItem item;
+    item.batch.texture = tex;
+    item.batch.blend = kBlendAlpha;
+    const Color32 white(255, 255, 255, 255);
+    const float w = kW, h = kH;
+    item.batch.vertices = {{{0, 0}, {0, 0}, white},
+                           {{0, h}, {0, 1}, white},
+                           {{w, h}, {1, 1}, white},
+                           {{w, 0}, {1, 0}, white}};
+    item.batch.indices = {0, 1, 2, 0, 2, 3};
+    pass.items.push_back(item);
+    list.cameras.push_back(pass);
+    r.drawer().composeLayers = false;
+    Bitmap img = r.Draw(list);
+    ASSERT_EQ(img.width, kW);
+    auto at = [&](int x, int y) {
+      const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * kW + x) * 4];
+      return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    const int clearY = kH - 1 - clearRow;                         // picture rows from the top
+    EXPECT_EQ(at(10, 10), (std::array<int, 3>{255, 0, 0}));       // the texture's top rows
+    EXPECT_EQ(at(10, kH - 10), (std::array<int, 3>{0, 255, 0}));  // and its bottom ones
+    EXPECT_EQ(at(5, clearY), (std::array<int, 3>{0, 0, 255}));    // the clear texel: blended
+    Object::Destroy(tex);
+  }
 }
 
 TEST(SdlRenderDeviceTest, ArtDecodesAheadWhileAWindowExistsAndOffScreenFromTheFirstPicture) {

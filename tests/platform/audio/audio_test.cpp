@@ -1,0 +1,65 @@
+// The sound output as the frame loop drives it: a device without a thread of its own gets each
+// frame's unscaled length of sound (a paused game still sounds), is told of every sound started,
+// and a reset leaves nothing playing and the volume as it starts.
+#include "platform/audio/audio.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/core/engine_fixture.h"
+
+namespace {
+
+class AudioTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    auto device = std::make_unique<RecordingDevice>();
+    rec = device.get();
+    Audio::SetDevice(std::move(device));
+  }
+  void TearDown() override {
+    Audio::SetDevice(nullptr);
+    EngineTest::TearDown();
+  }
+  AudioClip* Clip(const char* name, size_t samples, float value) {
+    PcmData pcm;
+    pcm.samples.assign(samples, value);
+    AudioClip* c = AudioClip::Create(pcm);
+    c->name = name;
+    return c;
+  }
+  RecordingDevice* rec = nullptr;
+};
+
+TEST_F(AudioTest, EachFrameMixesItsUnscaledLengthAndPausesDoNotStopTheSound) {
+  AudioClip* knock = Clip("knock", 4410, 0.5f);  // 0.1 s
+  ASSERT_NE(Audio::Play(knock, 0.5f), 0);
+  EXPECT_EQ(Audio::Play(nullptr), 0);
+  ASSERT_EQ(rec->clips(), std::vector<std::string>{"knock"});
+  EXPECT_FLOAT_EQ(rec->starts[0].gain, 0.5f);
+  Time::timeScale = 0;
+  Step(3);  // 3 x 735 samples, paused
+  EXPECT_EQ(rec->samples.size(), 3u * 735u);
+  EXPECT_NEAR(rec->samples[0], 0.25f, 1e-6);
+  // A frame of 13 ms is 573.3 samples: the fractions carry on rather than being dropped.
+  Time::timeScale = 1;
+  Step(7, 0.013f);
+  EXPECT_EQ(rec->samples.size(), 3u * 735u + 4013u);
+  EXPECT_EQ(Audio::mixer().voiceCount(), 0) << "the knock is over";
+  EXPECT_EQ(rec->samples.back(), 0.0f);
+}
+
+TEST_F(AudioTest, AResetStopsEverySoundAndRestoresTheVolume) {
+  Audio::PlayLoop(Clip("murmur", 100, 0.1f));
+  Audio::SetVolume(0.3f);
+  Audio::SetMuted(true);
+  Engine::Reset();
+  EXPECT_EQ(Audio::mixer().voiceCount(), 0);
+  EXPECT_FLOAT_EQ(Audio::volume(), 1.0f);
+  EXPECT_FALSE(Audio::muted());
+}
+
+}  // namespace
