@@ -3,6 +3,7 @@
 // drawn off-screen at 1280 x 720 after a first frame has filled the caches.
 #include <benchmark/benchmark.h>
 
+#include "framework/core/game_menu_item.h"
 #include "game/match/game_manager.h"
 #include "platform/backend/sdl/offscreen_renderer.h"
 #include "platform/core/engine.h"
@@ -38,7 +39,9 @@ inline bool StartQuickMatch(benchmark::State& state) {
   // The menu's own button when there is one, so that the batting card shows what a player's
   // press starts too (the waving flags).
   GameObject* button = GameObject::Find("QuickMatchButton");
-  if (Button* b = button ? button->GetComponent<Button>() : nullptr) {
+  if (GameMenuItem* item = button ? button->GetComponent<GameMenuItem>() : nullptr) {
+    item->Activate();
+  } else if (Button* b = button ? button->GetComponent<Button>() : nullptr) {
     b->Click();
   } else {
     gm->SetTournamentMode(false);

@@ -11,6 +11,8 @@
 int RunAutoplay(const Options& o, AppBackend& backend, FrameLoop& loop) {
   AutoplayBot::Settings s;
   s.kind = o.bot;
+  s.rhythmDelay = o.botDelay;
+  s.rhythmLeft = o.botLeft;
   s.tournament = o.tournament;
   s.seed = o.seedGiven ? o.seed : 1;
   s.dt = o.dt;

@@ -108,10 +108,14 @@ bool TakeValue(Options& o, int code, const std::string& v) {
     case kScene: o.scene = v; return true;
     case kDataDir: o.dataDir = v; return true;
     case kScreenshot: o.screenshot = v; return true;
-    case kBot:
-      if (AutoplayBot::ParseKind(v, o.bot)) return true;
-      o.error = "--bot must be perfect, random or never, not '" + v + "'";
-      return false;
+    case kBot: {
+      AutoplayBot::Settings bot;
+      if (!AutoplayBot::ParseBot(v, bot, o.error)) return false;
+      o.bot = bot.kind;
+      o.botDelay = bot.rhythmDelay;
+      o.botLeft = bot.rhythmLeft;
+      return true;
+    }
     case kFrames:
       if (!ParseWhole(v, 0, kMaxFrames, n)) {
         o.error = "--frames needs a whole number of frames from 0 to " +
@@ -174,7 +178,10 @@ const char* HelpText() {
          "      --autoplay         a bot plays the game and prints the batting cards: in the\n"
          "                         window when there is one (at real speed), else off-screen\n"
          "      --tournament       the bot plays a tournament instead of a quick match\n"
-         "      --bot=KIND         how the bot swings: perfect (default), random or never\n"
+         "      --bot=KIND         how the bot swings: perfect (default), random, never,\n"
+         "                         watch (follows the ball, with a human reaction time) or\n"
+         "                         rhythm[:SECONDS[:left|right]] (one fixed delay after the\n"
+         "                         release, default 0.45 s, right)\n"
          "      --screenshot=FILE  save the last frame as a PNG (the 60th, or the last of\n"
          "                         --frames), also while the bot plays\n"
          "      --debug-lines      draw the development view's debug lines\n"

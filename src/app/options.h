@@ -20,6 +20,8 @@ struct Options {
   bool autoplay = false;
   bool tournament = false;
   AutoplayBot::Kind bot = AutoplayBot::Kind::Perfect;
+  float botDelay = 0.45f;  // --bot rhythm: seconds from the release to the press
+  bool botLeft = false;    // --bot rhythm: swings left
   std::string screenshot;
   bool debugLines = false;
   int width = 1280, height = 720;

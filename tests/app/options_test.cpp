@@ -113,6 +113,18 @@ TEST(OptionsTest, EveryOptionIsTakenInEachForm) {
       {{"--bot=random"}, [](const Options& o) { return o.bot == AutoplayBot::Kind::Random; }},
       {{"--bot", "never"}, [](const Options& o) { return o.bot == AutoplayBot::Kind::Never; }},
       {{"--bot", "perfect"}, [](const Options& o) { return o.bot == AutoplayBot::Kind::Perfect; }},
+      {{"--bot=watch"}, [](const Options& o) { return o.bot == AutoplayBot::Kind::Watch; }},
+      {{"--bot", "rhythm"},
+       [](const Options& o) {
+         return o.bot == AutoplayBot::Kind::Rhythm && o.botDelay == 0.45f && !o.botLeft;
+       }},
+      {{"--bot=rhythm:0.3"},
+       [](const Options& o) { return o.bot == AutoplayBot::Kind::Rhythm && o.botDelay == 0.3f; }},
+      {{"--bot", "rhythm:1.25:left"},
+       [](const Options& o) {
+         return o.bot == AutoplayBot::Kind::Rhythm && o.botDelay == 1.25f && o.botLeft;
+       }},
+      {{"--bot=rhythm:0:right"}, [](const Options& o) { return o.botDelay == 0.0f && !o.botLeft; }},
       {{"--screenshot=a.png"}, [](const Options& o) { return o.screenshot == "a.png"; }},
       {{"--screenshot", "b.png"}, [](const Options& o) { return o.screenshot == "b.png"; }},
       {{"--size=320x200"}, [](const Options& o) { return o.width == 320 && o.height == 200; }},
@@ -149,8 +161,18 @@ TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
     std::vector<std::string> args;
     const char* error;
   } cases[] = {
-      {{"--bot", "sometimes"}, "--bot must be perfect, random or never, not 'sometimes'"},
-      {{"--bot="}, "--bot must be perfect, random or never, not ''"},
+      {{"--bot", "sometimes"},
+       "--bot must be perfect, random, never, watch or rhythm[:SECONDS[:left|right]], not "
+       "'sometimes'"},
+      {{"--bot="},
+       "--bot must be perfect, random, never, watch or rhythm[:SECONDS[:left|right]], not ''"},
+      {{"--bot=rhythm:"}, "--bot rhythm needs a delay in seconds from 0 to 3, not ''"},
+      {{"--bot=rhythm:soon"}, "--bot rhythm needs a delay in seconds from 0 to 3, not 'soon'"},
+      {{"--bot=rhythm:3.5"}, "--bot rhythm needs a delay in seconds from 0 to 3, not '3.5'"},
+      {{"--bot=rhythm:-0.1"}, "--bot rhythm needs a delay in seconds from 0 to 3, not '-0.1'"},
+      {{"--bot=rhythm:0.4s"}, "--bot rhythm needs a delay in seconds from 0 to 3, not '0.4s'"},
+      {{"--bot=rhythm:0.4:up"}, "--bot rhythm swings left or right, not 'up'"},
+      {{"--bot=watch:0.2"}, "--bot watch takes no settings, in 'watch:0.2'"},
       {{"--seed=4294967296"}, "--seed needs a whole number from 0 to 4294967295, not '4294967296'"},
       {{"--frames=-1"}, "--frames needs a whole number of frames from 0 to 2147483647, not '-1'"},
       {{"--dt=0"}, "--dt needs seconds per frame from 0.0001 to 1, not '0'"},

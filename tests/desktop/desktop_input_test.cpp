@@ -4,6 +4,9 @@
 #include <string>
 
 #include "desktop_fixture.h"
+#include "framework/core/vlm_ui_button.h"
+#include "framework/render/nineslice_mesh_renderer.h"
+#include "game/match/swing_button.h"
 
 namespace {
 
@@ -67,6 +70,39 @@ TEST_F(DesktopInputTest, SwingButtonClickSwingsOnceAndHidesTheButtons) {
   ClickButton("SwingLeft");
   EXPECT_EQ(Swings(gm->swingLeftAnimation), 1);
   EXPECT_EQ(AllSwings(), 2);
+}
+
+// A finger held on a swing button: the bat goes as the finger lands, not when it lifts; the
+// buttons go at once, and come back for the next delivery in their up look.
+TEST_F(DesktopInputTest, ASwingButtonSwingsAsItIsPressedAndShowsThePress) {
+  ASSERT_TRUE(ClickQuickMatch());
+  ASSERT_NO_FATAL_FAILURE(ToRelease(1));
+  float x = 0, y = 0;
+  ASSERT_TRUE(ButtonCentre("SwingLeft", x, y));
+  GameObject* face = nullptr;
+  for (SwingButton* b : GameObject::Find("SwingControls")->GetComponentsInChildren<SwingButton>())
+    if (b->swing == "SwingLeft") face = b->gameObject();
+  ASSERT_NE(face, nullptr);
+  auto* look = face->GetComponent<NinesliceMeshRenderer>();
+  auto* button = face->GetComponent<VlmUIButton>();
+  ASSERT_TRUE(look && button);
+  EXPECT_EQ(look->uvRegion, button->ninesliceUp);
+  log.Clear();
+  int downs = 0;
+  button->onDown.Subscribe([&](VlmUIButton*) { ++downs; }, this);
+  script.TouchAt(Next(), Vector2(x, y), 30);
+  Step(2);
+  EXPECT_TRUE(gm->Swung()) << "no swing while the finger is still down";
+  EXPECT_EQ(Swings(gm->swingLeftAnimation), 1);
+  EXPECT_EQ(downs, 1);
+  // The swing takes the buttons away under the finger; they come back in the up look.
+  EXPECT_FALSE(face->activeInHierarchy());
+  Step(30);
+  button->onDown.UnsubscribeAll(this);
+  ASSERT_NO_FATAL_FAILURE(ToRelease(2));
+  ASSERT_TRUE(face->activeInHierarchy());
+  EXPECT_EQ(look->uvRegion, button->ninesliceUp);
+  EXPECT_EQ(AllSwings(), 1);
 }
 
 TEST_F(DesktopInputTest, NoSwingBeforeTheDeliveryStarts) {

@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "desktop_fixture.h"
+#include "framework/core/game_menu_item.h"
 #include "framework/core/translator.h"
 #include "framework/render/shadow_text_mesh.h"
 #include "framework/util/utility_extensions.h"
 #include "game/match/batter_panel.h"
 #include "game/match/chase_label.h"
+#include "game/match/game_menu_keys.h"
 #include "game/match/language_choice.h"
 #include "game/match/match_summary.h"
 #include "game/teams/team_data.h"
@@ -24,6 +26,9 @@
 #include "platform/render/camera.h"
 #include "platform/render/frame_drawer.h"
 #include "platform/render/render_list.h"
+#include "platform/render/text_mesh.h"
+#include "platform/scene/resources.h"
+#include "platform/scene/text_asset.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 
@@ -33,7 +38,8 @@ struct WindowSize {
   int w, h;
   const char* name;
 };
-const WindowSize kSizes[] = {{1280, 720, "wide"}, {720, 1280, "portrait"}, {800, 450, "small"}};
+const WindowSize kSizes[] = {
+    {1280, 720, "wide"}, {720, 1280, "portrait"}, {800, 450, "small"}, {800, 600, "4:3"}};
 
 constexpr int kSmallestText = 14;
 
@@ -125,7 +131,13 @@ class DesktopLayoutTest : public DesktopMatchTest {
   std::vector<DrawnText> LaidOutTexts() {
     RenderList list = RenderList::Build();
     std::vector<DrawnText> out;
-    for (const DrawItem& item : list.ui) {
+    // The interface's texts, and the texts standing in the field (the menu's).
+    std::vector<const DrawItem*> items;
+    for (const CameraPass& pass : list.cameras)
+      for (const DrawItem& item : pass.items) items.push_back(&item);
+    for (const DrawItem& item : list.ui) items.push_back(&item);
+    for (const DrawItem* drawn : items) {
+      const DrawItem& item = *drawn;
       if (!item.isText) continue;
       TextLayout layout = FrameDrawer::LayoutText(renderer.device(), item.text, list.screenHeight);
       if (layout.lines.empty()) continue;
@@ -135,8 +147,16 @@ class DesktopLayoutTest : public DesktopMatchTest {
         top = std::min(top, l.y), bottom = std::max(bottom, l.y + layout.lineHeight);
       }
       float h = static_cast<float>(list.screenHeight);
-      out.push_back({dynamic_cast<const Component*>(item.source), item.text.text, item.text.rect,
-                     Rect::MinMaxRect(x0, h - bottom, x1, h - top), layout.fontSize});
+      auto* source = dynamic_cast<const Component*>(item.source);
+      Rect ink = Rect::MinMaxRect(x0, h - bottom, x1, h - top);
+      // A text in the field has no box of its own: a menu item's label keeps to the item's
+      // face, any other text to what it covers.
+      Rect box = item.text.rect;
+      if (dynamic_cast<const TextMesh*>(source)) {
+        const GameMenuItem* owner = source->GetComponentInParent<GameMenuItem>();
+        box = owner ? GameMenuKeys::ScreenRectOf(owner) : ink;
+      }
+      out.push_back({source, item.text.text, box, ink, layout.fontSize});
     }
     return out;
   }
@@ -228,6 +248,26 @@ TEST_F(DesktopLayoutTest, MenuIsReadableAtEverySize) {
     SCOPED_TRACE(s.name);
     Resize(s);
     Dump(std::string("menu-") + s.name);
+    ExpectReadableAndApart(s);
+  }
+}
+
+// A team list the game refuses: the reason stands on the menu in place of the modes, wrapped to
+// its place, and reads as well as the rest at every size.
+TEST_F(DesktopLayoutTest, TheReasonForARefusedTeamListIsReadableAtEverySize) {
+  TextAsset* teams = Resources::Load<TextAsset>("teams/teams.txt");
+  ASSERT_NE(teams, nullptr);
+  teams->text = "#One/ONE\nSkill-lots\n" + teams->text;  // line 2 cannot be read
+  ASSERT_TRUE(SceneManager::LoadSceneNow("match"));
+  gm = GameManager::single.get();
+  Step(2);
+  TextMesh* reason = gm->uiInfo.problemText.get();
+  ASSERT_TRUE(reason && reason->gameObject()->activeInHierarchy());
+  EXPECT_NE(reason->text.find('\n'), std::string::npos) << "not wrapped: " << reason->text;
+  for (const WindowSize& s : kSizes) {
+    SCOPED_TRACE(s.name);
+    Resize(s);
+    Dump(std::string("refused-") + s.name);
     ExpectReadableAndApart(s);
   }
 }
@@ -364,7 +404,7 @@ TEST_F(DesktopLayoutTest, EveryOtherScreenIsReadableAtEverySize) {
     Transform* t = UtilityExtensions::DescendantByName(canvas->transform(), name);
     return t ? t->gameObject() : nullptr;
   };
-  find("Menu")->SetActive(false);
+  GameObject::Find("Menu")->SetActive(false);
   // The bracket's slots are empty until a tournament fills them: the longest name in each.
   std::string longest;
   for (const Team& t : TeamData::single->teams)
@@ -522,8 +562,7 @@ TEST_F(DesktopLayoutTest, EveryScreenIsReadableInEachLanguageAtEverySize) {
       ExpectReadableAndApart(s);
     }
     GameObject* canvas = GameObject::Find("Canvas");
-    GameObject* menu =
-        UtilityExtensions::DescendantByName(canvas->transform(), "Menu")->gameObject();
+    GameObject* menu = GameObject::Find("Menu");
     menu->SetActive(false);
     for (const char* screen :
          {"BetweenPoolMatches", "BetweenFinalsMatches", "Win", "Loss", "CompleteVictory",
@@ -605,7 +644,7 @@ TEST_F(DesktopLayoutTest, PauseButtonOverTheCardPausesOnly) {
 TEST_F(DesktopLayoutTest, WordsGrowWithTheWindowAsTheButtonsDo) {
   struct Drawn {
     std::map<const Component*, DrawnText> texts;
-    std::map<const Button*, Rect> buttons;
+    std::map<const Component*, Rect> buttons;  // the screen's buttons and the menu's items
   };
   auto draw = [&](const WindowSize& s) {
     Resize(s);
@@ -614,6 +653,8 @@ TEST_F(DesktopLayoutTest, WordsGrowWithTheWindowAsTheButtonsDo) {
     for (Button* b : GameObject::Find("Canvas")->GetComponentsInChildren<Button>())
       if (b->gameObject()->activeInHierarchy())
         d.buttons[b] = b->gameObject()->GetComponent<Graphic>()->ScreenRect();
+    for (GameMenuItem* item : GameMenuKeys::Candidates())
+      d.buttons[item] = GameMenuKeys::ScreenRectOf(item);
     return d;
   };
   const WindowSize pairs[][2] = {{{1280, 720, "wide"}, {2560, 1440, "wide, twice"}},
@@ -628,8 +669,12 @@ TEST_F(DesktopLayoutTest, WordsGrowWithTheWindowAsTheButtonsDo) {
         SCOPED_TRACE(PathOf(source) + " \"" + a.text + "\"");
         ASSERT_TRUE(two.texts.count(source));
         const DrawnText& b = two.texts[source];
-        EXPECT_NEAR(b.rect.width, 2 * a.rect.width, 1);
-        EXPECT_NEAR(b.rect.height, 2 * a.rect.height, 1);
+        // A text in the field that labels no item has its ink for a box, measured below.
+        if (!dynamic_cast<const TextMesh*>(source) ||
+            source->GetComponentInParent<GameMenuItem>()) {
+          EXPECT_NEAR(b.rect.width, 2 * a.rect.width, 1);
+          EXPECT_NEAR(b.rect.height, 2 * a.rect.height, 1);
+        }
         // Best fit picks whole sizes and the font's hinting differs a little between sizes.
         EXPECT_NEAR(b.size, 2 * a.size, 2);
         EXPECT_NEAR(b.ink.width, 2 * a.ink.width, 0.08f * b.ink.width + 2);

@@ -10,10 +10,14 @@
 #include <string>
 
 #include "desktop_fixture.h"
+#include "framework/core/game_menu.h"
+#include "framework/core/game_menu_item.h"
 #include "game/match/game_manager.h"
+#include "game/match/game_menu_keys.h"
 #include "game/teams/team_data.h"
 #include "game/teams/team_panel.h"
 #include "platform/core/game_object.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/navigation.h"
 #include "platform/ui/ui.h"
@@ -80,12 +84,21 @@ class MenuKeysTest : public DesktopMatchTest {
     Step(2);
 #endif
   }
-  /// Whether the selected button calls `method` when pressed.
+  /// Whether the selected button calls `method` when pressed, or the highlighted menu item
+  /// sends it.
   static bool SelectedCalls(const std::string& method) {
-    Button* b = Navigation::current();
-    if (!b) return false;
-    return std::any_of(b->onClick.begin(), b->onClick.end(),
-                       [&](const Button::Call& c) { return c.method == method; });
+    if (Button* b = Navigation::current())
+      return std::any_of(b->onClick.begin(), b->onClick.end(),
+                         [&](const Button::Call& c) { return c.method == method; });
+    GameMenuItem* item = GameMenuKeys::Current();
+    return item && std::any_of(item->messages.begin(), item->messages.end(),
+                               [&](const GameMenuItem::Message& m) { return m.name == method; });
+  }
+  /// The selected button's or the highlighted item's object.
+  static GameObject* Selected() {
+    if (Button* b = Navigation::current()) return b->gameObject();
+    GameMenuItem* item = GameMenuKeys::Current();
+    return item ? item->gameObject() : nullptr;
   }
   /// Moves `m` until the selected button calls `method` (a few moves at most).
   bool MoveTo(Move m, const std::string& method) {
@@ -96,9 +109,9 @@ class MenuKeysTest : public DesktopMatchTest {
   /// panel's team is then the row's choice.
   void ChooseInRow(const std::string& method) {
     ASSERT_TRUE(MoveTo(Move::Down, method)) << "no team row below";
-    Button* before = Navigation::current();
+    GameObject* before = Selected();
     Do(Move::Right);
-    Button* picked = Navigation::current();
+    GameObject* picked = Selected();
     ASSERT_TRUE(SelectedCalls(method));
     EXPECT_NE(picked, before) << "Right stayed on the same team";
     Do(Move::Press);
@@ -112,7 +125,11 @@ class MenuKeysTest : public DesktopMatchTest {
   }
   /// From the menu to the scene's reload after the result, swinging once every delivery.
   bool PlayQuickMatch() {
-    if (!MoveTo(Move::Up, "StartGame")) return false;
+    // Up out of the rows to the mode above the chosen column; Quick Match is left of Tournament.
+    for (int i = 0; i < 6 && !SelectedCalls("QuickMatch") && !SelectedCalls("NewTournament"); ++i)
+      Do(Move::Up);
+    if (SelectedCalls("NewTournament")) Do(Move::Left);
+    if (!SelectedCalls("QuickMatch")) return false;
     Do(Move::Press);
     GameManager* first = GameManager::single.get();
     for (int i = 0; i < 60000; ++i) {
@@ -149,26 +166,51 @@ class MenuKeysTest : public DesktopMatchTest {
 #endif
 };
 
-TEST_F(MenuKeysTest, TheFrameShowsTheSelectedButtonAndFollowsIt) {
-  auto frame = [] { return GameObject::Find("MenuHighlight"); };
-  Step(2);
-  ASSERT_TRUE(SelectedCalls("StartGame")) << "the menu does not start on Quick Match";
-  GameObject* f = frame();
+// The frame round the highlighted item of the menu in the field: it starts on Quick Match,
+// moves with the keys into the team rows and back, stands out of the item on every side, and
+// follows a click.
+TEST_F(MenuKeysTest, TheFrameShowsTheHighlightedItemAndFollowsIt) {
+  auto* keys = GameObject::Find("Menu")->GetComponent<GameMenuKeys>();
+  ASSERT_NE(keys, nullptr);
+  GameObject* f = keys->frame.get();
   ASSERT_NE(f, nullptr);
-  EXPECT_TRUE(f->activeInHierarchy());
-  EXPECT_EQ(f->transform()->parent(), Navigation::current()->transform());
-  Do(Move::Right);
-  EXPECT_TRUE(SelectedCalls("Open")) << "Right of Quick Match is not Tournament";
-  EXPECT_EQ(f->transform()->parent(), Navigation::current()->transform());
-  // The frame stands out of the button on every side.
-  Rect b = UI::ScreenRectOf(Navigation::current()->gameObject()), r = UI::ScreenRectOf(f);
-  EXPECT_LT(r.x, b.x);
-  EXPECT_LT(r.y, b.y);
-  EXPECT_GT(r.x + r.width, b.x + b.width);
-  EXPECT_GT(r.y + r.height, b.y + b.height);
-  // A click selects what it clicked; the keys go on from there.
-  ClickButton("StartGame");
-  EXPECT_FALSE(Navigation::current()) << "the match's screen has buttons to select";
+  Step(2);
+  ASSERT_TRUE(SelectedCalls("QuickMatch")) << "the menu does not start on Quick Match";
+  // The frame stands out of the item's face on every side.
+  auto framed = [&] {
+    Rect b = GameMenuKeys::ScreenRectOf(GameMenuKeys::Current());
+    Rect r = RendererScreenRect(f->GetComponent<Renderer>());
+    return f->activeInHierarchy() && r.x < b.x && r.y < b.y && r.x + r.width > b.x + b.width &&
+           r.y + r.height > b.y + b.height;
+  };
+  EXPECT_TRUE(framed());
+  struct Step {
+    Move move;
+    const char* sends;
+  } path[] = {{Move::Right, "NewTournament"},
+              {Move::Down, "SetBattingTeamToThis"},
+              {Move::Down, "SetBattingTeamToThis"},  // its second line
+              {Move::Down, "SetFieldingTeamToThis"},
+              {Move::Up, "SetBattingTeamToThis"},
+              {Move::Up, "SetBattingTeamToThis"},
+              {Move::Up, "NewTournament"},
+              {Move::Left, "QuickMatch"}};
+  for (const Step& s : path) {
+    SCOPED_TRACE(s.sends);
+    Do(s.move);
+    EXPECT_TRUE(SelectedCalls(s.sends));
+    EXPECT_TRUE(framed());
+  }
+  // Back on the modes, their menu has the focus again.
+  EXPECT_EQ(GameMenu::currentGameMenu(), GameMenuKeys::Current()->myMenu.get());
+  // A click highlights what it clicked, in its own menu.
+  Rect third = MenuItemRects("SetFieldingTeamToThis").at(2);
+  ClickAt(Vector2(third.x + third.width / 2, third.y + third.height / 2));
+  ASSERT_TRUE(SelectedCalls("SetFieldingTeamToThis"));
+  EXPECT_TRUE(framed());
+  EXPECT_EQ(gm->FieldTeamIndex(), 2);
+  ClickButton("QuickMatch");
+  EXPECT_FALSE(GameMenuKeys::Current()) << "the match's screen has items to highlight";
   EXPECT_FALSE(f->activeInHierarchy());
 }
 
@@ -184,7 +226,7 @@ TEST_F(MenuKeysTest, AQuickMatchByKeysAlone) {
 
 TEST_F(MenuKeysTest, ATournamentStartByKeysAlone) {
   Step(2);
-  ASSERT_TRUE(MoveTo(Move::Right, "Open"));
+  ASSERT_TRUE(MoveTo(Move::Right, "NewTournament"));
   Do(Move::Press);
   // The name board has the keyboard now: W, A, S and D are letters of the name.
   script.TypeAt(Time::frameCount + 1, "Wasd");
@@ -210,7 +252,7 @@ TEST_F(MenuKeysTest, AQuickMatchByTheControllerAlone) {
 
 TEST_F(MenuKeysTest, ATournamentStartByTheControllerAlone) {
   if (!UsePad()) GTEST_SKIP() << "no SDL virtual controller";
-  ASSERT_TRUE(MoveTo(Move::Right, "Open"));
+  ASSERT_TRUE(MoveTo(Move::Right, "NewTournament"));
   Do(Move::Press);
   // The name board's own buttons: the controller cannot type, so it goes to Play.
   ASSERT_TRUE(MoveTo(Move::Right, "Confirm"));
@@ -222,7 +264,7 @@ TEST_F(MenuKeysTest, ATournamentStartByTheControllerAlone) {
 TEST_F(MenuKeysTest, TheControlsScreenByKeys) {
   Step(2);
   // Up to the top row, then along it to Controls.
-  auto selected = [] { return Navigation::current()->gameObject()->name; };
+  auto selected = [] { return Selected() ? Selected()->name : std::string(); };
   for (int i = 0; i < 4; ++i) Do(Move::Up);
   for (int i = 0; i < 6 && selected() != "ControlsButton"; ++i) Do(Move::Left);
   ASSERT_EQ(selected(), "ControlsButton");
@@ -239,7 +281,7 @@ TEST_F(MenuKeysTest, TheControlsScreenByKeys) {
   ASSERT_TRUE(MoveTo(Move::Down, "SetActive") || MoveTo(Move::Right, "SetActive"));
   Do(Move::Press);
   EXPECT_FALSE(controls->activeInHierarchy());
-  EXPECT_TRUE(SelectedCalls("StartGame")) << "the menu came back elsewhere";
+  EXPECT_TRUE(SelectedCalls("QuickMatch")) << "the menu came back elsewhere";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "framework/render/editable_text_mesh.h"
 #include "game/match/game_manager.h"
+#include "game/match/match_scene_fixture.h"
 #include "game/teams/team_data.h"
 #include "game/teams/team_name_entry.h"
 #include "platform/backend/sdl/sdl_events.h"
@@ -46,7 +47,7 @@ class DesktopNameEntryTest : public SdlWindowTest {
 TEST_F(DesktopNameEntryTest, TypedInTheWindowAndKept) {
   gm->SetBattingTeam(1);
   const std::string own = TeamData::single->teams[1].name;
-  GameObject::Find("TournamentButton")->GetComponent<Button>()->Click();
+  ASSERT_TRUE(PressEntry(GameObject::Find("TournamentButton")));
   Step();
   ASSERT_TRUE(entry->IsOpen());
   ASSERT_TRUE(Input::textInputActive());
@@ -58,7 +59,7 @@ TEST_F(DesktopNameEntryTest, TypedInTheWindowAndKept) {
   EXPECT_FALSE(Application::quitRequested());
   EXPECT_FALSE(Input::textInputActive());
 
-  GameObject::Find("TournamentButton")->GetComponent<Button>()->Click();
+  ASSERT_TRUE(PressEntry(GameObject::Find("TournamentButton")));
   Step();
   ASSERT_TRUE(entry->IsOpen());
   for (size_t i = 0; i < own.size(); ++i) SdlEvents::Key(KeyCode::Backspace, true);

@@ -32,15 +32,13 @@ TEST_F(DesktopPictureTest, MenuAfterLoadIsDrawnWithItsTitleAndButtons) {
   ASSERT_EQ(img.width, 1280);
   ASSERT_EQ(img.height, 720);
   ExpectNotBlank(img);
-  std::vector<TextOnScreen> texts = ActiveCanvasTexts(*gm);
+  // The menu stands in the field in front of everything else there: its texts are checked for
+  // ink.
+  std::vector<TextOnScreen> menu = FieldTextsUnder(GameObject::Find("Menu"));
   std::vector<std::string> words;
-  for (const auto& t : texts) words.push_back(t.text);
+  for (const auto& t : menu) words.push_back(t.text);
   EXPECT_NE(std::find(words.begin(), words.end(), "Quick Match"), words.end());
-  // The menu covers the field, so only its own texts are checked for ink: every text that is
-  // not under another full-screen panel is the menu's.
-  std::vector<TextOnScreen> menu;
-  for (const auto& t : texts)
-    if (t.path.find("Menu/") != std::string::npos) menu.push_back(t);
+  EXPECT_NE(std::find(words.begin(), words.end(), "CRICKET"), words.end());
   ASSERT_FALSE(menu.empty());
   ExpectTextsDrawn(img, menu);
 }
@@ -77,6 +75,8 @@ TEST_F(DesktopPictureTest, BatterWearsTheBattingSidesJersey) {
   ASSERT_GT(farthest, 0.5f) << "the teams' jerseys are too alike to tell apart";
 
   Rect batter = BatterScreenRect(*gm);
+  // The frame's empty top reaches the advertising boards behind him: only the figure counts.
+  batter.height *= 0.8f;
   ASSERT_GT(batter.width * batter.height, 100) << "batter not on the screen";
   Bitmap before = Capture();
   Dump(before, "kit-before");

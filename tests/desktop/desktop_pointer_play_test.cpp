@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "desktop_fixture.h"
 #include "game/match/game_manager.h"
@@ -23,7 +25,19 @@ class PointerPlayTest : public DesktopMatchTest {
   /// Plays from the menu to the scene's reload after the result; false when it never came.
   bool PlayQuickMatch() {
     float x = 0, y = 0;
-    if (!ButtonCentre("StartGame", x, y)) return false;
+    Step(2);  // the team rows are built on the first frame, their panels live on the next
+    // Both teams chosen by a press on their panels in the field.
+    for (auto [row, k] :
+         {std::pair{"SetBattingTeamToThis", 3}, std::pair{"SetFieldingTeamToThis", 5}}) {
+      std::vector<Rect> panels = MenuItemRects(row);
+      if (panels.size() <= static_cast<size_t>(k)) return false;
+      const Rect& p = panels[static_cast<size_t>(k)];
+      PressAt(Vector2(p.x + p.width / 2, p.y + p.height / 2));
+      Step(4);
+    }
+    EXPECT_EQ(gm->PlayerTeamIndex(), 3);
+    EXPECT_EQ(gm->FieldTeamIndex(), 5);
+    if (!ButtonCentre("QuickMatch", x, y)) return false;
     PressAt(Vector2(x, y));
     Step(4);
     GameManager* first = GameManager::single.get();
@@ -75,7 +89,7 @@ TEST_F(PointerPlayTest, ATournamentStartByTapsAloneAndByClicksAlone) {
     ASSERT_TRUE(SceneManager::LoadSceneNow("match"));
     Step(2);
     float x = 0, y = 0;
-    for (const char* method : {"Open", "Confirm"}) {
+    for (const char* method : {"NewTournament", "Confirm"}) {
       ASSERT_TRUE(ButtonCentre(method, x, y)) << "no button calls " << method;
       PressAt(Vector2(x, y));
       Step(4);

@@ -3,12 +3,17 @@
 #include <algorithm>
 
 #include "framework/animation/animated_sprite.h"
+#include "framework/core/game_menu_item.h"
+#include "framework/util/utility_extensions.h"
 #include "game/match/batter_panel.h"
 #include "game/match/game_manager.h"
+#include "game/match/game_menu_keys.h"
+#include "game/match/swing_button.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_list.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/button.h"
@@ -80,11 +85,13 @@ std::vector<TextOnScreen> ActiveCanvasTexts(const GameManager& gm) {
 Rect BatterScreenRect(const GameManager& gm) { return FigureScreenRect(gm.batter.get()); }
 
 Rect FigureScreenRect(const Component* figure) {
+  return figure ? RendererScreenRect(figure->gameObject()->GetComponent<SpriteRenderer>()) : Rect();
+}
+
+Rect RendererScreenRect(const Renderer* r) {
   Camera* cam = Camera::main();
-  if (!cam || !figure) return Rect();
-  auto* sr = figure->gameObject()->GetComponent<SpriteRenderer>();
-  if (!sr) return Rect();
-  Bounds b = sr->bounds();
+  if (!cam || !r) return Rect();
+  Bounds b = r->bounds();
   Vector3 lo = b.min(), hi = b.max();
   float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
   for (int i = 0; i < 8; ++i) {
@@ -109,20 +116,57 @@ Button* FindActiveButton(P pred) {
 
 }  // namespace
 
+// The first live menu item of the open scene that sends `message`.
+GameMenuItem* FindMenuItem(const std::string& message) {
+  for (GameMenuItem* item : GameMenuKeys::Candidates())
+    for (const GameMenuItem::Message& m : item->messages)
+      if (m.name == message) return item;
+  return nullptr;
+}
+
+// The live swing button in the field that sends `swing`, by its face on the screen.
+Rect SwingButtonRect(const std::string& swing) {
+  for (GameObject* root : SceneManager::GetActiveScene()->GetRootGameObjects())
+    for (SwingButton* b : root->GetComponentsInChildren<SwingButton>())
+      if (b->swing == swing && b->gameObject()->activeInHierarchy())
+        return RendererScreenRect(b->GetComponent<Renderer>());
+  return Rect();
+}
+
 bool ButtonCentre(const std::string& method, float& x, float& y) {
+  Rect r;
+  if (GameMenuItem* item = FindMenuItem(method)) r = GameMenuKeys::ScreenRectOf(item);
+  if (r.width <= 0) r = SwingButtonRect(method);
+  if (r.width > 0) {
+    x = r.x + r.width / 2;
+    y = r.y + r.height / 2;
+    return true;
+  }
   Button* b = FindActiveButton([&](const Button& b) {
     return b.gameObject()->GetComponent<Graphic>() &&
            std::any_of(b.onClick.begin(), b.onClick.end(),
                        [&](const Button::Call& c) { return c.method == method; });
   });
   if (!b) return false;
-  Rect r = b->gameObject()->GetComponent<Graphic>()->ScreenRect();
+  r = b->gameObject()->GetComponent<Graphic>()->ScreenRect();
   x = r.x + r.width / 2;
   y = r.y + r.height / 2;
   return true;
 }
 
+std::vector<Rect> MenuItemRects(const std::string& message) {
+  std::vector<Rect> out;
+  for (GameMenuItem* item : GameMenuKeys::Candidates())
+    for (const GameMenuItem::Message& m : item->messages)
+      if (m.name == message) out.push_back(GameMenuKeys::ScreenRectOf(item));
+  return out;
+}
+
 bool ClickQuickMatch() {
+  if (GameMenuItem* item = FindMenuItem("QuickMatch")) {
+    item->Activate();
+    return true;
+  }
   Button* b = FindActiveButton([](const Button& b) {
     bool quick = false, starts = false;
     for (const Button::Call& c : b.onClick) {
@@ -139,6 +183,20 @@ bool BatterHasTexture(const GameManager& gm) {
   const AnimatedSprite* batter = gm.batter.get();
   auto* sr = batter ? batter->gameObject()->GetComponent<SpriteRenderer>() : nullptr;
   return sr && sr->sprite && sr->sprite->texture;
+}
+
+std::vector<TextOnScreen> FieldTextsUnder(GameObject* root) {
+  std::vector<TextOnScreen> out;
+  if (!root) return out;
+  RenderList list = RenderList::Build();
+  for (const CameraPass& pass : list.cameras)
+    for (const DrawItem& item : pass.items) {
+      auto* c = dynamic_cast<const Component*>(item.source);
+      if (!item.isText || !c || !UtilityExtensions::IsChildOf(c, root)) continue;
+      out.push_back(
+          {PathOf(c), item.text.text, item.text.rect, item.text.color, item.text.fontSize});
+    }
+  return out;
 }
 
 std::vector<TextOnScreen> TextsUnder(GameObject* root) {

@@ -10,6 +10,7 @@
 class Component;
 class GameManager;
 class GameObject;
+class Renderer;
 
 /// A Text as drawn: screen rectangle (origin bottom left), colour and content.
 struct TextOnScreen {
@@ -30,12 +31,20 @@ std::vector<TextOnScreen> ActiveCanvasTexts(const GameManager& gm);
 Rect BatterScreenRect(const GameManager& gm);
 /// The sprite of `figure`'s object on the screen; empty when it has none or there is no camera.
 Rect FigureScreenRect(const Component* figure);
-/// Centre of the active button whose click calls `method` by name; false when none.
+/// Centre of the live menu item that sends `method`, else of the live swing button that swings
+/// so ("SwingLeft"), else of the active button whose click calls `method` by name; false when
+/// none.
 bool ButtonCentre(const std::string& method, float& x, float& y);
-/// Clicks the menu's quick-match button (the one whose calls turn tournament mode off and
-/// start the game); false when the scene has none active.
+/// The faces on the screen of the live menu items that send `message`, in scene order.
+std::vector<Rect> MenuItemRects(const std::string& message);
+/// A renderer's box as the main camera shows it; empty without either.
+Rect RendererScreenRect(const Renderer* r);
+/// Activates the menu's quick-match item (or clicks a button whose calls turn tournament mode
+/// off and start the game); false when the scene has none live.
 bool ClickQuickMatch();
 /// Whether the batter's current sprite is cut from a texture (the art is wired into its sheet).
 bool BatterHasTexture(const GameManager& gm);
+/// Every text drawn in the field at or under `root` (the menu's), as the main camera shows it.
+std::vector<TextOnScreen> FieldTextsUnder(GameObject* root);
 /// Every active, non-empty Text at or under `root`.
 std::vector<TextOnScreen> TextsUnder(GameObject* root);

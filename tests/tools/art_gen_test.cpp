@@ -51,14 +51,15 @@ TEST(ArtGenFiles, PicturesHaveTheirStatedSizes) {
   const std::map<std::string, std::pair<int, int>> expected = {{"ball.png", {32, 32}},
                                                                {"stumps.png", {48, 96}},
                                                                {"stumps_hit.png", {96, 96}},
-                                                               {"ground.png", {1024, 768}},
+                                                               {"ground.png", {2562, 1794}},
                                                                {"splash.png", {1024, 576}},
                                                                {"kit.png", {128, 128}},
                                                                {"ui_panel.png", {128, 128}},
                                                                {"ui_button.png", {72, 72}},
                                                                {"ui_button_pressed.png", {72, 72}},
                                                                {"flags.png", {256, 32}},
-                                                               {"dust.png", {64, 48}}};
+                                                               {"dust.png", {64, 48}},
+                                                               {"cloud.png", {256, 96}}};
   for (auto& [name, size] : expected) {
     const ArtFile& f = Find(name);
     EXPECT_EQ(f.width, size.first) << name;

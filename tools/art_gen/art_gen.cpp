@@ -18,6 +18,9 @@ namespace artgen {
 
 namespace {
 
+// The field picture's tiles across and down.
+constexpr int kGroundColumns = 3, kGroundRows = 3;
+
 std::string Num(double v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.4f", v);
@@ -89,7 +92,8 @@ std::vector<ArtFile> RenderArt() {
                                       {"kit.png", 0, 0, 0.5, 0.5, true, 0},
                                       {"splash.png", 0, 0, 0.5, 0.5, false, 0},
                                       {"flags.png", 0, 0, 0.5, 0.5, false, 0},
-                                      {"dust.png", 0, 0, 0.5, 0.2, false, 0}};
+                                      {"dust.png", 0, 0, 0.5, 0.2, false, 0},
+                                      {"cloud.png", 0, 0, 0.5, 0.5, false, 0}};
   std::vector<ArtFile> files(sheets.size() + sprites.size());
   std::vector<std::function<void()>> jobs;
   auto sheetJob = [&](size_t i, SheetArt (*make)()) {
@@ -111,7 +115,7 @@ std::vector<ArtFile> RenderArt() {
   spriteJob(0, MakeBall);
   spriteJob(1, [] { return MakeStumps(false); });
   spriteJob(2, [] { return MakeStumps(true); });
-  spriteJob(3, [&camera] { return MakeGround(1024, 768, &camera); });
+  spriteJob(3, [&camera] { return MakeGround(2562, 1794, 2700, &camera); });
   spriteJob(4, MakePanel);
   spriteJob(5, [] { return MakeButton(false); });
   spriteJob(6, [] { return MakeButton(true); });
@@ -119,9 +123,31 @@ std::vector<ArtFile> RenderArt() {
   spriteJob(8, MakeSplash);
   spriteJob(9, MakeFlags);
   spriteJob(10, MakeDust);
+  spriteJob(11, MakeCloud);
   std::vector<std::future<void>> running;
   for (auto& job : jobs) running.push_back(std::async(std::launch::async, job));
   for (auto& r : running) r.get();
+
+  // The field picture again in tiles: a long lens sees a few of them, each drawn whole. Rows
+  // of tiles count from the top, as the picture's rows do.
+  {
+    const ArtFile ground = files[sheets.size() + 3];  // a copy: the list grows below
+    const int tileW = ground.width / kGroundColumns, tileH = ground.height / kGroundRows;
+    for (int r = 0; r < kGroundRows; r++)
+      for (int c = 0; c < kGroundColumns; c++) {
+        ArtFile f;
+        f.name = "ground_" + std::to_string(r) + "_" + std::to_string(c) + ".png";
+        f.width = tileW, f.height = tileH;
+        f.rgba.resize(static_cast<size_t>(tileW) * tileH * 4);
+        for (int y = 0; y < tileH; y++) {
+          const uint8_t* from =
+              &ground.rgba[((static_cast<size_t>(r) * tileH + y) * ground.width + c * tileW) * 4];
+          std::copy(from, from + tileW * 4, &f.rgba[static_cast<size_t>(y) * tileW * 4]);
+        }
+        f.bytes = EncodePng(f.width, f.height, f.rgba);
+        files.push_back(std::move(f));
+      }
+  }
 
   std::ostringstream o;
   o << "{\n  \"keyColours\": {\"primary\": \"(k, 0, k)\", \"secondary\": \"(0, k, k)\", "
@@ -143,7 +169,12 @@ std::vector<ArtFile> RenderArt() {
   }
   o << "  ],\n  \"ground\": {\"file\": \"ground.png\", \"camY\": " << Num(camera.camY)
     << ", \"camZ\": " << Num(camera.camZ) << ", \"pitchDeg\": " << Num(camera.pitchDeg)
-    << ", \"focal\": " << Num(camera.focal) << "}\n}\n";
+    << ", \"focal\": " << Num(camera.focal) << ", \"columns\": " << kGroundColumns
+    << ", \"rows\": " << kGroundRows << ", \"tiles\": [";
+  for (int r = 0; r < kGroundRows; r++)
+    for (int c = 0; c < kGroundColumns; c++)
+      o << (r + c ? ", " : "") << "\"ground_" << r << "_" << c << ".png\"";
+  o << "]}\n}\n";
   ArtFile manifest;
   manifest.name = "art.json";
   std::string text = o.str();

@@ -18,4 +18,19 @@ Canvas MakeDust() {
   return c;
 }
 
+// A fair-weather cloud: soft white puffs over a flat, greyer base.
+Canvas MakeCloud() {
+  Canvas c(256, 96);
+  const Ink base = Plain(214, 222, 236, 0.85f);
+  const Ink puff = Plain(246, 248, 252, 0.92f);
+  const Ink light = Plain(255, 255, 255, 0.95f);
+  c.Ellipse({128, 26}, 112, 16, base);
+  const V2 puffs[] = {{60, 38}, {100, 52}, {146, 58}, {188, 42}, {124, 36}};
+  const float radii[] = {28, 34, 38, 26, 30};
+  for (int i = 0; i < 5; i++) c.Circle(puffs[i], radii[i], puff);
+  c.Circle({140, 68}, 24, light);
+  c.Circle({98, 60}, 18, light);
+  return c;
+}
+
 }  // namespace artgen

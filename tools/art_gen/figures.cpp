@@ -290,6 +290,25 @@ Pose WithHands(Pose p, V2 grip, float bat, float lean, float dx = 0) {
   return p;
 }
 
+// Running, seen from the front: one knee up, the arms pumping; `bat` carries one low in the
+// hands (a batter between the wickets).
+Pose RunFront(bool leftUp, bool high, bool bat) {
+  Pose p;
+  p.pelvis = {0, high ? 76.f : 72.f};
+  p.elbowL = -0.8f, p.elbowR = 0.8f;
+  float side = leftUp ? 1 : -1;
+  p.footL = leftUp ? V2{-7, 20} : V2{-6, 0};
+  p.footR = leftUp ? V2{6, 0} : V2{7, 20};
+  p.kneeL = leftUp ? -1.0f : -0.2f, p.kneeR = leftUp ? 0.2f : 1.0f;
+  p.handL = {-16, high ? 74.f : 64.f};
+  p.handR = {16, high ? 64.f : 74.f};
+  if (high) p.handL.x += 2 * side, p.handR.x += 2 * side;
+  if (bat) {
+    p.handL = {10, 62}, p.handR = {14, 60};
+    p.bat = 35;
+  }
+  return p;
+}
 }  // namespace
 
 SheetArt MakeBatterSheet() {
@@ -329,10 +348,16 @@ SheetArt MakeBatterSheet() {
   AnimationInfo left{"SwingLeft", 0, false, "contactFrame", 3};
   AnimationInfo right{"SwingRight", 0, false, "contactFrame", 3};
   AnimationInfo outA{"Out", 0, false, "", -1};
-  return Assemble(
-      "batter.png", 192, 192, s,
-      {{stance, {st, st2, st3, st2}}, {left, swing}, {right, swing}, {outA, {out, out2}}},
-      {false, false, true, false});
+  AnimationInfo runA{"Run", 0, true, "", -1};
+  std::vector<Pose> run = {RunFront(true, false, true), RunFront(true, true, true),
+                           RunFront(false, false, true), RunFront(false, true, true)};
+  return Assemble("batter.png", 192, 192, s,
+                  {{stance, {st, st2, st3, st2}},
+                   {left, swing},
+                   {right, swing},
+                   {outA, {out, out2}},
+                   {runA, run}},
+                  {false, false, true, false, false});
 }
 
 SheetArt MakeBowlerSheet() {
@@ -498,9 +523,12 @@ SheetArt MakeFielderSheet() {
   AnimationInfo stance{"Stance", 0, true, "", -1};
   AnimationInfo diveA{"Dive", 0, false, "", -1};
   AnimationInfo catchA{"Catch", 0, false, "", -1};
+  AnimationInfo runA{"Run", 0, true, "", -1};
+  std::vector<Pose> run = {RunFront(true, false, false), RunFront(true, true, false),
+                           RunFront(false, false, false), RunFront(false, true, false)};
   return Assemble("fielder.png", 192, 192, s,
-                  {{stance, {ready, ready2}}, {diveA, dive}, {catchA, katch}},
-                  {false, false, false});
+                  {{stance, {ready, ready2}}, {diveA, dive}, {catchA, katch}, {runA, run}},
+                  {false, false, false, false});
 }
 
 }  // namespace artgen

@@ -249,9 +249,13 @@ void DrawBigBat(Canvas& c, V2 handleTop, V2 toe, float width) {
 
 }  // namespace
 
-Canvas MakeGround(int w, int h, GroundCamera* camera) {
+Canvas MakeGround(int w, int h, float focal, GroundCamera* camera) {
+  // A long lens from high behind the bowler, as a broadcast camera looks down the pitch: the
+  // batter reads large, the bowler stays in the foreground below him. The picture spans three
+  // times the view's angle, so that the match camera can turn after a big hit and stay on it.
   View3 v;
-  v.cx = w / 2.0f, v.cy = h / 2.0f, v.focal = w * 0.88f;
+  v.camY = 7, v.camZ = -38, v.pitchDeg = 5.6f;
+  v.cx = w / 2.0f, v.cy = h / 2.0f, v.focal = focal;
   Canvas cv(w, h);
   RenderStadium(cv, v);
   if (camera) *camera = {v.camY, v.camZ, v.pitchDeg, v.focal};
@@ -362,7 +366,7 @@ Canvas MakeKit() {
 Canvas MakeSplash() {
   const int w = 1024, h = 576;
   View3 v;
-  v.cx = w / 2.0f, v.cy = h * 0.40f, v.focal = w * 0.8f, v.camY = 9, v.pitchDeg = 8;
+  v.cx = w / 2.0f, v.cy = h * 0.40f, v.focal = w * 0.8f, v.camY = 9, v.camZ = -13, v.pitchDeg = 8;
   Canvas cv(w, h);
   RenderStadium(cv, v);
   // A dark band for the title text, then crossed bats behind a large ball.

@@ -11,7 +11,8 @@ struct GroundCamera {
   float camY = 0, camZ = 0, pitchDeg = 0, focal = 0;
 };
 
-Canvas MakeGround(int w, int h, GroundCamera* camera);
+/// `focal` in pixels of the picture.
+Canvas MakeGround(int w, int h, float focal, GroundCamera* camera);
 Canvas MakeBall();
 Canvas MakeStumps(bool hit);
 Canvas MakePanel();

@@ -72,25 +72,39 @@ GROUND_D = 150.0  # distance of the backdrop from the camera
 # The camera the field picture was drawn with (metres from the bowler's stumps, pixels).
 G = ART["ground"]
 # The field picture as one quad at GROUND_D, sized so that it fills the view as it was drawn.
-def ground_mesh():
+def ground_tiles():
+    """The field picture as tiles, each a rectangle of its own picture drawn whole, children of the
+    backdrop; BackdropWindow draws those in view."""
     s = SPRITES["ground"]
     ppu = G["focal"] / GROUND_D
-    hw, hh = round(0.5 * s["width"] / ppu, 4), round(0.5 * s["height"] / ppu, 4)
-    verts = [[-hw, -hh, 0], [hw, -hh, 0], [-hw, hh, 0], [hw, hh, 0]]
-    uv = [[0.0, 0.0], [1.0, 0.0], [0.0, 1.0], [1.0, 1.0]]
-    tris = [0, 2, 3, 0, 3, 1]
+    hw, hh = 0.5 * s["width"] / ppu, 0.5 * s["height"] / ppu
+    cols, rows = G["columns"], G["rows"]
+    tw, th = 2 * hw / cols, 2 * hh / rows
+    a, b = round(tw / 2, 4), round(th / 2, 4)
+    quad = lambda y0, y1, v0, v1: {"type": "Mesh", "vertices": [[-a, y0, 0], [a, y0, 0], [-a, y1, 0], [a, y1, 0]],
+                                   "uv": [[0.0, v0], [1.0, v0], [0.0, v1], [1.0, v1]], "triangles": [0, 2, 3, 0, 3, 1]}
+    dump("art/ground_tile.mesh.json", quad(-b, b, 0.0, 1.0))
     # An upright window sees past the picture's top and bottom: its top row of sky goes on up
-    # and its bottom row of grass on down. Rectangles of their own, so that each is copied as a
-    # rectangle, which the renderer samples exactly.
-    row = 1.0 / s["height"]
-    for y0, y1, v0, v1 in ((-3 * hh, -hh, 0.0, row), (hh, 3 * hh, 1.0 - row, 1.0)):
-        n = len(verts)
-        verts += [[-hw, round(y0, 4), 0], [hw, round(y0, 4), 0], [-hw, round(y1, 4), 0], [hw, round(y1, 4), 0]]
-        uv += [[0.0, v0], [1.0, v0], [0.0, v1], [1.0, v1]]
-        tris += [n, n + 2, n + 3, n, n + 3, n + 1]
-    dump("art/ground.mesh.json", {"type": "Mesh", "vertices": verts, "uv": uv, "triangles": tris})
-    dump("art/ground.material.json", {"type": "Material", "shaderName": "Unlit/Texture", "mainTexture": asset("art/gen/ground.png")})
-ground_mesh()
+    # and its bottom row of grass on down.
+    row = round(rows / float(s["height"]), 6)
+    ext = round(hh, 4)
+    dump("art/ground_tile_top.mesh.json", quad(b, round(b + ext, 4), 1.0 - row, 1.0))
+    dump("art/ground_tile_bottom.mesh.json", quad(round(-b - ext, 4), -b, 0.0, row))
+    tiles = []
+    for r in range(rows):
+        for c in range(cols):
+            name = "ground_%d_%d" % (r, c)
+            mat = "art/ground/%s.material.json" % name
+            dump(mat, {"type": "Material", "shaderName": "Unlit/Texture", "mainTexture": asset("art/gen/%s.png" % name)})
+            meshes = ["art/ground_tile.mesh.json"]
+            if r == 0: meshes.append("art/ground_tile_top.mesh.json")
+            if r == rows - 1: meshes.append("art/ground_tile_bottom.mesh.json")
+            for k, mesh in enumerate(meshes):
+                i = "groundTile%d_%d_%d" % (r, c, k)
+                tiles.append(world(i, "Tile%d_%d_%d" % (r, c, k), (round(-hw + (c + 0.5) * tw, 4), round(hh - (r + 0.5) * th, 4), 0), [
+                    {"type": "MeshFilter", "sharedMesh": asset(mesh)},
+                    {"type": "MeshRenderer", "sharedMaterial": asset(mat)}], rot=None))
+    return tiles
 SPLASH = sprite_asset("art/splash.sprite.json", "splash.png")
 stumpsNormal = sprite_asset("art/stumps_standing.sprite.json", "stumps.png", pivot=(24, 0), ppu=85)
 stumpsHit = sprite_asset("art/stumps_hit.sprite.json", "stumps_hit.png", pivot=(48, 0), ppu=85)
@@ -178,8 +192,8 @@ def sheet(key, rest, ppu, events):
     return anims
 
 FIGURE_PPU = 64  # figures drawn a little larger than life so they read at a distance
-# The batter, far from the camera and the one the player watches, is drawn a little larger.
-batter_anims = sheet("batter", "Stance", 54, {"SwingLeft": [("contactFrame", "HitNow")],
+# The batter, far from the camera and the one the player watches, is drawn larger still.
+batter_anims = sheet("batter", "Stance", 46, {"SwingLeft": [("contactFrame", "HitNow")],
                                                       "SwingRight": [("contactFrame", "HitNow")]})
 bowler_anims = sheet("bowler", "Idle", FIGURE_PPU, {"Pitch": [("releaseFrame", "PitchNow")]})
 sheet("fielder", "Stance", FIGURE_PPU, {})
@@ -292,8 +306,10 @@ BAT_STUMPS_Z = -0.4
 BOWL_STUMPS_Z = BAT_STUMPS_Z + PITCH_LEN
 CAM_POS = [0, camY, round(BOWL_STUMPS_Z - camZ, 4)]
 CAM_ROT = [tilt, 180, 0]
-# Vertical field of view narrow enough that a 16:9 window stays inside the picture's width.
-FOV = 2 * math.degrees(math.atan((SPRITES["ground"]["width"] / 2.0) * 9 / 16 / f_px)) - 4
+# The view takes VIEW_W pixels of the picture's width at 16:9: a long lens on the batter, with
+# the rest of the picture left for the camera to turn to after a big hit.
+VIEW_W = 950
+FOV = 2 * math.degrees(math.atan((VIEW_W / 2.0) * 9 / 16 / f_px))
 fwd = [0, -math.sin(math.radians(tilt)), -math.cos(math.radians(tilt))]
 GROUND_POS = [round(CAM_POS[k] + fwd[k] * GROUND_D, 4) for k in range(3)]
 
@@ -313,9 +329,20 @@ dump("templates/batter_panel.prefab", {"objects": [ui("panel", "BatterPanel", re
      "tFours": ref("tFours", "Text"), "tSixes": ref("tSixes", "Text"), "tFOW": ref("tFOW", "Text"),
      "colorThisToShowOutStatus": ref("panel", "Image"), "enableToHighlight": ref("highlight")}], panel_children)]})
 
+def picture_row(y, z):
+    """Row from the top of the field picture at which a point of its stadium shows (metres from
+    the bowler's stumps, as the picture was drawn)."""
+    t = math.radians(tilt)
+    d = (y - camY, z - camZ)
+    up = d[0] * math.cos(t) + d[1] * math.sin(t)
+    ahead = -d[0] * math.sin(t) + d[1] * math.cos(t)
+    return SPRITES["ground"]["height"] / 2.0 - f_px * up / ahead
+
 # Flags waved along the top of the stands: a strip repeated across the backdrop, just in front
 # of it, scrolled by AnimatedUV on the renderer's own copy of the material.
-def crowd_flags(repeats=7, row_from_top=232):
+def crowd_flags(repeats=17):
+    # Held up by the front rows of the stands straight ahead.
+    row_from_top = picture_row(3.0, 77.0)
     s = SPRITES["ground"]
     ppu = G["focal"] / GROUND_D
     hw, hh = 0.5 * s["width"] / ppu, 0.5 * s["height"] / ppu
@@ -325,13 +352,15 @@ def crowd_flags(repeats=7, row_from_top=232):
     y = hh - 2 * hh * row_from_top / s["height"]
     dump("art/flags.material.json", {"type": "Material", "shaderName": "Unlit/Transparent",
                                      "mainTexture": asset("art/gen/flags.png"), "mainTextureScale": [repeats, 1]})
-    return world("crowdFlags", "CrowdFlags", (0, round(y, 4), -2), [
+    flags = world("crowdFlags", "CrowdFlags", (0, 0, 0), [
         {"type": "UVQuad", "uvs": [[0, 0], [1, 0], [1, 1], [0, 1]]},
         {"type": "MeshRenderer", "sharedMaterial": asset("art/flags.material.json")},
         {"type": "AnimatedUV", "speed": [0.03, 0]},
         # The row rises and dips a pixel or two, as flags held up by a crowd do.
         {"type": "SinwaveRigidbody", "amount": [0, round(1.5 / ppu, 4), 0], "speed": [0, 2.4, 0]}], rot=None, scale=(round(width, 4), round(height, 4), 1),
         active=False)
+    # The crowd leaps on a six: the payoff lifts this holder, under the flags' own bob.
+    return world("crowdJump", "CrowdJump", (0, round(y, 4), -2), [], rot=None, children=[flags])
 
 # The flags wave once play starts: on the menu, whose panels cover the stands, a still frame lets
 # the renderer keep the menu composed instead of drawing it anew every frame.
@@ -342,16 +371,20 @@ objs = []
 objs.append({"id": "camera", "name": "Main Camera", "tag": "MainCamera",
              "transform": {"position": CAM_POS, "rotation": CAM_ROT},
              "components": [{"type": "Camera", "fieldOfView": round(FOV, 3), "farClipPlane": 200, "clearFlags": "SolidColor",
-                             "backgroundColor": [0.18, 0.45, 0.16, 1]}]})
+                             "backgroundColor": [0.18, 0.45, 0.16, 1]},
+                            # Casts the touches and the mouse into the field, for the menu's items and
+                            # the swing buttons, but not a press on the screen's interface.
+                            {"type": "InterfaceShield"}, {"type": "TouchProjector"}]})
 objs.append({"id": "ads", "name": "Ads", "components": [{"type": "AdmobManager", "isInterstitial": True}]})
 objs.append({"id": "teams", "name": "Teams", "components": [{"type": "TeamData", "readFrom": asset("teams/teams.txt")}]})
 for sid in ("batter", "bowler", "fielder"):
     objs.append({"template": "art/%s.sheet.json" % sid, "id": sid + "Sheet", "name": sid.capitalize() + "Sheet"})
 
+GROUND_TILES = ground_tiles()
 # The field picture, square to the camera and far behind everything, drawn first.
-objs.append(world("field", "FieldBackdrop", GROUND_POS, [{"type": "MeshFilter", "sharedMesh": asset("art/ground.mesh.json")},
-                                                        {"type": "MeshRenderer", "sharedMaterial": asset("art/ground.material.json")}],
-                  rot=CAM_ROT, children=[crowd_flags()]))
+objs.append(world("field", "FieldBackdrop", GROUND_POS, [
+    {"type": "BackdropWindow", "tiles": [ref(t["id"], "MeshRenderer") for t in GROUND_TILES], "margin": 0.05}],
+                  rot=CAM_ROT, children=GROUND_TILES + [crowd_flags()]))
 
 objs.append(world("ball", "Ball", (0, 1.2, 18), [
     {"type": "SphereCollider", "radius": 0.12},
@@ -369,45 +402,75 @@ hits = [
 objs.append(world("hitPoint", "HitPoint", (0, 1, 0.6), [{"type": "HitData", "hits": [
     {"name": n, "ballVelocity": v, "ballForce": [0, -2, 0]} for n, v in hits]}]))
 
-def w(lo, hi, side, hit):
-    return {"time": {"min": lo, "max": hi}, "onInputType": side, "hitType": hit}
+# ---- the deliveries: each one's pace and length put the moment to hit somewhere else ----
+RELEASE = [0, 1.2, 18]        # where the bowler lets go
+HIT_Z = 0.6                   # the bat's plane: the hit point's z
+BALL_MASS, BALL_RADIUS, GRAVITY, BOUNCINESS = 0.16, 0.12, 9.81, 0.55  # the ball and DeliveryBounce's
+SWEET = 0.03                  # half the width of the perfect window, as SwingTiming has it
 
-O = [0, 1.2, 18]
-pitches = [
-    # A straight ball: every result reachable by timing; left and right sixes in the middle.
-    {"name": "Straight", "ballOrigin": O, "ballVelocity": [0, -0.6, -25], "ballForce": [0, 0, 0], "strikeTimes": [
-        w(0.40, 0.50, "Either", "outLeft"), w(0.50, 0.58, "Either", "twoLeftFielder"),
-        w(0.58, 0.66, "Left", "sixLeftFront"), w(0.58, 0.66, "Right", "sixRightFront"),
-        w(0.66, 0.74, "Either", "fourRightWall"), w(0.74, 0.82, "Either", "threeRight"),
-        w(0.82, 0.92, "Either", "outRight2")]},
-    # Off-stump seamer that hits the stumps unless played.
-    {"name": "Seamer", "ballOrigin": [0.3, 1.2, 18], "ballVelocity": [-0.4, -0.8, -24], "ballForce": [0, -1, 0],
-     "hitsWicket": True, "hitsWicketAtTime": 0.95, "strikeTimes": [
-        w(0.45, 0.55, "Right", "outRight"), w(0.55, 0.63, "Left", "fourLeftWall"),
-        w(0.55, 0.63, "Right", "twoRightFielder"), w(0.63, 0.71, "Either", "sixRightBack"),
-        w(0.71, 0.80, "Either", "threeLeft")]},
-    # Slower ball: later windows.
-    {"name": "Slower", "ballOrigin": O, "ballVelocity": [0, 0.5, -18], "ballForce": [0, -3, 0], "strikeTimes": [
-        w(0.60, 0.70, "Either", "outLeft2"), w(0.70, 0.78, "Left", "twoLeftFielder"),
-        w(0.70, 0.78, "Right", "fourRightWall"), w(0.78, 0.86, "Either", "sixLeftBack"),
-        w(0.86, 0.95, "Either", "threeRight")]},
-    # Yorker at the stumps.
-    {"name": "Yorker", "ballOrigin": O, "ballVelocity": [0, -1.4, -26], "ballForce": [0, 0, 0],
-     "hitsWicket": True, "hitsWicketAtTime": 0.85, "strikeTimes": [
-        w(0.45, 0.53, "Either", "outLeft"), w(0.53, 0.61, "Either", "twoRightFielder"),
-        w(0.61, 0.69, "Right", "sixRightFront"), w(0.61, 0.69, "Left", "fourLeftWall"),
-        w(0.69, 0.78, "Either", "outRight")]},
-    # Bouncer: a pull to the left for six, a hook to the right for four.
-    {"name": "Bouncer", "ballOrigin": O, "ballVelocity": [0, 3, -24], "ballForce": [0, -6, 0], "strikeTimes": [
-        w(0.50, 0.60, "Either", "outRight2"), w(0.60, 0.68, "Left", "sixLeftBack"),
-        w(0.60, 0.68, "Right", "fourRightWall"), w(0.68, 0.76, "Either", "threeLeft"),
-        w(0.76, 0.85, "Either", "twoLeftFielder")]},
-    # Wide outswinger: nothing better than a four.
-    {"name": "Outswinger", "ballOrigin": [-0.3, 1.2, 18], "ballVelocity": [0.8, -0.5, -24], "ballForce": [0.6, 0, 0],
-     "strikeTimes": [
-        w(0.48, 0.56, "Either", "twoRightFielder"), w(0.56, 0.64, "Right", "fourRightWall"),
-        w(0.56, 0.64, "Left", "threeLeft"), w(0.64, 0.74, "Either", "outLeft2")]},
-]
+def w(lo, hi, side, hit):
+    return {"time": {"min": round(lo, 4), "max": round(hi, 4)}, "onInputType": side, "hitType": hit}
+
+def launch(sweet, bounce_z, x_bat, force_x=0.0, force_y=0.0, x0=None):
+    """Velocity and force of a delivery that pitches at z = bounce_z and reaches the bat's plane
+    `sweet` seconds after the release, passing it at x = x_bat (a steady sideways force bends it)."""
+    o = list(RELEASE) if x0 is None else [x0, RELEASE[1], RELEASE[2]]
+    vz = (HIT_Z - o[2]) / sweet
+    ax, ay = force_x / BALL_MASS, force_y / BALL_MASS - GRAVITY
+    vx = (x_bat - o[0] - 0.5 * ax * sweet * sweet) / sweet
+    tb = (bounce_z - o[2]) / vz
+    vy = (BALL_RADIUS - o[1] - 0.5 * ay * tb * tb) / tb
+    up = -(vy + ay * tb) * BOUNCINESS
+    after = sweet - tb
+    height = BALL_RADIUS + up * after + 0.5 * ay * after * after
+    assert 0 < tb < sweet and height > BALL_RADIUS, (sweet, bounce_z, height)
+    return o, [round(vx, 4), round(vy, 4), round(vz, 4)], [force_x, force_y, 0], height
+
+def windows(sweet, six_side, six, back=False):
+    """Windows round the sweet spot: the shot for the ball's line there (the other side makes a
+    four of it), fours a little off, twos early and threes late, then edges that are caught."""
+    other = "Right" if six_side == "Left" else "Left"
+    four = {"Left": "fourLeftWall", "Right": "fourRightWall"}
+    two = {"Left": "twoLeftFielder", "Right": "twoRightFielder"}
+    three = {"Left": "threeLeft", "Right": "threeRight"}
+    P = SWEET
+    OUT_EDGE = 0.13  # edges up to here; beyond, the swing misses
+    out = [w(sweet - P, sweet + P, six_side, six), w(sweet - P, sweet + P, other, four[other]),
+           w(sweet - 2 * P, sweet + 2 * P, six_side, four[six_side]), w(sweet - 2 * P, sweet + 2 * P, other, two[other])]
+    for side in ("Left", "Right"):
+        out.append(w(sweet - 3 * P, sweet - 2 * P, side, two[side]))
+        out.append(w(sweet + 2 * P, sweet + 3 * P, side, three[side]))
+    out += [w(sweet - OUT_EDGE, sweet - 3 * P, "Left", "outLeft"), w(sweet - OUT_EDGE, sweet - 3 * P, "Right", "outRight"),
+            w(sweet + 3 * P, sweet + OUT_EDGE, "Left", "outLeft2"), w(sweet + 3 * P, sweet + OUT_EDGE, "Right", "outRight2")]
+    return out
+
+def deliveries():
+    """Six deliveries 125 ms apart at the bat, so that no one rhythm plays them all. The
+    ball passing the bat on the right of the stumps (seen from the bowler, x >= 0) is hit
+    best with a swing to the left, and the other way round."""
+    plan = [  # name, sweet spot, pitches at z, line at the bat, sideways force, hits the stumps
+        ("Yorker", 0.44, 1.6, 0.15, 0.0, True),
+        ("Bouncer", 0.565, 11.5, -0.25, 0.0, False),
+        ("Seamer", 0.69, 7.0, 0.2, -0.08, True),
+        ("Outswinger", 0.815, 4.5, -0.45, -0.12, False),
+        ("Slower ball", 0.94, 6.0, 0.25, 0.0, False),
+        ("Spinner", 1.065, 3.2, -0.2, 0.05, True),
+    ]
+    out = []
+    for name, sweet, pitch_z, x_bat, fx, stumps in plan:
+        o, v, f, _ = launch(sweet, pitch_z, x_bat, fx)
+        side = "Left" if x_bat >= 0 else "Right"
+        six = ("sixLeftBack" if side == "Left" else "sixRightBack") if name == "Bouncer" else \
+              ("sixLeftFront" if side == "Left" else "sixRightFront")
+        d = {"name": name, "ballOrigin": o, "ballVelocity": v, "ballForce": f, "strikeTimes": windows(sweet, side, six)}
+        if stumps:
+            # Just after the last window: a swing that reaches the ball at all is judged first.
+            d["hitsWicket"] = True
+            d["hitsWicketAtTime"] = round(sweet + 0.135, 4)
+        out.append(d)
+    return out
+
+pitches = deliveries()
 objs.append({"id": "pitches", "name": "Pitches", "components": [{"type": "PitchData", "pitches": pitches}]})
 
 objs.append(world("ground", "Ground", (0, -0.5, 20), [{"type": "BoxCollider", "size": [120, 1, 120]}], tag="Ground", rot=None))
@@ -431,78 +494,199 @@ objs.append(figure("batter", "Batter", (-0.7, 0, 0), "batterSheet", "Stance", "a
                    [{"type": "PersonMessageHandler"}]))
 objs.append(figure("bowler", "Bowler", (0.5, 0, BOWL_STUMPS_Z + 0.3), "bowlerSheet", "Idle", "art/fielder_kit.material.json",
                    [{"type": "PersonMessageHandler"}]))
-# Two fielders where the short hits come down, two wide in the ring; all inside a 16:9 view.
-fielders = [("fieldFarLeft", "FielderFarLeft", (-11, 0, 3)), ("fieldLeft", "FielderLeft", (-6.5, 0, 13.5)),
-            ("fieldRight", "FielderRight", (6.5, 0, 13.5)), ("fieldFarRight", "FielderFarRight", (11, 0, 3))]
-for i, name, pos in fielders:
-    objs.append(figure(i, name, pos, "fielderSheet", "Stance", "art/fielder_kit.material.json", [
-        {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [1.6, 2, 1.2]},
-        {"type": "OnHitByBallAnimate", "animation": "Dive"}]))
+# Two fielders square of the batter, two in the ring towards the bowler; all inside a 16:9 view
+# of the long lens.
+fielders = [("fieldFarLeft", "FielderFarLeft", (-6.6, 0, 1.5)), ("fieldLeft", "FielderLeft", (-4.6, 0, 11.5)),
+            ("fieldRight", "FielderRight", (4.6, 0, 11.5)), ("fieldFarRight", "FielderFarRight", (6.6, 0, 1.5))]
+KEEPER_POS = (0.35, 0, BAT_STUMPS_Z - 3.2)
+STRIKER_END = (-0.7, 0, 0)
+NON_STRIKER_END = (1.9, 0, BOWL_STUMPS_Z - 1.2)
+
+def home(i, pos):
+    """Where a figure stands between balls: the payoff sends it back here."""
+    return world(i + "Home", i[0].upper() + i[1:] + "Home", pos, rot=None)
+
+def field_figures(objs):
+    for i, name, pos in fielders:
+        objs.append(figure(i, name, pos, "fielderSheet", "Stance", "art/fielder_kit.material.json", [
+            {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [1.6, 2, 1.2]},
+            {"type": "OnHitByBallAnimate", "animation": "Dive"}, {"type": "MoveTowards", "speed": 8}]))
+        objs.append(home(i, pos))
+    # The wicket-keeper crouches behind the batter's stumps, in the fielding side's kit.
+    objs.append(figure("keeper", "WicketKeeper", KEEPER_POS, "fielderSheet", "Stance", "art/fielder_kit.material.json"))
+    # The other batter waits at the bowler's end, clear of the bowler's run; both run between the
+    # wickets on a two or a three.
+    other = figure("nonStriker", "OtherBatter", NON_STRIKER_END, "batterSheet", "Stance", "art/batter_kit.material.json",
+                   [{"type": "MoveTowards", "speed": 9}])
+    # Life-size beside the fielders: only the striker is drawn larger.
+    k = round(46.0 / FIGURE_PPU, 3)
+    other["transform"]["scale"] = [k, k, 1]
+    objs.append(other)
+    objs.append(home("strikerEnd", STRIKER_END))
+    objs.append(home("nonStrikerEnd", NON_STRIKER_END))
+    batter = next(o for o in objs if o.get("id") == "batter")
+    batter["components"].append({"type": "MoveTowards", "speed": 9})
+    # The umpire stands behind the bowler's stumps, on the far side of the bowler's run, in a
+    # white coat and dark sleeves.
+    dump("art/umpire_kit.material.json", {"type": "Material", "shaderName": "Sprites/Kit", "colors": [
+        {"name": "_Primary", "value": [0.96, 0.96, 0.92, 1]}, {"name": "_Secondary", "value": [0.12, 0.14, 0.22, 1]},
+        {"name": "_Skin", "value": [0.78, 0.58, 0.42, 1]}]})
+    objs.append(figure("umpire", "Umpire", (-0.7, 0, BOWL_STUMPS_Z + 1.7), "bowlerSheet", "Idle", "art/umpire_kit.material.json"))
+
+field_figures(objs)
 
 # ---- UI ----
 def label(i, r, t, size=22, align="MiddleCenter", color=SOFT):
     return text(i, i[0].upper() + i[1:], r, t, size, align, color)
 
-# Team selection: one row per choice; TeamListPanel copies the template once per team.
-def team_row(i, r, method, heading, chosen, opponent):
-    n = len(TEAMS)
-    tmpl = ui(i + "Tmpl", "TeamPanel", rect((-0.5 / n, 0), (0.5 / n, 1)), [
-        {"type": "Image", "color": [1, 1, 1, 0.001]},
-        {"type": "TeamPanel", "setJerseyColor": ref(i + "Kit", "Image"), "teamName": ref(i + "Name", "Text"),
-         "teamJersies": KITS, "chosenMark": ref(i + "Mark")},
-        {"type": "Button", "onClick": [call(i + "Tmpl", method)], "targetGraphic": ref(i + "Tmpl", "Image")}], [
+# ---- languages: every word a player reads comes from the language tables ----
+def read_english():
+    """Name -> (number, text) of assets/lang/english.txt, the reference table."""
+    out = {}
+    with open(os.path.join(A, "lang", "english.txt"), encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\r\n")
+            if not line.strip() or line.lstrip().startswith("#"):
+                continue
+            head, _, body = line.partition("=")
+            number, name = head.split()
+            out[name] = (int(number), body[1:] if body.startswith(" ") else body)
+    return out
+
+ENGLISH = read_english()
+TRANSLATOR = asset("lang/translator.json")
+LANGUAGES = ["English", "Spanish", "French"]  # the menu's choices, in the button's order
+
+# ---- the menu: a board of items standing in the field in front of the camera ----
+# Laid out on the 16:9 view at MENU_D from the camera; FitInView shrinks the whole board on a
+# narrower or upright screen so that it still fits, by the same rule for every shape.
+MENU_D = 8.0
+MENU_H = 2 * MENU_D * math.tan(math.radians(FOV / 2))
+MENU_W = MENU_H * 16 / 9
+MU = MENU_W / 1280  # world units per pixel of the 1280x720 design
+HIGHLIGHT = [0.35, 0.95, 1.0, 1]
+dump("art/title.material.json", {"type": "Material", "shaderName": "UI/Default", "color": list(WHITE)})
+# The board, in design pixels about the view's middle: narrow enough that an upright phone shows
+# it at full size, and low enough for a wide one; the field shows beside it on a wide screen.
+BOARD_W, BOARD_H = 800, 660
+
+def px(v):
+    return round(v * MU, 4)
+
+def wbox(cx, cy, w, h):
+    """Centre and size, in the board's units, of a box in design pixels."""
+    return [px(cx), px(cy)], [px(w), px(h)]
+
+def wtext(i, name, pos, t, px, color=WHITE, bold=False, anchor="MiddleCenter", align="Center", z=-0.05, comps=(), active=True, mat=None):
+    """A text mesh of `px` design pixels; the board faces the camera with its local -z."""
+    c = {"type": "TextMesh", "text": t, "fontSize": 48, "characterSize": round(px * MU * 10 / 48, 5),
+         "anchor": anchor, "alignment": align, "color": color}
+    if bold: c["fontStyle"] = "Bold"
+    if mat: c["sharedMaterial"] = mat
+    return world(i, name, (pos[0], pos[1], z), [c] + list(comps), rot=None, active=active)
+
+def wface(i, image, size, corner_px, color, z=0.0, collider=True, active=True, name="Face"):
+    comps = [{"type": "MeshFilter"}, {"type": "MeshRenderer"}, nine(image, round(corner_px * MU, 5), color)]
+    # Touches and clicks reach the item through the relay on its collider from the first frame on.
+    if collider: comps += [{"type": "BoxCollider", "size": [1, 1, 0.05]}, {"type": "MouseMessageRelay"}]
+    return world(i, name, (0, 0, z), comps, rot=None, scale=(size[0], size[1], 1), active=active)
+
+def wplain(i, name, size, color, z=0.0, active=True):
+    """A flat quad of one colour (a material without a picture)."""
+    rel = "art/plain_%s.material.json" % "".join("%02x" % round(255 * c) for c in color)
+    dump(rel, {"type": "Material", "shaderName": "UI/Default", "color": list(color)})
+    return world(i, name, (0, 0, z), [{"type": "MeshFilter"}, {"type": "MeshRenderer"},
+                                      {"type": "NinesliceMeshRenderer", "material": asset(rel)}], rot=None,
+                 scale=(size[0], size[1], 1), active=active)
+
+def msg(name, kind="None", **arg):
+    m = {"name": name, "type": kind}
+    m.update(arg)
+    return m
+
+def witem(i, name, box, label, messages, size=34, comps=()):
+    """A menu item: its face takes the touches (a collider) and the label sits in front of it."""
+    c, sz = wbox(*box)
+    return world(i, name, (c[0], c[1], 0), [{"type": "GameMenuItem", "messages": messages,
+                                            "coloredObject": ref(i + "Face", "MeshRenderer")}] + list(comps), rot=None,
+                 children=[wface(i + "Face", BUTTON, sz, 14, WHITE), wtext(i + "Label", "Label", (0, 0), label, size, bold=True)])
+
+COLUMNS, CELL_W, CELL_H = 6, 120, 84  # a team row: two lines of six kits
+
+def wteam_row(i, top, method, heading, opponent):
+    """A heading, the chosen team's name, and a panel per team under them, in lines of COLUMNS
+    (TeamListPanel copies the template)."""
+    pw, ph = px(CELL_W - 12), px(CELL_H - 6)
+    k = min(pw * 0.8 / (kw / 100.0), ph * 0.8 / (kh / 100.0))
+    tmpl = world(i + "Tmpl", "TeamPanel", (0, 0, 0), [
+        {"type": "TeamPanel", "kitSprite": ref(i + "Kit", "SpriteRenderer"), "teamJersies": KITS, "chosenMark": ref(i + "Mark")},
+        {"type": "GameMenuItem", "messages": [msg(method)], "coloredObject": ref(i + "Back", "MeshRenderer")}], rot=None, children=[
         # A gold frame round the panel while its team is the row's choice.
-        ui(i + "Mark", "Chosen", band(0.02, 0.98, 0.06, 0.94, -4), [{"type": "Image", "color": GOLD, "raycastTarget": False}],
-           active=False),
-        ui(i + "Back", "Back", band(0.02, 0.98, 0.06, 0.94), [nine(PANEL, 8, [0.75, 0.8, 1.0, 1])]),
-        ui(i + "Kit", "Kit", band(0.08, 0.92, 0.12, 0.88), [{"type": "Image", "sprite": KITS[0], "preserveAspect": True, "raycastTarget": False}]),
-        text(i + "Name", "Name", band(0.0, 0.2), "", 14)])
-    row = ui(i, "TeamRow", rect((0, 0), (1, 0.78)), [{"type": "TeamListPanel", "teamPanelTemplate": ref(i + "Tmpl", "TeamPanel"),
-                                                            "opponentRow": opponent}], [tmpl])
-    # The chosen team's name follows the scoreboard's text that the match controller sets.
-    picked = text(i + "Chosen", "Chosen", band(0.8, 1.0, 0.51, 1.0), "", 26, "MiddleLeft", WHITE, True,
-                  comps=[{"type": "ShadowTextMesh", "shadowTarget": ref(chosen, "Text")}])
-    return ui(i + "Group", heading.replace(" ", ""), r, [], [
-        label(i + "Heading", band(0.8, 1.0, 0.0, 0.49), heading + ":", 26, "MiddleRight", GOLD), picked, row])
+        wplain(i + "Mark", "Chosen", (round(pw + px(8), 4), round(ph + px(8), 4)), GOLD, z=0.01, active=False),
+        wface(i + "Back", PANEL, (pw, ph), 8, [0.75, 0.8, 1.0, 1]),
+        world(i + "Kit", "Kit", (0, 0, -0.03), [{"type": "SpriteRenderer", "sprite": KITS[0]}], rot=None,
+              scale=(round(k, 4), round(k, 4), 1))])
+    row = world(i, "TeamRow", (0, px(top - 40 - CELL_H / 2), 0), [
+        {"type": "GameMenu"},
+        {"type": "TeamListPanel", "teamPanelTemplate": ref(i + "Tmpl", "TeamPanel"), "opponentRow": opponent,
+         "spacing": px(CELL_W), "columns": COLUMNS, "lineSpacing": px(CELL_H), "chosenName": ref(i + "Chosen", "TextMesh")}],
+        rot=None, children=[tmpl])
+    return world(i + "Group", heading.replace(" ", ""), (0, 0, 0), [], rot=None, children=[
+        wtext(i + "Heading", "Heading", (px(-8), px(top - 18)), heading + ":", 26, GOLD, anchor="MiddleRight", align="Right"),
+        wtext(i + "Chosen", "Chosen", (px(8), px(top - 18)), "", 26, WHITE, True, anchor="MiddleLeft", align="Left"),
+        row])
 
-# Why the team list or the pools cannot be played with, in place of the mode it refuses.
-def problem_text(i, r):
-    t = text(i, "Problem", r, "", 18, "MiddleLeft", [1.0, 0.62, 0.55, 1], active=False)
-    # A few wrapped lines at a fixed size: best fit would shrink a long reason to nothing.
-    t["components"][0].update({"horizontalOverflow": "Wrap", "resizeTextForBestFit": False})
-    return t
+def problem_text(i, box):
+    """Why the team list or the pools cannot be played with, in place of the mode it refuses:
+    a few lines wrapped to its width at a fixed size (23: still 14 on the smallest screens)."""
+    c, sz = wbox(*box)
+    return wtext(i, "Problem", (round(c[0] - sz[0] / 2, 4), c[1]), "", 23, [1.0, 0.62, 0.55, 1], anchor="MiddleLeft",
+                 align="Left", active=False, comps=[{"type": "ConstrainedTextMesh", "targetWidth": sz[0]}])
 
-menu = ui("menu", "Menu", full, [{"type": "Image", "color": [0.02, 0.05, 0.12, 0.55]}, {"type": "QuitOnEscape"}], [
-    panel("menuPanel", "MenuPanel", band(0.05, 0.95, 0.06, 0.94), [
-        text("title", "Title", band(0.83, 0.97, 0.1, 0.9), "CRICKET", 84, color=GOLD, bold=True),
-        button("quickMatchButton", "QuickMatchButton", band(0.67, 0.8, 0.1, 0.46), "Quick Match",
-               [call("match", "SetTournamentMode", "Bool", boolArgument=False), call("match", "StartGame"),
-                call("menu", "SetActive", "Bool", boolArgument=False), FLAGS_ON]),
+# The top row: Controls, Record, the language and the sound, then the title.
+TOP_Y, SMALL_W, SMALL_X = 293, 124, (-328, -196, -64, 68)
+
+def world_menu():
+    modes = world("modes", "Modes", (0, 0, 0), [{"type": "GameMenu"}], rot=None, children=[
+        witem("quickMatchButton", "QuickMatchButton", (-185, 218, 330, 70), "Quick Match", [msg("QuickMatch")]),
         # A new tournament first asks for the name of the player's side.
-        button("tournamentButton", "TournamentButton", band(0.67, 0.8, 0.54, 0.9), "Tournament",
-               [call("nameEntry", "Open")]),
+        witem("tournamentButton", "TournamentButton", (185, 218, 330, 70), "Tournament", [msg("NewTournament")]),
         # Shown by the match controller while a tournament saved after a match can go on.
-        button("continueButton", "ContinueTournamentButton", band(0.84, 0.95, 0.72, 0.97), "Continue tournament",
-               [call("nameEntry", "ApplySavedName"), call("match", "ContinueTournament"),
-                call("menu", "SetActive", "Bool", boolArgument=False), FLAGS_ON], size=24),
-        button("controlsButton", "ControlsButton", band(0.84, 0.95, 0.03, 0.25), "Controls",
-               [call("controlsScreen", "SetActive", "Bool", boolArgument=True),
-                call("menu", "SetActive", "Bool", boolArgument=False)], size=24),
-        problem_text("problemText", band(0.67, 0.8, 0.54, 0.97)),
-        team_row("battingRow", band(0.35, 0.63, 0.03, 0.97), "SetBattingTeamToThis", "Choose your team", "teamName", False),
-        team_row("fieldingRow", band(0.04, 0.32, 0.03, 0.97), "SetFieldingTeamToThis", "Choose the opponent", "opposingTeamName", True),
-    ], color=WHITE)])
+        witem("continueButton", "ContinueTournamentButton", (0, 152, 420, 46), "Continue tournament",
+              [msg("ContinueTournament")], 24),
+        witem("controlsButton", "ControlsButton", (SMALL_X[0], TOP_Y, SMALL_W, 52), "Controls", [msg("OpenControls")], 24),
+        witem("recordButton", "RecordButton", (SMALL_X[1], TOP_Y, SMALL_W, 52), "Record", [msg("OpenRecord")], 24),
+        # Each press picks the next language (LanguageChoice on the item takes the message).
+        witem("languageButton", "LanguageButton", (SMALL_X[2], TOP_Y, SMALL_W, 52), ENGLISH["languageName"][1],
+              [msg("NextLanguage")], 24, comps=[{"type": "LanguageChoice", "languages": LANGUAGES}])])
+    return world("menu", "Menu", (0, 0, 0), [
+        {"type": "MainMenu", "firstMenu": ref("modes", "GameMenu"), "nameEntry": ref("nameEntry", "TeamNameEntry"),
+         "controlsScreen": ref("controlsScreen"), "recordScreen": ref("recordScreen"), "showOnPlay": ref("crowdFlags"),
+         # The figures stand still behind the board, as the flags wait for play.
+         "stillWhileShown": [ref(i, "AnimatedSprite") for i in ("batter", "bowler", "fieldFarLeft", "fieldLeft",
+                                                                "fieldRight", "fieldFarRight")]},
+        {"type": "QuitOnEscape"},
+        # Pinned to the middle of the view, and as large as the view lets it be: as high as a wide
+        # screen, as wide as an upright one.
+        {"type": "AnchorToScreenPoint", "ofCamera": ref("camera", "Camera"), "position": [0.5, 0.5, MENU_D], "disregardZ": False},
+        {"type": "FitInView", "ofCamera": ref("camera", "Camera"), "size": [px(BOARD_W + 30), px(BOARD_H + 30)], "maxScale": 4},
+        {"type": "GameMenuKeys", "frame": ref("menuFrame"), "margin": px(5)}], rot=CAM_ROT, children=[
+        dict(wface("menuPanel", PANEL, (px(BOARD_W), px(BOARD_H)), 14, WHITE, z=0.1, collider=False, name="MenuPanel")),
+        # The frame round the item the keys or a controller have highlighted (GameMenuKeys moves it).
+        wplain("menuFrame", "Highlight", (1, 1), HIGHLIGHT, active=False),
+        wtext("title", "Title", (px(278), px(TOP_Y)), "CRICKET", 46, WHITE, True, mat=asset("art/title.material.json"), comps=[
+            # A slow turn between golds, every one of them bright on the navy panel.
+            {"type": "ColorCycler", "colors": [GOLD, [1.0, 0.93, 0.62, 1], GOLD, [1.0, 0.72, 0.38, 1]], "colorsPerSecond": 0.4}]),
+        modes,
+        problem_text("problemText", (185, 218, 350, 80)),
+        wteam_row("battingRow", 128, "SetBattingTeamToThis", "Choose your team", False),
+        wteam_row("fieldingRow", -92, "SetFieldingTeamToThis", "Choose the opponent", True)])
+
+menu = world_menu()
 
 def own_keys(o):
     """A button with keys of its own, which the menu keys pass over."""
     o["components"][-1]["navigable"] = False
-    return o
-
-# A face that shows its press: the down look is the button's image upside down, its light edge
-# at the bottom, as a key pushed in.
-def press_look(o):
-    face = o["children"][0]
-    face["components"].append({"type": "VlmUIButton", "ninesliceUp": [0, 0, 1, 1], "ninesliceDown": [0, 1, 1, -1]})
     return o
 
 def exclusive(o):
@@ -556,10 +740,28 @@ scoreboard = panel("scoreboard", "Scoreboard", band(0.855, 1.0, 0, 1, 4), [
                              [call("pauseScreen", "SetActive", "Bool", boolArgument=True)], 34)))),
 ] + [ball_box(k) for k in range(6)], color=WHITE, corner=12)
 
-swing = ui("swingControls", "SwingControls", band(0.0, 0.3), [], [
-    press_look(own_keys(button("swingLeftButton", "SwingLeftButton", rect((0.02, 0.1), (0.2, 0.55)), "<  Swing", [call("match", "SwingLeft")], 40))),
-    press_look(own_keys(button("swingRightButton", "SwingRightButton", rect((0.8, 0.1), (0.98, 0.55)), "Swing  >", [call("match", "SwingRight")], 40))),
-])
+# The swing buttons stand in the field at the menu's distance, each pinned by its outer lower
+# corner to the screen's corner; the press (through the collider's relay) swings at once, and
+# the face shows it: the down look is the button's image upside down, as a key pushed in.
+SWING_W, SWING_H = round(0.18 * MENU_W, 4), round(0.135 * MENU_H, 4)
+def swing_button(i, name, corner, side, label, swing):
+    face = world(i + "Face", "Face", (round(side * SWING_W / 2, 4), round(SWING_H / 2, 4), 0), [
+        {"type": "MeshFilter"}, {"type": "MeshRenderer"}, nine(BUTTON, round(14 * MU, 5)),
+        {"type": "BoxCollider", "size": [1, 1, 0.05]}, {"type": "MouseMessageRelay"},
+        {"type": "VlmUIButton", "ninesliceUp": [0, 0, 1, 1], "ninesliceDown": [0, 1, 1, -1]},
+        {"type": "SwingButton", "swing": swing}], rot=None, scale=(SWING_W, SWING_H, 1))
+    text = wtext(i + "Label", "Label", (round(side * SWING_W / 2, 4), round(SWING_H / 2, 4)), label, 40, bold=True)
+    # As large as the view's shorter side makes a square of the 16:9 view's height: the size it
+    # was drawn at on a wide screen, larger upright.
+    return world(i, name, (0, 0, 0), [{"type": "AnchorToScreenPoint", "ofCamera": ref("camera", "Camera"),
+                                       "position": [corner[0], corner[1], MENU_D], "disregardZ": False},
+                                      {"type": "FitInView", "ofCamera": ref("camera", "Camera"),
+                                       "size": [round(MENU_H, 4), round(MENU_H, 4)], "maxScale": 4}],
+                 rot=None, children=[face, text])
+
+swing = world("swingControls", "SwingControls", (0, 0, 0), [], rot=CAM_ROT, children=[
+    swing_button("swingLeftButton", "SwingLeftButton", (0.02, 0.03), 1, "<  Swing", "SwingLeft"),
+    swing_button("swingRightButton", "SwingRightButton", (0.98, 0.03), -1, "Swing  >", "SwingRight")])
 
 press = text("pressAny", "PressAnyKey", band(0.015, 0.075, 0.25, 0.75), "Press any key to continue", 32, color=GOLD, bold=True)
 press["components"][0]["enabled"] = False
@@ -661,18 +863,19 @@ def player_record():
         panel("recordPanel", "Panel", band(0.12, 0.88, 0.2, 0.8), [
             text("recordTitle", "Title", band(0.84, 0.97, 0.05, 0.95), "Your record", 48, color=GOLD, bold=True)] + rows + [
             exclusive(button("recordBack", "BackButton", band(0.03, 0.16, 0.35, 0.65), "Back",
-                             [call("recordScreen", "SetActive", "Bool", boolArgument=False)], 30))],
+                             [call("recordScreen", "SetActive", "Bool", boolArgument=False),
+                              call("menu", "SetActive", "Bool", boolArgument=True)], 30))],
             corner=16)], active=False)
     return opener, screen
 
 def player_record_places():
     """Upright the title fills the menu's width, so the button goes above it, and the record's
     panel takes the whole width. The small layout keeps the wide places."""
-    return [], [place("recordButton", band(0.955, 0.995, 0.02, 0.3)), place("recordPanel", band(0.2, 0.8, 0.04, 0.96))]
+    return [], [place("recordPanel", band(0.2, 0.8, 0.04, 0.96))]
 
 # Naming the player's side before a new tournament: the name is typed on a board in the field,
 # square to the camera and in the middle of the view; the screen's controls keep clear of it.
-NAME_D = 8.0                # from the camera
+NAME_D = 22.8               # from the camera
 NAME_W, NAME_H = 5.6, 1.5   # the board, world units: most of the narrowest view's width
 NAME_CORNER = 0.22
 
@@ -710,8 +913,8 @@ objs.append({"id": "nameEntry", "name": "NameEntry", "components": [{"type": "Te
     "caret": ref("nameCaret", "TextMesh")}]})
 
 # The batting controls and their keys; "Change" waits for the next key (ControlsScreen). Any key
-# goes on past the batting order and the results, so Continue needs no row.
-CONTROL_ROWS = [("SwingLeft", "Swing left"), ("SwingRight", "Swing right"), ("Pause", "Pause")]
+# still goes on past the batting order and the results; Continue is the one kept for it.
+CONTROL_ROWS = [("SwingLeft", "Swing left"), ("SwingRight", "Swing right"), ("Continue", "Continue"), ("Pause", "Pause")]
 def controls_row(k, title):
     y1 = round(0.8 - k * 0.13, 3)
     y0 = round(y1 - 0.11, 3)
@@ -744,14 +947,15 @@ def menu_highlight(w=5):
 
 # The scoreboard comes after the batting card, so that its pause button stays on top of the card.
 record_button, record_screen = player_record()
-menu["children"][0]["children"].append(record_button)
 # Laid out for 1280x720 (and 720x1280 upright); larger screens draw it larger, text and all.
 canvas = ui("canvas", "Canvas", full, [{"type": "Canvas", "referenceResolution": [1280, 720]},
                                       {"type": "MenuHighlight", "frame": ref("menuHighlight"), "nameEntry": ref("nameEntry", "TeamNameEntry"),
                                        "controlsScreen": ref("controlsScreen", "ControlsScreen")}],
-            [swing, bat_order, scoreboard, between_pool, between_finals] + overlays + [press] + pause + [menu,
+            [bat_order, scoreboard, between_pool, between_finals] + overlays + [press] + pause + [
              record_screen, name_screen, controls_screen, menu_highlight()])
 objs.append(canvas)
+objs.append(menu)
+objs.append(swing)
 
 # ---- layouts of their own for a small landscape window and an upright one ----
 # The rectangles above are the wide layout. ScreenLayout puts these in their place whenever the
@@ -769,7 +973,9 @@ def ball_boxes(row, x0, step, width):
     return line(row, [("ballBox%d" % k, x0 + step * k, x0 + step * k + width) for k in range(6)])
 
 S1, S2, S3 = (0.68, 0.96), (0.36, 0.64), (0.04, 0.32)
-small = [place("scoreboard", band(0.78, 1.0, 0, 1, 4)),
+# The small scoreboard keeps the height it has on an 800x450 screen on taller ones (4:3), so
+# its words keep their size and their spaces.
+small = [place("scoreboard", rect((0, 1), (1, 1), (4, -95), (-4, -4))),
          place("pauseButton", rect((1, 0), (1, 1), (-88, 8), (-8, -8))),
          place("batOrder", band(0.085, 0.775, 0.06, 0.93)),
          # Eleven rows need most of the card's height to keep their words at 14 px or more.
@@ -782,8 +988,7 @@ small = [place("scoreboard", band(0.78, 1.0, 0, 1, 4)),
          # Between the scoreboard and the batter there is no room for them: beside him, above
          # the fielders of that side.
          place("scoreThisHit", band(0.62, 0.77, 0.54, 0.9)), place("outOverlay", band(0.62, 0.77, 0.1, 0.46)),
-         # Wider, so that its label keeps 14 px beside the title.
-         place("continueButton", band(0.84, 0.97, 0.68, 0.99))]
+]
 small += line(S1, [("teamShort", 0.015, 0.09), ("currentRuns", 0.09, 0.17), ("slash", 0.17, 0.185),
                    ("numberOut", 0.185, 0.235), ("vsShortLabel", 0.235, 0.26), ("opposingTeamShort", 0.26, 0.33),
                    ("oversLabel", 0.34, 0.41), ("overStatus", 0.415, 0.48), ("runRateLabel", 0.5, 0.55),
@@ -799,14 +1004,9 @@ portrait = [place("scoreboard", band(0.775, 1.0, 0, 1, 4)),
             place("pauseButton", rect((1, 1), (1, 1), (-72, -68), (-8, -4))),
             place("batOrder", band(0.075, 0.76, 0.04, 0.96)),
             place("pressAny", band(0.012, 0.065, 0.1, 0.9)),
-            place("battingRowGroup", band(0.34, 0.64, 0.03, 0.97)),
-            place("fieldingRowGroup", band(0.03, 0.33, 0.03, 0.97)),
             place("finalsPanel", band(0.12, 0.88, 0.03, 0.97)),
             # Below the taller scoreboard, clear of the batter.
-            place("scoreThisHit", band(0.58, 0.76, 0.3, 0.7)), place("outOverlay", band(0.6, 0.76, 0.2, 0.8)),
-            # Under the title, which fills the panel's width upright.
-            place("continueButton", band(0.805, 0.865, 0.36, 0.97)),
-            place("controlsButton", band(0.805, 0.865, 0.03, 0.32))]
+            place("scoreThisHit", band(0.58, 0.76, 0.3, 0.7)), place("outOverlay", band(0.6, 0.76, 0.2, 0.8))]
 portrait += line(P1, [("teamShort", 0.02, 0.14), ("currentRuns", 0.155, 0.295), ("slash", 0.295, 0.32),
                       ("numberOut", 0.32, 0.405), ("vsShortLabel", 0.42, 0.445), ("opposingTeamShort", 0.45, 0.57),
                       ("targetLabel", 0.58, 0.7), ("requiredRuns", 0.71, 0.86)])
@@ -828,7 +1028,7 @@ def portrait_fov():
     fwd3 = (0, -math.sin(t), -math.cos(t))
     widest = 0
     for _, _, (x, y, z) in fielders:
-        for dx in (-0.9, 0.9):
+        for dx in (-1.5, 1.5):
             for dy in (0.0, 2.2):
                 d = (x + dx - CAM_POS[0], y + dy - CAM_POS[1], z - CAM_POS[2])
                 depth = sum(d[k] * fwd3[k] for k in range(3))
@@ -837,7 +1037,7 @@ def portrait_fov():
 
 objs.append({"id": "layout", "name": "ScreenLayout", "components": [{"type": "ScreenLayout",
     "smallPlacements": small, "portraitPlacements": portrait,
-    "rows": [ref("battingRow"), ref("fieldingRow")], "portraitColumns": 6,
+    "rows": [], "portraitColumns": 6,
     "fieldCamera": ref("camera", "Camera"), "portraitFieldOfView": portrait_fov()}]})
 
 # Every team of the list can be picked, so every team is in one of the two pools: the first half
@@ -888,7 +1088,7 @@ objs.append({"id": "match", "name": "Match", "components": [{"type": "GameManage
         "enableToShowCompleteVictory": ref("completeVictory"),
         "enableWhileMenuOpen": [ref("pressAny", "Text")],
         "quickMatchButton": ref("quickMatchButton"), "tournamentButton": ref("tournamentButton"),
-        "continueTournamentButton": ref("continueButton"), "problemText": ref("problemText", "Text"),
+        "continueTournamentButton": ref("continueButton"), "problemText": ref("problemText", "TextMesh"),
         "wicketImage": ref("stumps", "SpriteRenderer"), "wicketNormal": stumpsNormal, "wicketHit": stumpsHit}}]})
 
 # ---- dust where the ball lands: a template copied through PoolMaster, gone after its lifetime ----
@@ -923,6 +1123,62 @@ def six_burst(objs):
 
 six_burst(objs)
 
+# ---- the field after a hit: the camera after the ball, runs between the wickets, flying stumps ----
+def shot_payoff(objs):
+    ids = {o["id"]: o for o in walk(objs) if "id" in o}
+    # The ball's picture on a child, so that it can roll while the ball itself keeps facing the
+    # camera; it rolls only along the ground (the payoff switches it on).
+    ball = ids["ball"]
+    picture = next(c for c in ball["components"] if c["type"] == "SpriteRenderer")
+    ball["components"].remove(picture)
+    ball.setdefault("children", []).append(world("ballPicture", "Picture", (0, 0, 0), [
+        picture, {"type": "MovementCausesRolling", "radius": 0.145, "enabled": False}], rot=None))
+    # The camera turns after a big hit, no further than the field picture reaches.
+    ids["camera"]["components"].append({"type": "CameraFollow", "turnRate": 3, "maxYaw": 13, "maxPitchUp": 10,
+                                        "backdrop": ref("field", "Transform")})
+    # Bails and the middle stump, cut from the standing stumps' picture; hidden until a wicket.
+    stump = sprite_asset("art/stump_piece.sprite.json", "stumps.png", rect=(20, 2, 9, 80), pivot=(4.5, 40), ppu=85)
+    bail = sprite_asset("art/bail_piece.sprite.json", "stumps.png", rect=(11, 81, 14, 6), pivot=(7, 3), ppu=85)
+    pieces = []
+    for i, sprite, size in (("bailLeft", bail, (0.14, 0.05, 0.05)), ("bailRight", bail, (0.14, 0.05, 0.05)),
+                            ("flyingStump", stump, (0.08, 0.94, 0.08))):
+        objs.append(world(i, i[0].upper() + i[1:], (0, 0.5, BAT_STUMPS_Z), [
+            {"type": "SpriteRenderer", "sprite": sprite},
+            {"type": "BoxCollider", "size": list(size)},
+            {"type": "Rigidbody", "mass": 0.1, "useGravity": True, "angularDrag": 0.4}]))
+        pieces.append(ref(i, "Rigidbody"))
+    objs.append({"id": "payoff", "name": "ShotPayoff", "components": [{"type": "ShotPayoff",
+        "ball": ref("ball", "Rigidbody"), "ballRolling": ref("ballPicture", "MovementCausesRolling"),
+        "cameraFollow": ref("camera", "CameraFollow"),
+        "striker": ref("batter", "AnimatedSprite"), "nonStriker": ref("nonStriker", "AnimatedSprite"),
+        "keeper": ref("keeper", "AnimatedSprite"),
+        "strikerEnd": ref("strikerEndHome", "Transform"), "nonStrikerEnd": ref("nonStrikerEndHome", "Transform"),
+        "fielders": [ref(i, "AnimatedSprite") for i, _, _ in fielders],
+        "fielderHomes": [ref(i + "Home", "Transform") for i, _, _ in fielders],
+        "crowd": ref("crowdJump", "Transform"), "offWhilePlaying": [ref("hideBehind")],
+        "stumps": ref("stumps", "SpriteRenderer"), "stumpPieces": pieces,
+        "sixStamp": tr("shotSix"), "fourStamp": tr("shotFour"),
+        # The stadium of the field picture: centred ten metres out from the bowler's stumps.
+        "fieldCentre": [0, 0, round(BOWL_STUMPS_Z - 10, 4)], "ropeRadius": 60, "standsRadius": 67}]})
+    # The total counts up to a hit's runs.
+    ids["currentRuns"]["components"].append({"type": "CountUpText", "rate": 14})
+
+# ---- clouds drifting slowly over the stands, in front of the field picture ----
+def clouds(objs):
+    field = next(o for o in objs if o.get("id") == "field")
+    s = SPRITES["ground"]
+    ppu = G["focal"] / GROUND_D
+    hw, hh = 0.5 * s["width"] / ppu, 0.5 * s["height"] / ppu
+    cloud = sprite_asset("art/cloud.sprite.json", "cloud.png", ppu=round(ppu / 1.6, 4))
+    # Sky above the roof of the stands far away: rows of the picture above it.
+    top = picture_row(28.0, 160.0)
+    for k, (x, row, speed) in enumerate(((-0.55, 0.25, 0.35), (0.1, 0.6, 0.25), (0.62, 0.1, 0.3), (-0.15, 1.1, 0.2))):
+        y = hh - 2 * hh * (top * row) / s["height"]
+        field["children"].append(world("cloud%d" % k, "Cloud%d" % k, (round(x * hw, 3), round(y, 3), -3), [
+            {"type": "SpriteRenderer", "sprite": cloud, "color": [1, 1, 1, 0.9]},
+            {"type": "ConstantMotion", "motion": [speed, 0, 0], "affectLocalPosition": True},
+            {"type": "WrapAround", "minX": round(-hw - 10, 3), "maxX": round(hw + 10, 3)}], rot=None))
+
 # ---- the sounds of play, made by tools/sound_gen at build time ----
 def match_sounds(objs):
     match = next(o for o in objs if o.get("id") == "match")
@@ -933,23 +1189,44 @@ def match_sounds(objs):
 
 match_sounds(objs)
 
-# ---- languages: every word a player reads comes from the language tables ----
-def read_english():
-    """Name -> (number, text) of assets/lang/english.txt, the reference table."""
-    out = {}
-    with open(os.path.join(A, "lang", "english.txt"), encoding="utf-8") as f:
-        for line in f:
-            line = line.rstrip("\r\n")
-            if not line.strip() or line.lstrip().startswith("#"):
-                continue
-            head, _, body = line.partition("=")
-            number, name = head.split()
-            out[name] = (int(number), body[1:] if body.startswith(" ") else body)
-    return out
+# ---- the timing cue: a ring closing on the bat, and a word on each swing ----
+def delivery_bounce(objs):
+    ball = next(o for o in objs if o.get("id") == "ball")
+    ball["components"].append({"type": "DeliveryBounce", "radius": BALL_RADIUS, "bounciness": BOUNCINESS})
 
-ENGLISH = read_english()
-TRANSLATOR = asset("lang/translator.json")
-LANGUAGES = ["English", "Spanish", "French"]  # the menu's choices, in the button's order
+def ring_png(rel, size=128, outer=60.0, width=13.0):
+    """A white ring with soft edges, tinted by its renderer."""
+    rows = []
+    c = (size - 1) / 2.0
+    for y in range(size):
+        row = bytearray()
+        for x in range(size):
+            d = math.hypot(x - c, y - c)
+            edge = min(outer - d, d - (outer - width))  # > 0 inside the band
+            a = max(0.0, min(1.0, edge + 0.5))
+            glow = max(0.0, 1 - abs(d - (outer - width / 2)) / (width * 1.6)) * 0.35
+            row += bytes([255, 255, 255, int(round(255 * max(a, glow)))])
+        rows.append(bytes(row))
+    write_png(os.path.join(A, rel), size, size, rows)
+
+def timing_cue(objs):
+    ring_png("art/cue_ring.png")
+    dump("art/cue_ring.sprite.json", {"type": "Sprite", "texture": asset("art/cue_ring.png"), "pixelsPerUnit": 100})
+    objs.append(world("timingCue", "TimingCue", (0, 1, HIT_Z + 0.3), [
+        {"type": "SpriteRenderer", "sprite": asset("art/cue_ring.sprite.json"), "sortingOrder": 4, "enabled": False},
+        {"type": "TimingCue", "ring": ref("timingCue", "SpriteRenderer"), "word": ref("timingWord", "Text"),
+         "wordFace": ref("timingWordFace", "Text"),
+         "perfectText": tr("timingPerfect"), "earlyText": tr("timingEarly"), "lateText": tr("timingLate"),
+         "tooEarlyText": tr("timingTooEarly"), "tooLateText": tr("timingTooLate"), "openScale": 5}]))
+    # Under the runs of a hit, over the pitch in front of the batter; a dark copy under the face.
+    word = dict(text("timingWord", "TimingWord", band(0.36, 0.46, 0.25, 0.75), "", 56, color=[0.05, 0.08, 0.2, 0.85],
+                     bold=True, active=False),
+                children=[text("timingWordFace", "Face", rect((0, 0), (1, 1), (-2, 2), (-2, 2)), "", 56, color=GOLD, bold=True)])
+    canvas = next(o for o in objs if o.get("id") == "canvas")
+    kids = canvas["children"]
+    kids.insert(next(k for k, o in enumerate(kids) if o.get("id") == "scoreboard") + 1, word)
+    layout = next(c for c in next(o for o in objs if o.get("id") == "layout")["components"] if c["type"] == "ScreenLayout")
+    layout["portraitPlacements"].append(place("timingWord", band(0.22, 0.28, 0.1, 0.9)))
 
 def tr(name):
     return {"index": ENGLISH[name][0], "translator": TRANSLATOR}
@@ -967,24 +1244,13 @@ def localise(objects):
         by_text[t] = name
     for o in walk(objects):
         for c in list(o.get("components", [])):
-            if c["type"] == "Text" and c.get("text") in by_text:
+            if c["type"] in ("Text", "TextMesh") and c.get("text") in by_text:
                 o["components"].append({"type": "TranslatedText", "value": tr(by_text[c["text"]])})
 
 def language_menu(objects):
-    """The language button at the top left of the menu: each press picks the next language."""
+    """The texts of the tables that are not on a text of their own (the menu's language item is
+    built with the menu)."""
     ids = {o["id"]: o for o in walk(objects) if "id" in o}
-    # After the controls and record buttons, the title giving the three room; upright, where the
-    # title takes the whole width, at the top right as the record button is at the top left.
-    ids["title"]["rect"] = band(0.83, 0.97, 0.39, 0.7)
-    ids["controlsButton"]["rect"] = band(0.84, 0.95, 0.03, 0.14)
-    ids["recordButton"]["rect"] = band(0.84, 0.95, 0.15, 0.26)
-    b = button("languageButton", "LanguageButton", band(0.84, 0.95, 0.27, 0.38), ENGLISH["languageName"][1],
-               [call("languageButton", "NextLanguage")], size=24)
-    layout = next(c for c in ids["layout"]["components"] if c["type"] == "ScreenLayout")
-    layout["portraitPlacements"] += [place("languageButton", band(0.955, 0.995, 0.7, 0.98)),
-                                     place("title", band(0.83, 0.97, 0.1, 0.9))]
-    b["components"].append({"type": "LanguageChoice", "languages": LANGUAGES})
-    ids["menuPanel"]["children"].append(b)
     ui_info = next(c for c in ids["match"]["components"] if c["type"] == "GameManager")["uiInfo"]
     ui_info["wicketHitText"] = tr("outWicketHit")
     ui_info["bowledText"] = tr("outBowled")
@@ -1002,19 +1268,15 @@ def splash_languages(objects):
     return objects
 
 def sound_button(objects):
-    """The menu's sound button, after the title: each press a step quieter, then off. Above the
-    tournament button, so that the keys' moves up from the team rows still reach the mode buttons."""
+    """The menu's sound item, the last of the top row before the title: each press a step
+    quieter, then off."""
     ids = {o["id"]: o for o in walk(objects) if "id" in o}
-    ids["title"]["rect"] = band(0.83, 0.97, 0.39, 0.58)
-    b = button("soundButton", "SoundButton", band(0.84, 0.95, 0.59, 0.71), ENGLISH["soundVolume"][1],
-               [call("soundButton", "NextSetting")], size=24)
+    b = witem("soundButton", "SoundButton", (SMALL_X[3], TOP_Y, SMALL_W, 52), ENGLISH["soundVolume"][1],
+              [msg("NextSetting")], 24)
     # The label's TranslatedText comes from localise(), as the label reads a table's text.
     b["components"].append({"type": "SoundSettings", "label": ref("soundButtonLabel", "TranslatedText"),
                             "volumeText": tr("soundVolume"), "offText": tr("soundOff")})
-    ids["menuPanel"]["children"].append(b)
-    layout = next(c for c in ids["layout"]["components"] if c["type"] == "ScreenLayout")
-    # Upright, between the record and language buttons above the title.
-    layout["portraitPlacements"].append(place("soundButton", band(0.955, 0.995, 0.36, 0.64)))
+    ids["modes"]["children"].append(b)
 
 # ---- the chase beside the scoreboard, the summary after a match, the next match's opponent ----
 def scoreboard_band(layout):
@@ -1091,10 +1353,13 @@ def next_match(objects):
 chase_tab(objs)
 match_summary(objs)
 next_match(objs)
-
+delivery_bounce(objs)
+timing_cue(objs)
 language_menu(objs)
 sound_button(objs)
 localise(objs)
+shot_payoff(objs)
+clouds(objs)
 
 dump("scenes/match.json", {"objects": objs})
 print("wrote", len(objs), "root objects")

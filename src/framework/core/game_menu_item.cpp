@@ -2,6 +2,7 @@
 
 #include "framework/core/game_menu.h"
 #include "framework/core/mouse_message_relay.h"
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
@@ -15,6 +16,8 @@ VLM_REGISTER(GameMenuItem::Message, void)
     .Field("farg", &GameMenuItem::Message::farg)
     .Field("barg", &GameMenuItem::Message::barg)
     .Field("oarg", &GameMenuItem::Message::oarg);
+
+VLM_ON_RESET({ GameMenuItem::anyActivated.Clear(); });
 
 VLM_REGISTER(GameMenuItem, Behaviour)
     .Field("itemLeft", &GameMenuItem::itemLeft)
@@ -94,6 +97,7 @@ void GameMenuItem::Highlight() {
 }
 
 void GameMenuItem::Activate() {
+  anyActivated.Raise(this);
   for (const Message& m : messages) m.SendFrom(this);
   if (GameMenu* next = menuWhenActivated.get()) {
     GameMenu::SetCurrentGameMenu(next);

@@ -8,6 +8,7 @@
 
 #include "framework/core/custom_input.h"
 #include "platform/core/component.h"
+#include "platform/core/event.h"
 #include "platform/core/message_arg.h"
 #include "platform/core/object.h"
 #include "platform/reflect/reflect.h"
@@ -43,6 +44,9 @@ class GameMenuItem : public Behaviour {
   std::vector<Message> messages;
   ControlLink hotControl;
   Ref<GameMenu> myMenu;
+
+  /// Raised by every item as it activates (a menu's click sound listens).
+  static inline Event<GameMenuItem*> anyActivated;
 
   void Highlight();
   void Activate();

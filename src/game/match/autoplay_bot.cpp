@@ -2,18 +2,23 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "framework/animation/animated_sprite.h"
 #include "framework/animation/sprite_sheet.h"
+#include "framework/core/game_menu_item.h"
+#include "game/match/ball.h"
 #include "game/match/batter_panel.h"
 #include "game/match/game_manager.h"
 #include "game/match/match_display.h"
+#include "game/match/swing_timing.h"
 #include "game/teams/team_data.h"
 #include "game/teams/tournament_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/core/transform.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
@@ -41,16 +46,13 @@ int Rank(HitData::HitType t) {
   return 0;
 }
 
-// Seconds from the swing's start to its contact frame (the frame message HitNow).
+// Seconds from the swing's start to its contact frame (the frame message HitNow), a hair less so
+// that a press timed by it never lands a frame late.
 float ContactDelay(GameManager* gm, const std::string& animation) {
-  if (!gm->batter || !gm->batter->sheet) return 0;
-  const SpriteAnimation* a = gm->batter->sheet->FindAnimation(animation);
-  if (!a) return 0;
-  for (const auto& m : a->messages)
-    if (m.message == "HitNow")
-      return (static_cast<float>(m.frame - a->frameFirst) - 0.01f) /
-             AnimatedSprite::globalFramerate;
-  return 0;
+  auto side =
+      animation == gm->swingLeftAnimation ? Pitch::StrikeType::Left : Pitch::StrikeType::Right;
+  float lead = SwingTiming::ContactLead(gm, side);
+  return lead > 0 ? lead - 0.01f / AnimatedSprite::globalFramerate : 0;
 }
 
 std::string Pad(std::string s, size_t w, bool right = false) {
@@ -65,7 +67,48 @@ bool AutoplayBot::ParseKind(const std::string& name, Kind& out) {
   if (name == "perfect") return out = Kind::Perfect, true;
   if (name == "random") return out = Kind::Random, true;
   if (name == "never") return out = Kind::Never, true;
+  if (name == "rhythm") return out = Kind::Rhythm, true;
+  if (name == "watch") return out = Kind::Watch, true;
   return false;
+}
+
+bool AutoplayBot::ParseBot(const std::string& text, Settings& out, std::string& why) {
+  const std::string kinds = "perfect, random, never, watch or rhythm[:SECONDS[:left|right]]";
+  size_t colon = text.find(':');
+  Kind kind = Kind::Perfect;
+  if (!ParseKind(text.substr(0, colon), kind)) {
+    why = "--bot must be " + kinds + ", not '" + text + "'";
+    return false;
+  }
+  float delay = out.rhythmDelay;
+  bool left = out.rhythmLeft;
+  if (colon != std::string::npos) {
+    if (kind != Kind::Rhythm) {
+      why = "--bot " + text.substr(0, colon) + " takes no settings, in '" + text + "'";
+      return false;
+    }
+    std::string rest = text.substr(colon + 1);
+    size_t second = rest.find(':');
+    std::string number = rest.substr(0, second);
+    char* end = nullptr;
+    delay = number.empty() || number[0] == ' ' ? -1 : std::strtof(number.c_str(), &end);
+    if (!end || *end != 0 || !std::isfinite(delay) || delay < 0 || delay > 3) {
+      why = "--bot rhythm needs a delay in seconds from 0 to 3, not '" + number + "'";
+      return false;
+    }
+    if (second != std::string::npos) {
+      std::string side = rest.substr(second + 1);
+      if (side != "left" && side != "right") {
+        why = "--bot rhythm swings left or right, not '" + side + "'";
+        return false;
+      }
+      left = side == "left";
+    }
+  }
+  out.kind = kind;
+  out.rhythmDelay = delay;
+  out.rhythmLeft = left;
+  return true;
 }
 
 AutoplayBot::AutoplayBot(const Settings& s) : s_(s), rng_(s.seed * 2654435761u + 0x9E3779B9u) {
@@ -132,11 +175,11 @@ void AutoplayBot::OnInput() {
       return;
     }
     GameObject* b = GameObject::Find(s_.tournament ? "TournamentButton" : "QuickMatchButton");
-    if (Button* button = b ? b->GetComponent<Button>() : nullptr) {
+    if (GameMenuItem* item = b ? b->GetComponent<GameMenuItem>() : nullptr) {
       started_ = true;
       startedGm_ = gm->GetInstanceID();
       batted_.assign(gm->uiInfo.batterPanels.size(), false);
-      button->Click();
+      item->Activate();
     }
     return;
   }
@@ -175,12 +218,17 @@ void AutoplayBot::OnInput() {
     pitch_ = gm->CurrentPitch();
     pitchChosenAt_ = Time::time;
     released_ = planned_ = swingDone_ = false;
+    pressKey_ = 0;
+    seenAt_.clear();
+    seen_.clear();
   }
   const Pitch* p = gm->CurrentPitch();
   if (!p || p != pitch_ || gm->Swung() || swingDone_) return;
   if (!released_ && p->pitchStartTime >= pitchChosenAt_) released_ = true;
   if (!released_) return;
-  if (!planned_) {
+  if (s_.kind == Kind::Watch) {
+    Watch(gm);
+  } else if (!planned_) {
     PlanSwing(gm);
     planned_ = true;
   }
@@ -198,6 +246,11 @@ void AutoplayBot::PlanSwing(GameManager* gm) {
   pressKey_ = 0;
   if (s_.kind == Kind::Never) return;
   float release = p->pitchStartTime;
+  if (s_.kind == Kind::Rhythm) {
+    pressKey_ = static_cast<int>(s_.rhythmLeft ? KeyCode::LeftArrow : KeyCode::RightArrow);
+    pressAt_ = release + s_.rhythmDelay;
+    return;
+  }
   if (s_.kind == Kind::Random) {
     bool left = NextRandom() & 1;
     float t = 0.3f + 0.8f * static_cast<float>(NextRandom() % 10001) / 10000.0f;
@@ -234,6 +287,48 @@ void AutoplayBot::PlanSwing(GameManager* gm) {
   pressAt_ = release + static_cast<float>(bestMid) * s_.dt - delay;
 }
 
+// The watching bot knows where its bat is and sees the ball frame by frame, as drawn; from what it
+// has seen since the release it judges when the ball will reach the bat and on which side, commits
+// to the swing when that is one usual reaction time away, and the press then comes after this
+// delivery's own reaction time, which is what makes it early or late.
+void AutoplayBot::Watch(GameManager* gm) {
+  if (planned_) return;
+  if (!gm->ball || !gm->ball->gameObject()->activeInHierarchy() || !gm->hitdata) return;
+  if (seen_.empty()) {
+    float u = static_cast<float>(NextRandom() % 10001) / 10000.0f;
+    reaction_ = kFastestReaction + (kSlowestReaction - kFastestReaction) * u;
+  }
+  seenAt_.push_back(Time::time);
+  seen_.push_back(gm->ball->transform()->position());
+  const size_t n = seen_.size();
+  if (n < 4) return;
+  // A straight line through everything seen since the release: the drawn ball moves in the
+  // physics world's steps, which a frame or two alone would read as a jerky speed.
+  float mt = 0, mx = 0, mz = 0;
+  for (size_t i = 0; i < n; ++i) mt += seenAt_[i], mx += seen_[i].x, mz += seen_[i].z;
+  mt /= n, mx /= n, mz /= n;
+  float tt = 0, tx = 0, tz = 0;
+  for (size_t i = 0; i < n; ++i) {
+    float dt = seenAt_[i] - mt;
+    tt += dt * dt, tx += dt * (seen_[i].x - mx), tz += dt * (seen_[i].z - mz);
+  }
+  if (tt <= 0) return;
+  Vector3 v(tx / tt, 0, tz / tt);
+  Vector3 b(mx + v.x * (seenAt_[n - 1] - mt), 0, mz + v.z * (seenAt_[n - 1] - mt));
+  if (v.z > -1) return;  // not coming on yet
+  float batZ = gm->hitdata->transform()->position().z;
+  float reach = (batZ - b.z) / v.z;
+  float arrival = seenAt_[n - 1] + reach;
+  bool left = b.x + v.x * reach >= 0;
+  float swing = arrival - ContactDelay(gm, left ? gm->swingLeftAnimation : gm->swingRightAnimation);
+  const float usual = 0.5f * (kFastestReaction + kSlowestReaction);
+  float next = Time::time + s_.dt;
+  if (next + usual < swing - s_.dt * 0.5f) return;
+  planned_ = true;
+  pressKey_ = static_cast<int>(left ? KeyCode::LeftArrow : KeyCode::RightArrow);
+  pressAt_ = next + reaction_;
+}
+
 void AutoplayBot::OnEndOfFrame() {
   if (done_) return;
   GameManager* gm = GameManager::single.get();
@@ -259,6 +354,7 @@ void AutoplayBot::WriteCard(GameManager* gm, bool won) {
   r.target = gm->target();
   r.runs = gm->currentRuns();
   r.wickets = ToInt(TextOf(gm->uiInfo.numberOut));
+  r.balls = gm->BallsThrown();
   r.overs = TextOf(gm->uiInfo.overStatus);
   r.won = won;
   matches_.push_back(r);

@@ -7,15 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/math/vector3.h"
 #include "platform/core/object.h"
 
 class GameManager;
 
 class AutoplayBot {
  public:
-  enum class Kind { Perfect, Random, Never };
+  /// Perfect reads the delivery's windows; Rhythm presses at one fixed delay after every
+  /// release; Watch follows the ball with its eyes and presses with a human reaction time.
+  enum class Kind { Perfect, Random, Never, Rhythm, Watch };
   struct Settings {
     Kind kind = Kind::Perfect;
+    float rhythmDelay = 0.45f;  ///< Rhythm: seconds from the release to the press
+    bool rhythmLeft = false;    ///< Rhythm: swings left instead of right
     bool tournament = false;
     uint32_t seed = 1;
     float dt = 1.0f / 60.0f;  ///< the frame time the caller steps with
@@ -26,11 +31,17 @@ class AutoplayBot {
     int target = 0;
     int runs = 0;
     int wickets = 0;
+    int balls = 0;
     std::string overs;
     bool won = false;
   };
 
   static bool ParseKind(const std::string& name, Kind& out);
+  /// A --bot value: a kind, and for rhythm optionally ":SECONDS" (0 to 3) then ":left" or
+  /// ":right", as in "rhythm:0.45:left". False, with `why` set, for anything else.
+  static bool ParseBot(const std::string& text, Settings& out, std::string& why);
+  /// The watching bot's reaction times: seconds from deciding to the press.
+  static constexpr float kFastestReaction = 0.15f, kSlowestReaction = 0.25f;
 
   explicit AutoplayBot(const Settings& s);
   ~AutoplayBot();
@@ -51,6 +62,7 @@ class AutoplayBot {
   void OnEndOfFrame();
   void Press(int key);
   void PlanSwing(GameManager* gm);
+  void Watch(GameManager* gm);
   void WriteCard(GameManager* gm, bool won);
   void WriteBracket();
   void Finish();
@@ -79,6 +91,10 @@ class AutoplayBot {
   float pressAt_ = 0;
   int pressKey_ = 0;
   int swings_ = 0;
+  // What the watching bot has seen of this delivery: times and positions of the ball.
+  std::vector<float> seenAt_;
+  std::vector<Vector3> seen_;
+  float reaction_ = 0.2f;
   // Result screens.
   bool resultShown_ = false;
   bool bracketWritten_ = false;

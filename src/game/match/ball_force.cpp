@@ -6,6 +6,7 @@
 
 #include "framework/core/velmora.h"
 #include "game/match/ball.h"
+#include "game/match/delivery_bounce.h"
 #include "game/match/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/errors.h"
@@ -67,6 +68,8 @@ Task BallForce::EndBowlSoon() {
 }
 
 void Hit::ExecuteForceOnly(GameObject* ball) {
+  // Off the bat the ball lands as the physics world has it.
+  if (auto* b = ball->GetComponent<DeliveryBounce>()) b->Disarm();
   if (HitData* hd = HitData::single.get())
     ball->transform()->SetPosition(hd->transform()->position());
   BallForce::ExecuteForceOnly(ball);

@@ -6,12 +6,16 @@
 
 #include "framework/animation/animated_sprite.h"
 #include "framework/core/custom_input.h"
+#include "framework/core/game_menu_item.h"
+#include "framework/render/constrained_text_mesh.h"
 #include "framework/render/shadow_text_mesh.h"
 #include "game/match/ball.h"
 #include "game/match/ball_force.h"
 #include "game/match/batter_panel.h"
 #include "game/match/batting_controls.h"
 #include "game/match/player_record.h"
+#include "game/match/shot_payoff.h"
+#include "game/match/swing_timing.h"
 #include "game/teams/team_data.h"
 #include "game/teams/team_memory.h"
 #include "game/teams/tournament_manager.h"
@@ -30,6 +34,7 @@
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite.h"
+#include "platform/render/text_mesh.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
@@ -201,9 +206,11 @@ void GameManager::Start() {
   SetActive(uiInfo.tournamentButton, tournamentProblem.empty());
   SetActive(uiInfo.continueTournamentButton,
             tournamentProblem.empty() && TournamentManager::single->CanContinue());
-  if (Text* t = uiInfo.problemText.get()) {
-    t->text = tournamentProblem;
+  if (TextMesh* t = uiInfo.problemText.get()) {
+    // Shown first: the wrap to its width wakes with it.
     t->gameObject()->SetActive(!tournamentProblem.empty());
+    t->text = tournamentProblem;
+    if (auto* fit = t->GetComponent<ConstrainedTextMesh>()) fit->SetText(tournamentProblem);
   }
   RestoreTeams();
 }
@@ -224,7 +231,11 @@ Task GameManager::PlayAgainAfterStart() {
   co_await NextFrame();  // every object of the scene has started
   // The menu's own button: the mode, the start, the menu hidden, the crowd's flags.
   GameObject* go = uiInfo.quickMatchButton.get();
-  if (Button* b = go && go->activeInHierarchy() ? go->GetComponent<Button>() : nullptr) b->Click();
+  if (!go || !go->activeInHierarchy()) co_return;
+  if (GameMenuItem* item = go->GetComponent<GameMenuItem>())
+    item->Activate();
+  else if (Button* b = go->GetComponent<Button>())
+    b->Click();
 }
 
 void GameManager::Update() {
@@ -413,14 +424,9 @@ void GameManager::EndBowl() {
 
 // ---- runs and wickets ---------------------------------------------------------------------
 
+// The tally is made the moment the shot's result is known; the stamp and the field's payoff
+// then show it while the ball is still in the air.
 Task GameManager::AddRuns(int runs) {
-  co_await WaitForSeconds(1);
-  if (Text* t = uiInfo.scoreThisHit.get()) {
-    t->text = std::to_string(runs);
-    t->gameObject()->SetActive(true);
-  }
-  co_await WaitForSeconds(1);
-  if (Text* t = uiInfo.scoreThisHit.get()) t->gameObject()->SetActive(false);
   if (_currentPitchInOver >= 0 && _currentPitchInOver < static_cast<int>(uiInfo.runsPerBowl.size()))
     SetText(uiInfo.runsPerBowl[_currentPitchInOver], std::to_string(runs));
   if (runs % 2 == 1) {
@@ -434,29 +440,37 @@ Task GameManager::AddRuns(int runs) {
     won = true;
     gameIsOver = true;
   }
+  ShotPayoff* payoff = ShotPayoff::single.get();
+  if (payoff) payoff->Runs(runs, currentStrike == Pitch::StrikeType::Left ? -1 : 1);
+  if (Text* t = uiInfo.scoreThisHit.get()) {
+    t->text = payoff ? payoff->Stamp(runs) : std::to_string(runs);
+    t->gameObject()->SetActive(true);
+  }
+  co_await WaitForSeconds(1.6);
+  if (Text* t = uiInfo.scoreThisHit.get()) t->gameObject()->SetActive(false);
 }
 
 Task GameManager::Out() {
-  co_await WaitForSeconds(1);
   SetActive(uiInfo.enableToShowOut, true);
-  co_await WaitForSeconds(0.7);
+  co_await WaitForSeconds(1.4);
   SetActive(uiInfo.enableToShowOut, false);
 }
 
 Task GameManager::PutCurrentBatterOut(Translatable reason) {
-  co_await Out();
-  // The batter and panel current after the wait.
+  // Recorded as it happens: the wickets on the scoreboard change with the stumps.
   BatterPanel* panel = currentBatterInfo();
   SetText(panel->tOutReason, reason.WithArgs({currentBowler().name}));
   panel->SetFallOfWicket(_currentRuns);
   currentBatter().isOut = true;
   // The loop writes the count before each delivery; a wicket on the last ball has none after it.
   RefreshWickets();
+  if (SpriteRenderer* r = uiInfo.wicketImage.get()) r->sprite = uiInfo.wicketHit;
+  if (ShotPayoff* payoff = ShotPayoff::single.get()) payoff->Wicket();
+  co_await Out();
 }
 
 void GameManager::HitWicket() {
   if (pitchWasHit) return;
-  if (SpriteRenderer* r = uiInfo.wicketImage.get()) r->sprite = uiInfo.wicketHit;
   gameObject()->SendMessage("BallHitsStumps", SendMessageOptions::DontRequireReceiver);
   StartTask(PutCurrentBatterOut(uiInfo.wicketHitText));
 }
@@ -509,11 +523,14 @@ void GameManager::PitchNow() {
   GameObject* ballObject = gm->ball->gameObject();
   ballObject->SetActive(true);
   pitch->Execute(ballObject);
+  SwingTiming::Release(SwingTiming::SweetSpotOf(*pitch, gm));
   if (pitch->hitsWicket) gm->Invoke("HitWicket", pitch->hitsWicketAtTime);
 }
 
 void GameManager::Swing(Pitch::StrikeType side) {
   if (swung) return;
+  // Before the release too: that press is the delivery's one swing, shown as too early.
+  SwingTiming::Press();
   SetActive(uiInfo.gameplayDisplayControl, false);
   currentStrike = side;
   if (AnimatedSprite* b = batter.get())
@@ -529,6 +546,7 @@ void GameManager::HitNow() {
 Task GameManager::AttemptHit() {
   const Pitch* pitch = currentPitch();
   if (!pitch) co_return;
+  SwingTiming::Contact();
   HitData::HitType strike = pitch->AttemptHit(currentStrike);
   if (strike != HitData::HitType::NONE) {
     size_t i = static_cast<size_t>(strike);

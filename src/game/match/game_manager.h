@@ -23,6 +23,7 @@ class ShadowTextMesh;
 class Sprite;
 class SpriteRenderer;
 class Text;
+class TextMesh;
 struct Player;
 struct Team;
 
@@ -72,7 +73,7 @@ class GameManager : public Behaviour {
     Ref<GameObject> quickMatchButton;
     Ref<GameObject> tournamentButton;
     Ref<GameObject> continueTournamentButton;  ///< shown while a saved tournament can go on
-    Ref<Text> problemText;
+    Ref<TextMesh> problemText;
     /// How a batter went out, shown on the batting card ({0}: the bowler's name).
     Translatable wicketHitText;
     Translatable bowledText;

@@ -1,5 +1,6 @@
 #include "game/match/match_sounds.h"
 
+#include "framework/core/game_menu_item.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/reflect/reflect.h"
@@ -44,6 +45,9 @@ void MatchSounds::OnEnable() {
   if (!murmurVoice_) murmurVoice_ = Audio::PlayLoop(crowdMurmur.get(), murmurGain);
   if (!clickHandler_)
     clickHandler_ = Button::anyClicked.Subscribe([this](const Button& b) { ButtonClicked(b); });
+  if (!itemHandler_)
+    itemHandler_ = GameMenuItem::anyActivated.Subscribe(
+        [this](GameMenuItem*) { Audio::Play(menuClick.get(), clickGain); });
 }
 
 void MatchSounds::OnDisable() {
@@ -51,4 +55,6 @@ void MatchSounds::OnDisable() {
   murmurVoice_ = 0;
   Button::anyClicked.Unsubscribe(clickHandler_);
   clickHandler_ = 0;
+  GameMenuItem::anyActivated.Unsubscribe(itemHandler_);
+  itemHandler_ = 0;
 }

@@ -8,8 +8,9 @@ class Button;
 
 /// Beside the GameManager. Receives BowlerRunsIn, BatHitsBall, BallHitsStumps and Boundary
 /// (with the runs), keeps the crowd's murmur going while it is enabled, and clicks for every
-/// menu button pressed (buttons the keyboard cannot reach, the swing and pause buttons, are
-/// left quiet: they have sounds of their own to make).
+/// menu button pressed and every item of the menu in the field chosen (buttons the keyboard
+/// cannot reach, the swing and pause buttons, are left quiet: they have sounds of their own to
+/// make).
 class MatchSounds : public Behaviour {
  public:
   Ref<AudioClip> runUp;
@@ -41,4 +42,5 @@ class MatchSounds : public Behaviour {
  private:
   int murmurVoice_ = 0;
   int clickHandler_ = 0;
+  int itemHandler_ = 0;
 };

@@ -1,7 +1,10 @@
 #include "game/match/pitch.h"
 
 #include "framework/util/utility_extensions.h"
+#include "game/match/delivery_bounce.h"
+#include "platform/core/game_object.h"
 #include "platform/core/time.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/reflect/reflect.h"
 
 VLM_REGISTER(Pitch::StrikeTime, void)
@@ -19,6 +22,12 @@ VLM_REGISTER(PitchData, Behaviour).Field("pitches", &PitchData::pitches);
 void Pitch::Execute(GameObject* ball) {
   BallForce::Execute(ball);
   pitchStartTime = Time::time;
+}
+
+void Pitch::ExecuteForceOnly(GameObject* ball) {
+  ball->GetOrAddComponent<Rigidbody>()->SetVelocity(ballVelocity);
+  ball->GetOrAddComponent<ConstantForce>()->force = ballForce;
+  if (auto* b = ball->GetComponent<DeliveryBounce>()) b->Arm();
 }
 
 HitData::HitType Pitch::AttemptHit(StrikeType strike) const {

@@ -23,6 +23,9 @@ struct Pitch : BallForce {
 
   /// Launch as a delivery, then remember the release time.
   void Execute(GameObject* ball) override;
+  /// A delivery always flies as its entry says (its pace and length are what the batter times),
+  /// and bounces off the pitch when the ball carries a DeliveryBounce.
+  void ExecuteForceOnly(GameObject* ball) override;
   /// The hit type of a contact now with a swing to `strike`; NONE outside every window.
   HitData::HitType AttemptHit(StrikeType strike) const;
   /// The window lookup for a contact `t` seconds after the release.

@@ -1,12 +1,14 @@
 #include "game/match/screen_layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "framework/core/velmora.h"
 #include "platform/core/game_object.h"
 #include "platform/core/screen.h"
 #include "platform/reflect/reflect.h"
 #include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 
 VLM_REGISTER(ScreenLayout::Placement, void)
@@ -31,7 +33,19 @@ RectTransform* RectOf(const Ref<GameObject>& go) {
 
 ScreenLayout::Shape ScreenLayout::ShapeOf(int width, int height) {
   if (height > width) return Shape::Portrait;
-  return height < kSmallHeight ? Shape::Small : Shape::Wide;
+  // The canvas scales with the screen from 1280x720, so a wide layout is as wide as this.
+  float units =
+      static_cast<float>(width) / Canvas::ScaleForScreen(Vector2(1280, 720), width, height);
+  return height < kSmallHeight || units < kWideWidth ? Shape::Small : Shape::Wide;
+}
+
+float ScreenLayout::FieldOfViewFor(float wide, float portrait, int width, int height) {
+  if (portrait <= 0 || width <= 0 || height <= 0) return wide;
+  constexpr float kDeg = 3.14159265f / 180;
+  // As wide across as the 9:16 view is.
+  float across = std::tan(portrait * 0.5f * kDeg) * 9.0f / 16.0f;
+  float aspect = static_cast<float>(width) / static_cast<float>(height);
+  return std::max(wide, 2 * std::atan(across / aspect) / kDeg);
 }
 
 void ScreenLayout::Awake() {
@@ -84,7 +98,7 @@ void ScreenLayout::Apply(Shape s) {
         Place(rt, p.anchorMin, p.anchorMax, p.offsetMin, p.offsetMax);
   if (Camera* cam = fieldCamera.get())
     cam->fieldOfView =
-        s == Shape::Portrait && portraitFieldOfView > 0 ? portraitFieldOfView : wideFieldOfView_;
+        FieldOfViewFor(wideFieldOfView_, portraitFieldOfView, Screen::width(), Screen::height());
   PlaceRows(s);
   shape_ = s;
 }

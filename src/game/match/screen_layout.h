@@ -1,7 +1,8 @@
 #pragma once
 // ScreenLayout: gives the match interface a layout of its own for each shape of screen. The
 // scene is designed for a wide landscape window; a small landscape window (less than
-// kSmallHeight pixels high) and an upright one (taller than wide) each get their own rectangles
+// kSmallHeight pixels high, or narrower than kWideWidth canvas units: 4:3 and square windows)
+// and an upright one (taller than wide) each get their own rectangles
 // for the elements that would otherwise crowd, shrink their words or overlap. It listens to the
 // framework's screen-size event and lays the interface out again whenever the shape changes.
 #include <vector>
@@ -17,6 +18,8 @@ class ScreenLayout : public Behaviour {
  public:
   enum class Shape { Wide, Small, Portrait };
   static constexpr int kSmallHeight = 600;
+  /// Canvas units of width the wide layout's scoreboard needs for its one row of figures.
+  static constexpr int kWideWidth = 1100;
 
   /// One element's rectangle in one shape (anchors and corner offsets, as in the scene data).
   struct Placement {
@@ -29,9 +32,16 @@ class ScreenLayout : public Behaviour {
   /// Rows whose children stand side by side; upright, they wrap after portraitColumns.
   std::vector<Ref<GameObject>> rows;
   int portraitColumns = 0;
-  /// The camera that shows the field; upright it needs a wider view to keep the fielders in.
+  /// The camera that shows the field; a screen narrower than the wide one needs a wider view to
+  /// keep the fielders in.
   Ref<Camera> fieldCamera;
+  /// The field of view that keeps them in on a 9:16 screen; every narrower-than-wide screen gets
+  /// the view as wide as that one, never a narrower view than the scene's.
   float portraitFieldOfView = 0;
+
+  /// The field camera's vertical field of view on a width x height screen, for a scene view of
+  /// `wide` degrees and `portrait` degrees at 9:16 (0: none).
+  static float FieldOfViewFor(float wide, float portrait, int width, int height);
 
   static Shape ShapeOf(int width, int height);
   /// The shape the interface is laid out for now.

@@ -6,11 +6,13 @@
 #include "platform/core/errors.h"
 #include "platform/core/game_object.h"
 #include "platform/reflect/reflect.h"
+#include "platform/render/renderer.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/graphic.h"
 
 VLM_REGISTER(TeamPanel, VLMBehaviour)
     .Field("setJerseyColor", &TeamPanel::setJerseyColor)
+    .Field("kitSprite", &TeamPanel::kitSprite)
     .Field("teamName", &TeamPanel::teamName)
     .Field("teamJersies", &TeamPanel::teamJersies)
     .Field("chosenMark", &TeamPanel::chosenMark)
@@ -20,10 +22,12 @@ VLM_REGISTER(TeamPanel, VLMBehaviour)
 
 void TeamPanel::SetDisplayedTeam(int index) {
   teamIndex = index;
-  teamName->text = "";
+  if (Text* t = teamName.get()) t->text = "";
   if (index < 0 || index >= static_cast<int>(teamJersies.size()))
     throw IndexError(name + ": no kit picture for team " + std::to_string(index));
-  setJerseyColor->sprite = teamJersies[static_cast<size_t>(index)];
+  const Ref<Sprite>& kit = teamJersies[static_cast<size_t>(index)];
+  if (Image* i = setJerseyColor.get()) i->sprite = kit;
+  if (SpriteRenderer* r = kitSprite.get()) r->sprite = kit;
 }
 
 void TeamPanel::SetBattingTeamToThis() { GameManager::single->SetBattingTeam(teamIndex); }

@@ -9,12 +9,14 @@
 class GameObject;
 class Image;
 class Sprite;
+class SpriteRenderer;
 class Text;
 
 class TeamPanel : public VLMBehaviour {
  public:
-  /// Shows the kit picture of the panel's team.
+  /// Shows the kit picture of the panel's team: on the screen's interface, or in the world.
   Ref<Image> setJerseyColor;
+  Ref<SpriteRenderer> kitSprite;
   /// Cleared when a team is assigned: on screen a team is known by its picture.
   Ref<Text> teamName;
   /// One kit picture per team index.

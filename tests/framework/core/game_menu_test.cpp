@@ -125,6 +125,25 @@ TEST_F(GameMenuTest, TheFocusTellsBothMenusOnlyWhenItMoves) {
   EXPECT_EQ(seen, (std::vector<std::string>{"A active"}));
 }
 
+// Every activation, by any way in, is announced to whoever listens (a menu's click sound),
+// before the item's messages go.
+TEST_F(GameMenuTest, EveryActivationIsAnnouncedBeforeItsMessages) {
+  RecordingMenu* main = Menu("Main");
+  GameMenuItem* play = Item(main, "Play", 0);
+  play->messages = {Msg("Ping", Message::Type::None)};
+  play->hotControl = ControlLink("Menu", "Go");
+  int id = GameMenuItem::anyActivated.Subscribe(
+      [this](GameMenuItem* i) { seen.push_back("activated " + i->gameObject()->name); });
+  Step();
+  play->Activate();
+  script.PressAt(Time::frameCount + 1, KeyCode::Return);
+  Step(2);
+  GameMenuItem::anyActivated.Unsubscribe(id);
+  play->Activate();
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"activated Play", "Ping", "activated Play", "Ping", "Ping"}));
+}
+
 TEST_F(GameMenuTest, HotControlSendsTheMessagesUpAndMovesTheFocus) {
   RecordingMenu* main = Menu("Main");
   RecordingMenu* teams = Menu("Teams");

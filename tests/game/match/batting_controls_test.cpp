@@ -8,6 +8,7 @@
 #include "framework/animation/animated_sprite.h"
 #include "framework/core/custom_input.h"
 #include "game/match/controls_screen.h"
+#include "game/match/game_menu_keys.h"
 #include "match_scene_fixture.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
@@ -48,7 +49,9 @@ class BattingControlsTest : public MatchSceneTest {
   /// A real click in the middle of the named object's rectangle, and a frame for the release.
   void Click(GameObject* go) {
     ASSERT_NE(go, nullptr);
-    Rect r = go->GetComponent<Graphic>()->ScreenRect();
+    // A menu item in the field, or a button of the screen's interface.
+    auto* item = go->GetComponent<GameMenuItem>();
+    Rect r = item ? GameMenuKeys::ScreenRectOf(item) : go->GetComponent<Graphic>()->ScreenRect();
     script.ClickAt(Time::frameCount + 1, Vector2(r.x + r.width / 2, r.y + r.height / 2));
     Step(2);
   }
@@ -117,14 +120,16 @@ TEST_F(BattingControlsTest, TheControlsScreenTakesTheNextKey) {
   ASSERT_TRUE(screen->activeSelf());
   EXPECT_FALSE(menu->activeSelf());
   auto* cs = screen->GetComponent<ControlsScreen>();
-  ASSERT_EQ(cs->keyTexts.size(), 3u);
+  // Swing left, swing right, continue, pause.
+  ASSERT_EQ(cs->keyTexts.size(), 4u);
   EXPECT_EQ(cs->keyTexts[0]->text, "LeftArrow / A / JoystickButton4");
-  EXPECT_EQ(cs->keyTexts[2]->text, "Escape / P / JoystickButton7");
+  EXPECT_EQ(cs->keyTexts[2]->text, "Space / Return / JoystickButton0");
+  EXPECT_EQ(cs->keyTexts[3]->text, "Escape / P / JoystickButton7");
 
   std::vector<GameObject*> change;
   for (Transform* t : screen->GetComponentsInChildren<Transform>())
     if (t->gameObject()->name == "ChangeButton") change.push_back(t->gameObject());
-  ASSERT_EQ(change.size(), 3u);
+  ASSERT_EQ(change.size(), 4u);
   Click(change[0]);
   EXPECT_EQ(cs->listening(), 0);
   EXPECT_EQ(cs->keyTexts[0]->text, "...");
@@ -135,6 +140,10 @@ TEST_F(BattingControlsTest, TheControlsScreenTakesTheNextKey) {
   EXPECT_EQ(cs->keyTexts[0]->text, "Q / JoystickButton4");
   EXPECT_EQ(PlayerPrefs::GetString("controls.Batting.SwingLeft"), "Q,JoystickButton4");
   EXPECT_EQ(cs->hint->text, "Choose a control to change");
+  Click(change[2]);
+  Press(KeyCode::C);
+  EXPECT_EQ(cs->keyTexts[2]->text, "C / JoystickButton0");
+  EXPECT_EQ(PlayerPrefs::GetString("controls.Batting.Continue"), "C,JoystickButton0");
 
   Click(Named(screen, "BackButton"));
   EXPECT_FALSE(screen->activeSelf());

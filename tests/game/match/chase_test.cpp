@@ -98,8 +98,8 @@ class ChaseTest : public MatchSceneTest {
     EveryBall(HT::NONE, false);
     gm->SetBattingTeam(batting);
     if (opponent >= 0) gm->SetFieldingTeam(opponent);
-    // The menu's own button, which also takes the menu away.
-    gm->uiInfo.quickMatchButton->GetComponent<Button>()->Click();
+    // The menu's own item, which also takes the menu away.
+    ASSERT_TRUE(PressEntry(gm->uiInfo.quickMatchButton.get()));
     ASSERT_TRUE(StepUntil([&] {
       if (gm->uiInfo.batOrderDisplayControl->activeInHierarchy() && Time::frameCount % 8 == 0)
         script.PressAt(Time::frameCount + 1, KeyCode::Space);
@@ -382,7 +382,9 @@ TEST_F(ChaseTest, KeptTeamsAreReadAgainstTheTeamList) {
     Step(1);
     EXPECT_EQ(gm->PlayerTeamIndex(), c.batting);
     EXPECT_EQ(gm->FieldTeamIndex(), c.opponent);
-    if (c.warning) EXPECT_TRUE(log.Contains(c.warning)) << ::testing::PrintToString(log.Lines());
+    if (c.warning) {
+      EXPECT_TRUE(log.Contains(c.warning)) << ::testing::PrintToString(log.Lines());
+    }
   }
   // A value of the wrong kind is read as none kept.
   PlayerPrefs::DeleteAll();

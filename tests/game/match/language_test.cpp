@@ -57,7 +57,9 @@ class LanguageTest : public MatchSceneTest {
     return out;
   }
   static std::string Shown(const TranslatedText* t) {
-    return t->gameObject()->GetComponent<Text>()->text;
+    if (auto* ui = t->gameObject()->GetComponent<Text>()) return ui->text;
+    auto* mesh = t->gameObject()->GetComponent<TextMesh>();
+    return mesh ? mesh->text : "(no text on " + t->gameObject()->name + ")";
   }
   // The entry of the current language, with the text's arguments filled in.
   static std::string Wanted(const TranslatedText* t) {
@@ -65,12 +67,12 @@ class LanguageTest : public MatchSceneTest {
   }
   static std::string Label(const char* button) {
     GameObject* go = GameObject::Find(button);
-    return go ? go->GetComponentInChildren<Text>()->text : "(no " + std::string(button) + ")";
+    return go ? LabelOf(go) : "(no " + std::string(button) + ")";
   }
   void Press(const char* button) {
     GameObject* go = GameObject::Find(button);
     ASSERT_NE(go, nullptr) << button;
-    go->GetComponent<Button>()->Click();
+    ASSERT_TRUE(PressEntry(go)) << button;
   }
   // Every translated text that is live now shows its entry of the current language.
   void ExpectLiveTextsInTheLanguage() {
@@ -184,6 +186,10 @@ TEST_F(LanguageTest, NoWordOnAnyScreenIsLeftOutOfTheTables) {
       }
       for (TextMesh* m : root->GetComponentsInChildren<TextMesh>(true)) {
         if (m->gameObject()->GetComponent<TranslatableTextMesh>()) continue;
+        if (m->gameObject()->GetComponent<TranslatedText>()) {
+          ++followed;
+          continue;
+        }
         EXPECT_FALSE(hasLetter(m->text)) << m->gameObject()->name << ": " << m->text;
       }
     }

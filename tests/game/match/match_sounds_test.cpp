@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/mouse_message_relay.h"
 #include "game/match/autoplay_bot.h"
 #include "game/match/ball_force.h"
 #include "game/match/game_manager.h"
 #include "game/match/match_scene_fixture.h"
 #include "game/match/pitch.h"
+#include "game/match/swing_button.h"
 #include "platform/audio/audio.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/button.h"
@@ -144,19 +146,25 @@ TEST_F(MatchSoundsTest, EachMomentOfTheFirstBallMakesItsSound) {
 
 TEST_F(MatchSoundsTest, MenuButtonsClickAndTheSwingButtonsDoNot) {
   Step(2);
-  auto* start = gm->uiInfo.quickMatchButton->GetComponent<Button>();
+  auto* start = gm->uiInfo.quickMatchButton->GetComponent<GameMenuItem>();
   ASSERT_NE(start, nullptr);
-  std::vector<Button*> swing;
-  for (Button* b : gm->uiInfo.gameplayDisplayControl->GetComponentsInChildren<Button>(true))
-    swing.push_back(b);
+  // The swing buttons stand in the field; their relays carry a press to them.
+  std::vector<MouseMessageRelay*> swing;
+  for (SwingButton* b :
+       gm->uiInfo.gameplayDisplayControl->GetComponentsInChildren<SwingButton>(true))
+    swing.push_back(b->GetComponent<MouseMessageRelay>());
   ASSERT_FALSE(swing.empty());
   size_t before = rec->starts.size();
-  start->Click();
+  start->Activate();
   ASSERT_EQ(rec->starts.size(), before + 1);
   EXPECT_EQ(rec->starts.back().clip, "click");
   StepSeconds(3);
   before = rec->starts.size();
-  for (Button* b : swing) b->Click();
+  for (MouseMessageRelay* r : swing) {
+    ASSERT_NE(r, nullptr);
+    r->OnTouchDown();
+    r->OnTouchUpAsButton();
+  }
   for (size_t i = before; i < rec->starts.size(); ++i) EXPECT_NE(rec->starts[i].clip, "click");
 }
 

@@ -332,13 +332,15 @@ TEST_F(InningsTest, ThreeKeepsTheStrikeAndCreditsTheHitter) {
   const int striker = gm->CurrentBatterIndex();
   ASSERT_EQ(striker, 0);
   ASSERT_TRUE(StepUntil([&] { return gm->PitchWasHit(); }));
-  EXPECT_EQ(gm->CurrentBatterIndex(), 1);  // swapped at the contact...
-  EXPECT_EQ(gm->OtherBatterIndex(), 0);
-  StepSeconds(1.2);  // ...the tally shows the runs after one second
+  // Recorded in the frame of the contact: swapped and swapped back, the runs on the board.
+  EXPECT_EQ(gm->currentRuns(), 3);
+  EXPECT_EQ(gm->CurrentBatterIndex(), striker);
+  EXPECT_EQ(gm->OtherBatterIndex(), 1);
   EXPECT_TRUE(gm->uiInfo.scoreThisHit->gameObject()->activeSelf());
   EXPECT_EQ(TextOf(gm->uiInfo.scoreThisHit), "3");
-  EXPECT_EQ(gm->currentRuns(), 0);
-  StepSeconds(1.0);  // ...and swaps back when it records them
+  StepSeconds(1.2);
+  EXPECT_TRUE(gm->uiInfo.scoreThisHit->gameObject()->activeSelf());
+  StepSeconds(0.6);  // the runs show for a moment over the field
   EXPECT_FALSE(gm->uiInfo.scoreThisHit->gameObject()->activeSelf());
   EXPECT_EQ(gm->currentRuns(), 3);
   EXPECT_EQ(gm->CurrentBatterIndex(), striker);
@@ -384,7 +386,8 @@ TEST_F(PitchTest, StumpsDeliveryWithAndWithoutContact) {
     BatterPanel* p = Panel(0);
     EXPECT_EQ(Players()[0].isOut, c.wicket || std::string(c.reason) == "Bowled");
     EXPECT_EQ(p->tOutReason->text, *c.reason ? std::string(c.reason) + " by " + bowler : "");
-    EXPECT_EQ(stumpsDown, c.wicket);
+    // An out of either kind knocks them down.
+    EXPECT_EQ(stumpsDown, c.wicket || std::string(c.reason) == "Bowled");
     EXPECT_EQ(gm->currentRuns(), c.runs);
     bot.reset();
   }
@@ -607,10 +610,9 @@ TEST_F(AutoplayTest, SameSeedAndBotGiveTheSameOutput) {
   struct Case {
     AutoplayBot::Kind kind;
     bool tournament;
-  } cases[] = {{AutoplayBot::Kind::Perfect, false},
-               {AutoplayBot::Kind::Random, false},
-               {AutoplayBot::Kind::Never, false},
-               {AutoplayBot::Kind::Random, true}};
+  } cases[] = {{AutoplayBot::Kind::Perfect, false}, {AutoplayBot::Kind::Random, false},
+               {AutoplayBot::Kind::Never, false},   {AutoplayBot::Kind::Random, true},
+               {AutoplayBot::Kind::Watch, false},   {AutoplayBot::Kind::Rhythm, false}};
   for (const Case& c : cases) {
     std::string a = Run(c.kind, c.tournament, 11), b = Run(c.kind, c.tournament, 11);
     EXPECT_EQ(a, b);

@@ -2,6 +2,7 @@
 // tournament saved after a match can be continued on a later start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "game/match/match_scene_fixture.h"
 #include "game/teams/team_data.h"
 #include "game/teams/tournament_manager.h"
+#include "platform/render/text_mesh.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/text_asset.h"
 #include "platform/services/file_io.h"
@@ -65,7 +67,7 @@ class MenuTest : public MatchSceneTest {
   void Press(const char* button) {
     GameObject* go = GameObject::Find(button);
     ASSERT_NE(go, nullptr) << button;
-    go->GetComponent<Button>()->Click();
+    ASSERT_TRUE(PressEntry(go)) << button;
   }
 };
 
@@ -108,7 +110,9 @@ TEST_F(MenuTest, UnplayableTeamListsAreRefusedOnScreen) {
     ASSERT_TRUE(SceneManager::LoadBuildList());
     log.Clear();
     LoadWithTeams(c.edit);
-    const std::string shown = gm->uiInfo.problemText->text;
+    // Wrapped to its place on the menu: each line break stands for a space.
+    std::string shown = gm->uiInfo.problemText->text;
+    std::replace(shown.begin(), shown.end(), '\n', ' ');
     EXPECT_NE(shown.find(c.message), std::string::npos) << shown;
     EXPECT_TRUE(Shown(gm->uiInfo.problemText->gameObject()));
     EXPECT_EQ(Shown(gm->uiInfo.quickMatchButton), c.quickMatch);

@@ -237,9 +237,11 @@ TEST_F(PlayerRecordGameTest, EveryMatchEndsInTheRecordAndTheScreenShowsIt) {
   Transform* screen = UtilityExtensions::DescendantByName(canvas->transform(), "RecordScreen");
   ASSERT_NE(screen, nullptr);
   EXPECT_FALSE(screen->gameObject()->activeSelf());
-  Transform* button = UtilityExtensions::DescendantByName(canvas->transform(), "RecordButton");
+  GameObject* menu = GameObject::Find("Menu");
+  ASSERT_NE(menu, nullptr);
+  Transform* button = UtilityExtensions::DescendantByName(menu->transform(), "RecordButton");
   ASSERT_NE(button, nullptr);
-  button->GetComponent<Button>()->Click();
+  ASSERT_TRUE(PressEntry(button->gameObject()));
   ASSERT_TRUE(screen->gameObject()->activeSelf());
   auto* shown = screen->GetComponent<PlayerRecordScreen>();
   ASSERT_NE(shown, nullptr);

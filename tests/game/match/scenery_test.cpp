@@ -30,9 +30,10 @@ TEST_F(ScenerySceneTest, PanelsAndButtonsAreNineSliceMeshesOfOneBorderedImage) {
     ASSERT_NE(s, nullptr);
     EXPECT_GT(s->border.x, 0);
     EXPECT_GT(n->border.x, 0);
-    // Drawn by the UI: its front faces, nine cells.
+    // Drawn in the field, where the menu stands: its front faces, nine cells.
     const MeshRenderer* mr = n->GetComponent<MeshRenderer>();
-    for (const DrawItem& d : list.ui)
+    ASSERT_FALSE(list.cameras.empty());
+    for (const DrawItem& d : list.cameras.front().items)
       if (d.source == mr) {
         ++panels;
         EXPECT_EQ(d.batch.indices.size(), 54u);
@@ -45,14 +46,15 @@ TEST_F(ScenerySceneTest, PanelsAndButtonsAreNineSliceMeshesOfOneBorderedImage) {
 TEST_F(ScenerySceneTest, FlagsWaveOncePlayStartsOnTheirOwnMaterial) {
   GameObject* field = GameObject::Find("FieldBackdrop");
   ASSERT_NE(field, nullptr);
-  Transform* t = field->transform()->Find("CrowdFlags");  // inactive: not found by name alone
+  // Inactive: not found by name alone. The flags hang under the holder that leaps on a six.
+  Transform* t = field->transform()->Find("CrowdJump/CrowdFlags");
   ASSERT_NE(t, nullptr);
   GameObject* flags = t->gameObject();
   EXPECT_FALSE(flags->activeSelf());
   auto* mr = flags->GetComponent<MeshRenderer>();
   Material* asset = mr->sharedMaterial.get();
   ASSERT_NE(asset, nullptr);
-  GameObject::Find("QuickMatchButton")->GetComponent<Button>()->Click();
+  ASSERT_TRUE(PressEntry(GameObject::Find("QuickMatchButton")));
   Step(2);
   ASSERT_TRUE(flags->activeInHierarchy());
   Material* own = mr->sharedMaterial.get();

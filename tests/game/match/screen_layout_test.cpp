@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "framework/core/velmora.h"
@@ -81,11 +82,46 @@ TEST_F(ScreenLayoutTest, ShapeFollowsTheScreensProportionsAndHeight) {
     Shape shape;
   };
   const Case cases[] = {
-      {1280, 720, Shape::Wide},    {1920, 1080, Shape::Wide}, {800, 450, Shape::Small},
-      {1024, 599, Shape::Small},   {1024, 600, Shape::Wide},  {720, 1280, Shape::Portrait},
-      {450, 800, Shape::Portrait}, {600, 600, Shape::Wide},   {500, 500, Shape::Small}};
+      {1280, 720, Shape::Wide},
+      {1920, 1080, Shape::Wide},
+      {800, 450, Shape::Small},
+      {1280, 599, Shape::Small},
+      {1280, 600, Shape::Wide},
+      {720, 1280, Shape::Portrait},
+      {450, 800, Shape::Portrait},
+      {500, 500, Shape::Small},
+      // Narrower than the wide layout's row of figures (in canvas units): 4:3 and square.
+      {1024, 600, Shape::Small},
+      {800, 600, Shape::Small},
+      {1024, 768, Shape::Small},
+      {600, 600, Shape::Small},
+      {1152, 648, Shape::Wide},
+      {1600, 1200, Shape::Wide}};
   for (const Case& c : cases)
     EXPECT_EQ(ScreenLayout::ShapeOf(c.w, c.h), c.shape) << c.w << "x" << c.h;
+}
+
+// The field's view: the scene's own where it is wide enough, else as wide across as the 9:16
+// view, so every fielder stays in at any shape.
+TEST_F(ScreenLayoutTest, TheFieldOfViewWidensAsTheScreenNarrows) {
+  const float wide = 30, upright = 70;
+  const float across = std::tan(35 * 3.14159265f / 180) * 9 / 16;  // of the 9:16 view
+  struct Case {
+    int w, h;
+    float fov;
+  } cases[] = {{1280, 720, wide},
+               {2560, 1080, wide},
+               {720, 1280, upright},
+               {1080, 1920, upright},
+               {800, 600, 2 * std::atan(across * 3 / 4) * 180 / 3.14159265f},
+               {600, 600, 2 * std::atan(across) * 180 / 3.14159265f},
+               {450, 1000, 2 * std::atan(across * 1000 / 450) * 180 / 3.14159265f}};
+  for (const Case& c : cases)
+    EXPECT_NEAR(ScreenLayout::FieldOfViewFor(wide, upright, c.w, c.h), c.fov, 1e-3)
+        << c.w << "x" << c.h;
+  EXPECT_GT(ScreenLayout::FieldOfViewFor(wide, upright, 800, 600), wide);
+  // Without an upright view the scene's stays.
+  EXPECT_EQ(ScreenLayout::FieldOfViewFor(wide, 0, 720, 1280), wide);
 }
 
 TEST_F(ScreenLayoutTest, EachShapeGetsItsOwnRectanglesAndTheWideOnesComeBack) {
@@ -103,7 +139,7 @@ TEST_F(ScreenLayoutTest, EachShapeGetsItsOwnRectanglesAndTheWideOnesComeBack) {
   ExpectCell(0, {0, 2 / 3.0f}, {1 / 3.0f, 1});
   ExpectCell(4, {1 / 3.0f, 1 / 3.0f}, {2 / 3.0f, 2 / 3.0f});
   ExpectCell(6, {0, 0}, {1 / 3.0f, 1 / 3.0f});
-  EXPECT_EQ(camera->fieldOfView, 70);
+  EXPECT_NEAR(camera->fieldOfView, 70, 1e-3);
 
   Resize(800, 450);
   EXPECT_EQ(layout->shape(), Shape::Small);

@@ -13,7 +13,7 @@
 #include "game/match/match_scene_fixture.h"
 #include "platform/audio/audio.h"
 #include "platform/core/transform.h"
-#include "platform/ui/button.h"
+#include "platform/render/text_mesh.h"
 #include "platform/ui/graphic.h"
 
 namespace {
@@ -26,12 +26,12 @@ class SoundSettingsTest : public MatchSceneTest {
     ASSERT_TRUE(Find());
   }
   bool Find() {
-    // The button sits on the menu's panel beside the mode buttons.
+    // The item stands on the menu beside the mode buttons.
     GameObject* panel = gm->uiInfo.quickMatchButton->transform()->parent()->gameObject();
     auto found = panel->GetComponentsInChildren<SoundSettings>(true);
     settings = found.size() == 1 ? found[0] : nullptr;
-    button = settings ? settings->GetComponent<Button>() : nullptr;
-    label = settings && settings->label ? settings->label->GetComponent<Text>() : nullptr;
+    button = settings ? settings->GetComponent<GameMenuItem>() : nullptr;
+    label = settings && settings->label ? settings->label->GetComponent<TextMesh>() : nullptr;
     return button && settings && label;
   }
   void Reload() {
@@ -41,9 +41,9 @@ class SoundSettingsTest : public MatchSceneTest {
     ASSERT_TRUE(Find());
   }
 
-  Button* button = nullptr;
+  GameMenuItem* button = nullptr;  // the sound item of the menu in the field
   SoundSettings* settings = nullptr;
-  Text* label = nullptr;
+  TextMesh* label = nullptr;
 };
 
 TEST_F(SoundSettingsTest, EachPressStepsQuieterThenOffThenFullAndTheChoiceIsKept) {
@@ -61,7 +61,7 @@ TEST_F(SoundSettingsTest, EachPressStepsQuieterThenOffThenFullAndTheChoiceIsKept
                            {"Vol 60%", 0.6f, false}};
   for (const Press& p : presses) {
     SCOPED_TRACE(p.label);
-    button->Click();
+    button->Activate();
     EXPECT_EQ(label->text, p.label);
     EXPECT_FLOAT_EQ(Audio::volume(), p.volume);
     EXPECT_EQ(Audio::muted(), p.muted);
@@ -76,9 +76,9 @@ TEST_F(SoundSettingsTest, EachPressStepsQuieterThenOffThenFullAndTheChoiceIsKept
   EXPECT_FLOAT_EQ(Audio::volume(), 0.6f);
 
   // Off stays off across a start too, and reads in the player's language.
-  button->Click();
-  button->Click();
-  button->Click();
+  button->Activate();
+  button->Activate();
+  button->Activate();
   ASSERT_TRUE(Audio::muted());
   PlayerPrefs::Reset();
   Audio::SetMuted(false);
@@ -87,7 +87,7 @@ TEST_F(SoundSettingsTest, EachPressStepsQuieterThenOffThenFullAndTheChoiceIsKept
   EXPECT_EQ(label->text, "Muted");
   Translator::SetLanguage(SystemLanguage::French);
   EXPECT_EQ(label->text, "Muet");
-  button->Click();
+  button->Activate();
   EXPECT_EQ(label->text, "Vol 100 %");
   Translator::SetLanguage(SystemLanguage::English);
 }

@@ -38,7 +38,7 @@ class TeamNameEntryTest : public MatchSceneTest {
     GameObject* go = GameObject::Find(button);
     ASSERT_NE(go, nullptr) << button;
     ASSERT_TRUE(go->activeInHierarchy()) << button;
-    go->GetComponent<Button>()->Click();
+    ASSERT_TRUE(PressEntry(go)) << button;
     Step();
   }
   void Type(const std::string& text) {

@@ -9,7 +9,9 @@
 #include "game/teams/team_data.h"
 #include "game/teams/team_list_panel.h"
 #include "platform/core/engine_fixture.h"
+#include "platform/render/renderer.h"
 #include "platform/render/sprite.h"
+#include "platform/render/text_mesh.h"
 #include "platform/render/texture.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
@@ -100,6 +102,48 @@ TEST_F(TeamPanelTest, RowHasOnePanelPerTeamSideBySide) {
     // The copy's references point into the copy, not at the template.
     EXPECT_EQ(p->setJerseyColor->gameObject()->transform()->parent(), t);
   }
+}
+
+// A row standing in the field: panels centred on the row in lines of four, the kit on a sprite
+// renderer, and the chosen team's name on a text mesh beside it.
+TEST_F(TeamPanelTest, AWorldRowWrapsIntoLinesAndNamesItsChoice) {
+  GameManager* gm = MakeMatch();
+  GameObject* row = GameObject::Create("WorldRow");
+  row->SetActive(false);
+  GameObject* panel = GameObject::Create("WorldPanel");
+  panel->transform()->SetParent(row->transform(), false);
+  panel->transform()->localPosition = Vector3(0, 1, 0);
+  auto* worldTmpl = panel->AddComponent<TeamPanel>();
+  GameObject* kit = GameObject::Create("Kit");
+  kit->transform()->SetParent(panel->transform(), false);
+  worldTmpl->kitSprite = kit->AddComponent<SpriteRenderer>();
+  worldTmpl->teamJersies = tmpl->teamJersies;
+  auto* worldList = row->AddComponent<TeamListPanel>();
+  worldList->teamPanelTemplate = worldTmpl;
+  worldList->spacing = 2;
+  worldList->columns = 4;
+  worldList->lineSpacing = 3;
+  worldList->chosenName = GameObject::Create("Chosen")->AddComponent<TextMesh>();
+  row->SetActive(true);
+  Step();
+  const auto& panels = worldList->Panels();
+  ASSERT_EQ(panels.size(), 10u);
+  const float x[] = {-3, -1, 1, 3}, y[] = {1, -2, -5};
+  for (size_t i = 0; i < panels.size(); ++i) {
+    SCOPED_TRACE(i);
+    Transform* t = panels[i]->transform();
+    EXPECT_FLOAT_EQ(t->localPosition.x, x[i % 4]);
+    EXPECT_FLOAT_EQ(t->localPosition.y, y[i / 4]);
+    EXPECT_EQ(panels[i]->kitSprite->sprite.get(), sprites[i]);
+    EXPECT_EQ(panels[i]->kitSprite->transform()->parent(), t);
+  }
+  EXPECT_EQ(worldList->chosenName->text, TeamData::single->teams[0].name);
+  gm->SetBattingTeam(6);
+  Step();
+  EXPECT_EQ(worldList->chosenName->text, "Side 6");
+  worldList->opponentRow = true;  // no opponent chosen: no name
+  Step();
+  EXPECT_EQ(worldList->chosenName->text, "");
 }
 
 TEST_F(TeamPanelTest, PanelControlsChooseBattingAndFieldingTeams) {

@@ -45,14 +45,15 @@ class ComposedFrameTest : public DesktopMatchTest {
 
 TEST_F(ComposedFrameTest, MenuOverTheAnimatedFieldMatchesTheDirectDrawing) {
   ASSERT_TRUE(composed.ok() && direct.ok());
-  // Long enough for the field to become a base layer and its figures to move on it.
+  // Long enough for the field to become a base layer under the menu.
   int redrawn = 0;
   for (int i = 0; i < 90; ++i) {
     ASSERT_TRUE(SameFrame());
     redrawn += composed.drawer().stats().redrawnBoxes > 0 ? 1 : 0;
     Step();
   }
-  // The figures moving behind the menu were drawn again where they are, not the whole frame.
+  // What changes over the menu (the title's colour; the figures stand still behind the board) is
+  // drawn again where it is, not the whole frame.
   EXPECT_GT(redrawn, 10);
 }
 
