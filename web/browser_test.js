@@ -130,11 +130,13 @@ function check(what, ok, detail) {
   console.log(`${ok ? "ok  " : "FAIL"} ${what}${detail ? ": " + detail : ""}`);
 }
 
+// Where things are on the menu at 960 x 540.
+const at = { language: [429, 40], thirdTeam: [432, 233], quickMatch: [335, 98] };
 const regions = {
-  // The text beside "Choose your team:", empty until a team is picked.
-  teamName: [480, 205, 740, 237],
+  // The picked team's name beside "Choose your team:".
+  teamName: [484, 170, 700, 197],
   // The language button's label.
-  language: [289, 55, 376, 99],
+  language: [386, 26, 474, 54],
   // The batting order's table.
   battingOrder: [90, 235, 860, 480],
 };
@@ -199,7 +201,7 @@ async function main() {
 
   // A preference: the language, changed by a click, kept across a reload.
   const syncs = await page.evaluate(() => Module.cricketStorageSyncs);
-  await page.mouse.click(332, 77);
+  await page.mouse.click(...at.language);
   await page.waitForFunction((n) => Module.cricketStorageSyncs > n, syncs, { timeout: 10000 });
   await page.waitForTimeout(300);
   const chosen = await shot();
@@ -241,14 +243,16 @@ async function main() {
 
   // A team, then Quick Match: the batting order comes up.
   const before = await shot();
-  await page.mouse.click(248, 290);
+  await page.mouse.click(...at.thirdTeam);
   await page.waitForTimeout(300);
   const picked = await shot();
-  check("a click on a team picks it", share(before, regions.teamName, white) < 0.01 &&
-        share(picked, regions.teamName, white) > 0.03);
-  await page.mouse.click(295, 155);
+  const renamed = compare(picked, before, regions.teamName);
+  check("a click on a team picks it (its name shows)", renamed.mean > 10 &&
+        share(picked, regions.teamName, white) > 0.03, `name difference ${renamed.mean.toFixed(1)}`);
+  await page.mouse.click(...at.quickMatch);
   await page.waitForTimeout(1500);
   const order = await shot();
+  if (process.env.WEB_TEST_PICTURES) fs.writeFileSync(path.join(process.env.WEB_TEST_PICTURES, "order.png"), await page.screenshot());
   check("Quick Match starts a match (its batting order)", share(order, regions.battingOrder,
         white, 12) > 0.5);
 
