@@ -299,7 +299,7 @@ async function main() {
               `${firstMenuMs.toFixed(0)} ms after the page started (the splash stays 1 s)`);
   if (ms.length)
     console.log(`figures: frame in the browser: median ${ms[ms.length >> 1].toFixed(2)} ms, ` +
-                `90th percentile ${ms[Math.floor(ms.length * 0.9)].toFixed(2)} ms over ${ms.length} frames (${os.cpus().length} cores)`);
+                `90th percentile ${ms[Math.floor(ms.length * 0.9)].toFixed(2)} ms over ${ms.length} frames (${os.availableParallelism()} cores)`);
 }
 
 main().then(
