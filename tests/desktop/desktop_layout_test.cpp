@@ -457,6 +457,7 @@ TEST_F(DesktopLayoutTest, TheChaseAndTheSummaryAreReadableInEachLanguageAtEveryS
     Translator::SetLanguage(language);
     Step();
     std::vector<std::string> lines;
+    lines.reserve(states.size());
     for (const ChaseState& c : states) lines.push_back(chase->texts.Situation(c));
     chase->text->text = Widest(chase->text.get(), lines);
     for (const WindowSize& s : kSizes) {

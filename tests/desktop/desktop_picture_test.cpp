@@ -36,6 +36,7 @@ TEST_F(DesktopPictureTest, MenuAfterLoadIsDrawnWithItsTitleAndButtons) {
   // ink.
   std::vector<TextOnScreen> menu = FieldTextsUnder(GameObject::Find("Menu"));
   std::vector<std::string> words;
+  words.reserve(menu.size());
   for (const auto& t : menu) words.push_back(t.text);
   EXPECT_NE(std::find(words.begin(), words.end(), "Quick Match"), words.end());
   EXPECT_NE(std::find(words.begin(), words.end(), "CRICKET"), words.end());

@@ -37,7 +37,8 @@ void TeamListPanel::Start() {
       size_t perLine = columns > 0 ? static_cast<size_t>(columns) : n;
       size_t inLine = std::min(perLine, n);
       float x = (static_cast<float>(i % perLine) - 0.5f * static_cast<float>(inLine - 1)) * spacing;
-      float y = tmpl->transform()->localPosition.y - static_cast<float>(i / perLine) * lineSpacing;
+      size_t line = i / perLine;  // whole lines above this kit
+      float y = tmpl->transform()->localPosition.y - static_cast<float>(line) * lineSpacing;
       t->localPosition = Vector3(x, y, 0);
     }
     copy->SetDisplayedTeam(static_cast<int>(i));

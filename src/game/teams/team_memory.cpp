@@ -17,7 +17,7 @@ Replay replay;
 
 // The team's name in the list: a side renamed for a tournament is kept by the name it renames.
 std::string ListName(const Team& t) {
-  const std::string of = PlayerPrefs::GetString(TeamNameEntry::kNameOfKey);
+  std::string of = PlayerPrefs::GetString(TeamNameEntry::kNameOfKey);
   if (!of.empty() && t.name == PlayerPrefs::GetString(TeamNameEntry::kNameKey)) return of;
   return t.name;
 }

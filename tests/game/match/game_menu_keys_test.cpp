@@ -78,7 +78,7 @@ class GameMenuKeysTest : public EngineTest {
     return go->AddComponent<GameMenu>();
   }
   // An item whose face (a text, 2 x 1 units, with the collider) sits on a child.
-  static GameMenuItem* Item(GameMenu* menu, const std::string& name, Vector2 at, Message m) {
+  static GameMenuItem* Item(GameMenu* menu, const std::string& name, Vector2 at, const Message& m) {
     GameObject* go = GameObject::Create(name);
     go->transform()->SetParent(menu->transform());
     go->transform()->SetPosition({at.x, at.y, 0});
