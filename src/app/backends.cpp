@@ -6,6 +6,7 @@
 #include "platform/backend/headless_backend.h"
 #include "platform/core/log.h"
 #include "platform/services/application.h"
+#include "platform/services/page_bridge.h"
 #ifdef CRICKET_HAVE_SDL
 #include "platform/audio/audio.h"
 #include "platform/backend/sdl/offscreen_renderer.h"
@@ -117,6 +118,8 @@ std::unique_ptr<AppBackend> StartWindow(const Options& o, std::string* error) {
 }  // namespace
 
 bool HasVideoTarget() {
+  // A web page's canvas.
+  if (PageBridge::available()) return true;
   return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY") || EnvSet("SDL_VIDEODRIVER");
 }
 

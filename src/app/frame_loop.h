@@ -32,6 +32,15 @@ struct FrameLoop {
 
   /// Runs until the frame count, a quit request, a quit signal or `done`; returns the frames run.
   /// With captureLast the picture is left in `picture` (empty when it could not be taken).
+  /// In a web page the browser runs the frames, one per animation frame: Run hands them over
+  /// and does not return (the loop and the backend must outlive the program's main).
   int Run(AppBackend& backend);
   Bitmap picture;
+
+  /// One frame, unless the loop is over; false when it is. `wait` keeps the pacing's rate.
+  bool Frame(AppBackend& backend, bool wait);
+
+ private:
+  int count_ = 0;
+  double last_ = 0;
 };

@@ -15,6 +15,7 @@
 #include "platform/core/time.h"
 #include "platform/services/application.h"
 #include "platform/services/image_codec.h"
+#include "platform/services/page_bridge.h"
 
 namespace {
 
@@ -50,7 +51,30 @@ std::string WhyNoWindow(const Options& o, const std::vector<std::string>& warnin
   return "this build has no window back end";
 }
 
+// A JavaScript string literal of `s`.
+std::string JsString(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
 }  // namespace
+
+std::string SceneEventScript(const std::string& scene) {
+  return "document.dispatchEvent(new CustomEvent(\"cricket:scene\", {detail: " + JsString(scene) +
+         "}))";
+}
 
 int RunApp(const Options& o) {
   std::vector<std::string> warnings;
@@ -76,13 +100,21 @@ int RunApp(const Options& o) {
 
   // A scene the game asks for later (the splash's way to the menu, a reload) that cannot be built
   // leaves nothing to play: stop with the error rather than stay on the last screen.
-  bool sceneFailed = false;
-  int failedId = SceneManager::sceneLoadFailed.Subscribe([&sceneFailed](const std::string& scene) {
+  // Static: in a web page the frames run after this function's stack is gone.
+  static bool sceneFailed;
+  sceneFailed = false;
+  int failedId = SceneManager::sceneLoadFailed.Subscribe([](const std::string& scene) {
     std::fprintf(stderr, "cricket: the game cannot go on: scene %s couldn't be loaded\n",
                  scene.c_str());
     sceneFailed = true;
     Application::Quit();
   });
+
+  // The page hears of each scene the game loads (its own code, and tests, wait for the menu).
+  int loadedId = -1;
+  if (PageBridge::available())
+    loadedId = SceneManager::sceneLoaded.Subscribe(
+        [](Scene* scene) { PageBridge::Evaluate(SceneEventScript(scene ? scene->name : "")); });
 
   int rc = 0;
   if (o.autoplay) {
@@ -100,6 +132,7 @@ int RunApp(const Options& o) {
                   SceneManager::GetActiveScene()->name.c_str(), Time::time);
   }
   SceneManager::sceneLoadFailed.Unsubscribe(failedId);
+  if (loadedId >= 0) SceneManager::sceneLoaded.Unsubscribe(loadedId);
   if (sceneFailed && rc == 0) rc = 1;
   Engine::SetBackend(nullptr);
   // The picture is what was asked for: it decides the exit code, also for an unfinished bot.

@@ -15,9 +15,11 @@ namespace {
 Options Parse(std::vector<std::string> args) {
   args.insert(args.begin(), "cricket");
   std::vector<char*> argv;
-  argv.reserve(args.size());
+  argv.reserve(args.size() + 1);
   for (std::string& a : args) argv.push_back(a.data());
-  return ParseOptions(static_cast<int>(argv.size()), argv.data());
+  // argv[argc] is a null pointer, as main() gets it: musl's getopt reads it for a missing value.
+  argv.push_back(nullptr);
+  return ParseOptions(static_cast<int>(argv.size() - 1), argv.data());
 }
 
 TEST(OptionsTest, NumbersOutOfRangeAreRefused) {

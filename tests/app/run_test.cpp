@@ -86,4 +86,19 @@ TEST_F(AppRunTest, ALaterSceneThatCannotLoadEndsTheRun) {
   EXPECT_TRUE(Application::quitRequested());
 }
 
+// The page learns each scene's name through a script: the name arrives as the same text,
+// whatever it holds, and never ends the string early.
+TEST(SceneEventScriptTest, TheNameIsAQuotedJavaScriptString) {
+  struct Case {
+    std::string scene, script;
+  } cases[] = {
+      {"match", R"(document.dispatchEvent(new CustomEvent("cricket:scene", {detail: "match"})))"},
+      {R"(a"b\c)",
+       R"(document.dispatchEvent(new CustomEvent("cricket:scene", {detail: "a\"b\\c"})))"},
+      {"two\nlines",
+       R"(document.dispatchEvent(new CustomEvent("cricket:scene", {detail: "two\u000alines"})))"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SceneEventScript(c.scene), c.script) << c.scene;
+}
+
 }  // namespace

@@ -1,10 +1,12 @@
 #include "platform/services/application.h"
 
 #include <pwd.h>
-#include <spawn.h>
 #include <sys/types.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#ifndef __EMSCRIPTEN__
+#include <spawn.h>
+#include <sys/wait.h>
+#endif
 
 #include <cctype>
 #include <cerrno>
@@ -14,8 +16,11 @@
 
 #include "platform/core/log.h"
 #include "platform/services/file_io.h"
+#include "platform/services/page_bridge.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace {
 struct State {
@@ -66,6 +71,7 @@ std::string SchemeOf(const std::string& url) {
   return Lower(url.substr(0, colon));
 }
 
+#ifndef __EMSCRIPTEN__
 void Spawn(const std::vector<std::string>& argv) {
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -83,6 +89,7 @@ void Spawn(const std::vector<std::string>& argv) {
     }
   }).detach();
 }
+#endif
 }  // namespace
 
 std::string Application::persistentDataPath() {
@@ -155,7 +162,12 @@ bool Application::OpenURL(const std::string& url) {
   } else if (isHeadless) {
     Log::Info("OpenURL (headless, not opened): " + url);
   } else {
+#ifdef __EMSCRIPTEN__
+    // A browser has no programs to start: the page opens the link in a new tab.
+    if (!PageBridge::OpenLink(url)) Log::Warning("OpenURL: the page did not open " + url);
+#else
     Spawn(argv);
+#endif
   }
   return true;
 }

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/services/page_bridge.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -127,6 +129,7 @@ bool FileIO::WriteAllBytes(const std::string& path, const uint8_t* data, size_t 
     return Fail(error, "cannot replace " + path, err);
   }
   SyncDir(dir);
+  PageBridge::FilesChanged();
   return true;
 }
 
@@ -147,7 +150,10 @@ bool FileIO::CreateDirectories(const std::string& path) {
 }
 
 bool FileIO::Delete(const std::string& path) {
-  if (::unlink(path.c_str()) == 0) return true;
+  if (::unlink(path.c_str()) == 0) {
+    PageBridge::FilesChanged();
+    return true;
+  }
   return errno == ENOENT;
 }
 
@@ -155,6 +161,7 @@ bool FileIO::Move(const std::string& from, const std::string& to, std::string* e
   if (::rename(from.c_str(), to.c_str()) != 0)
     return Fail(error, "cannot rename " + from + " to " + to, errno);
   SyncDir(DirOf(to));
+  PageBridge::FilesChanged();
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <iterator>
+#include <system_error>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -66,7 +67,13 @@ void WorkerPool::Start() {
   static const bool oneHeap = mallopt(M_ARENA_MAX, 1) == 1;
   (void)oneHeap;
 #endif
-  for (int i = 0; i < threadCount_; ++i) threads_.emplace_back([this] { Loop(); });
+  // A build without threads (the web page's) starts none: its jobs run on the threads that
+  // wait for them, as in a pool of none.
+  try {
+    for (int i = 0; i < threadCount_; ++i) threads_.emplace_back([this] { Loop(); });
+  } catch (const std::system_error&) {
+    threadCount_ = static_cast<int>(threads_.size());
+  }
 }
 
 WorkerPool::Handle WorkerPool::Deferred(std::function<void()> work) {

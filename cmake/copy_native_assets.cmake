@@ -1,0 +1,32 @@
+# The web build's generated assets come from a native build (its tools do not run under node):
+# the files of SRC's art/gen, audio/gen and lang whose bytes differ are copied into DST, and
+# STAMP is touched only then, so the page is packed again only when something changed.
+#   cmake -DSRC=native/assets -DDST=web/assets -DSTAMP=file -P copy_native_assets.cmake
+if(NOT EXISTS ${SRC}/art/gen/art.json OR NOT EXISTS ${SRC}/audio/gen/sounds.json OR
+   NOT EXISTS ${SRC}/lang/translator.json)
+  message(FATAL_ERROR "no generated assets in ${SRC}: build the native game first (scripts/web.sh does)")
+endif()
+file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/art/gen/* ${SRC}/audio/gen/* ${SRC}/lang/*)
+set(changed FALSE)
+foreach(f ${files})
+  if(f MATCHES "\\.tmp")
+    continue()
+  endif()
+  set(same FALSE)
+  if(EXISTS ${DST}/${f})
+    file(SHA256 ${SRC}/${f} a)
+    file(SHA256 ${DST}/${f} b)
+    if(a STREQUAL b)
+      set(same TRUE)
+    endif()
+  endif()
+  if(NOT same)
+    get_filename_component(dir ${DST}/${f} DIRECTORY)
+    file(MAKE_DIRECTORY ${dir})
+    file(COPY_FILE ${SRC}/${f} ${DST}/${f})
+    set(changed TRUE)
+  endif()
+endforeach()
+if(changed OR NOT EXISTS ${STAMP})
+  file(TOUCH ${STAMP})
+endif()
