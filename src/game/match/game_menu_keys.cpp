@@ -1,7 +1,6 @@
 #include "game/match/game_menu_keys.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 #include "framework/core/game_menu.h"
@@ -28,40 +27,18 @@ bool Live(const GameMenuItem* item) {
   return menu && menu->gameObject()->activeInHierarchy() && item->coloredObject;
 }
 
-Vector2 Centre(const Rect& r) { return Vector2(r.x + r.width * 0.5f, r.y + r.height * 0.5f); }
-
-// Past half-way counts, back near the middle lets go: one move per push.
-int StickSide(float v, int last) {
-  if (v >= 0.5f) return 1;
-  if (v <= -0.5f) return -1;
-  return std::fabs(v) < 0.25f ? 0 : last;
-}
-
-// As the screen's own keys choose: straight ahead first, then within 45 degrees, then any; off
-// to the side costs three times a step ahead.
+// As the screen's own keys choose.
 GameMenuItem* Nearest(const std::vector<GameMenuItem*>& all, const GameMenuItem* from, Vector2 d) {
-  Vector2 c = Centre(GameMenuKeys::ScreenRectOf(from));
-  GameMenuItem* best = nullptr;
-  int bestTier = 3;
-  float bestScore = std::numeric_limits<float>::max();
-  for (GameMenuItem* item : all) {
-    if (item == from) continue;
-    Rect r = GameMenuKeys::ScreenRectOf(item);
-    Vector2 p = Centre(r);
-    float ahead = (p.x - c.x) * d.x + (p.y - c.y) * d.y;
-    if (ahead <= 1) continue;
-    float lo = d.x != 0 ? r.y : r.x, hi = d.x != 0 ? r.y + r.height : r.x + r.width;
-    float at = d.x != 0 ? c.y : c.x;
-    float side = at < lo ? lo - at : at > hi ? at - hi : 0;
-    int tier = side == 0 ? 0 : side <= ahead ? 1 : 2;
-    float score = ahead + 3 * side;
-    if (tier < bestTier || (tier == bestTier && score < bestScore)) {
-      bestTier = tier;
-      bestScore = score;
-      best = item;
-    }
+  std::vector<Rect> rects;
+  rects.reserve(all.size());
+  int at = -1;
+  for (const GameMenuItem* item : all) {
+    if (item == from) at = static_cast<int>(rects.size());
+    rects.push_back(GameMenuKeys::ScreenRectOf(item));
   }
-  return best;
+  if (at < 0) return nullptr;
+  int best = Navigation::NearestAhead(rects, at, d);
+  return best < 0 ? nullptr : all[static_cast<size_t>(best)];
 }
 
 void Focus(GameMenuItem* item) {
@@ -104,12 +81,7 @@ GameMenuItem* GameMenuKeys::Current() {
 }
 
 void GameMenuKeys::Update() {
-  Vector2 stick = Input::leftStick();
-  int sx = StickSide(stick.x, stickX_), sy = StickSide(stick.y, stickY_);
-  bool stickRight = sx == 1 && stickX_ != 1, stickLeft = sx == -1 && stickX_ != -1;
-  bool stickUp = sy == 1 && stickY_ != 1, stickDown = sy == -1 && stickY_ != -1;
-  stickX_ = sx;
-  stickY_ = sy;
+  Navigation::Move move = Navigation::ReadMove(stick_, true);
   // A screen of Buttons in front has the keys.
   if (Navigation::current()) return;
   std::vector<GameMenuItem*> all = Candidates();
@@ -132,16 +104,8 @@ void GameMenuKeys::Update() {
     Focus(at);
   }
 
-  auto key = [](KeyCode a, KeyCode b) { return Input::GetKeyDown(a) || Input::GetKeyDown(b); };
-  auto pad = [](GamepadButton b) { return Input::GetGamepadButtonDown(b); };
-  Vector2 d(0, 0);
-  if (key(KeyCode::UpArrow, KeyCode::W) || pad(GamepadButton::DPadUp) || stickUp) d = {0, 1};
-  if (key(KeyCode::DownArrow, KeyCode::S) || pad(GamepadButton::DPadDown) || stickDown) d = {0, -1};
-  if (key(KeyCode::LeftArrow, KeyCode::A) || pad(GamepadButton::DPadLeft) || stickLeft) d = {-1, 0};
-  if (key(KeyCode::RightArrow, KeyCode::D) || pad(GamepadButton::DPadRight) || stickRight)
-    d = {1, 0};
-  bool press = key(KeyCode::Return, KeyCode::Space) || Input::GetKeyDown(KeyCode::KeypadEnter) ||
-               pad(GamepadButton::A);
+  Vector2 d = move.direction;
+  bool press = move.press;
   if (d.x != 0 || d.y != 0) {
     if (GameMenuItem* next = Nearest(all, at, d)) Focus(next);
     Input::ConsumeFrame();

@@ -11,6 +11,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math/rect.h"
 #include "platform/core/object.h"
+#include "platform/ui/navigation.h"
 
 class GameMenu;
 class GameMenuItem;
@@ -36,7 +37,7 @@ class GameMenuKeys : public Behaviour {
 
  private:
   void PlaceFrame(GameMenuItem* item);
-  int stickX_ = 0, stickY_ = 0;
+  Navigation::StickMemory stick_;
   // Each menu's highlighted item at the last look: a touch that highlights an item in another
   // menu gives that menu the focus.
   std::vector<std::pair<Ref<GameMenu>, Ref<GameMenuItem>>> seen_;

@@ -13,8 +13,7 @@ namespace {
 
 struct State {
   Ref<Button> current;
-  // The stick's last direction: it moves once per push, as a key press does.
-  int stickX = 0, stickY = 0;
+  Navigation::StickMemory stick;
 };
 
 State& S() {
@@ -22,10 +21,9 @@ State& S() {
   return s;
 }
 
-Vector2 Centre(const Button* b) {
-  Rect r = UI::ScreenRectOf(b->gameObject());
-  return Vector2(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
-}
+Vector2 Centre(const Rect& r) { return Vector2(r.x + r.width * 0.5f, r.y + r.height * 0.5f); }
+
+Vector2 Centre(const Button* b) { return Centre(UI::ScreenRectOf(b->gameObject())); }
 
 bool Contains(const std::vector<Button*>& v, const Button* b) {
   for (const Button* x : v)
@@ -40,19 +38,59 @@ int StickSide(float v, int last) {
   return std::fabs(v) < 0.25f ? 0 : last;
 }
 
-// The nearest candidate ahead of `from` in direction `d`. First those straight ahead (the
-// selection's centre within their extent across the move: a row walked along, a wide button
-// above a narrow one), then those within 45 degrees, then any. Off to the side is measured to
-// the candidate's edge and costs three times a step ahead.
 Button* Nearest(const std::vector<Button*>& all, const Button* from, Vector2 d) {
-  Vector2 c = Centre(from);
-  Button* best = nullptr;
+  std::vector<Rect> rects;
+  rects.reserve(all.size());
+  int at = -1;
+  for (const Button* b : all) {
+    if (b == from) at = static_cast<int>(rects.size());
+    rects.push_back(UI::ScreenRectOf(b->gameObject()));
+  }
+  if (at < 0) return nullptr;
+  int best = Navigation::NearestAhead(rects, at, d);
+  return best < 0 ? nullptr : all[static_cast<size_t>(best)];
+}
+
+bool Taken(const std::function<bool()>& f) { return f && f(); }
+
+[[maybe_unused]] const bool kReset = (Engine::AddResetHook([] { Navigation::Reset(); }), true);
+
+}  // namespace
+
+Navigation::Move Navigation::ReadMove(StickMemory& stick, bool keys) {
+  Vector2 v = Input::leftStick();
+  int sx = StickSide(v.x, stick.x), sy = StickSide(v.y, stick.y);
+  bool stickRight = sx == 1 && stick.x != 1, stickLeft = sx == -1 && stick.x != -1;
+  bool stickUp = sy == 1 && stick.y != 1, stickDown = sy == -1 && stick.y != -1;
+  stick.x = sx;
+  stick.y = sy;
+  auto key = [keys](KeyCode a, KeyCode b) {
+    return keys && (Input::GetKeyDown(a) || Input::GetKeyDown(b));
+  };
+  auto pad = [](GamepadButton b) { return Input::GetGamepadButtonDown(b); };
+  Move m;
+  if (key(KeyCode::UpArrow, KeyCode::W) || pad(GamepadButton::DPadUp) || stickUp)
+    m.direction = {0, 1};
+  if (key(KeyCode::DownArrow, KeyCode::S) || pad(GamepadButton::DPadDown) || stickDown)
+    m.direction = {0, -1};
+  if (key(KeyCode::LeftArrow, KeyCode::A) || pad(GamepadButton::DPadLeft) || stickLeft)
+    m.direction = {-1, 0};
+  if (key(KeyCode::RightArrow, KeyCode::D) || pad(GamepadButton::DPadRight) || stickRight)
+    m.direction = {1, 0};
+  m.press = key(KeyCode::Return, KeyCode::Space) ||
+            (keys && Input::GetKeyDown(KeyCode::KeypadEnter)) || pad(GamepadButton::A);
+  return m;
+}
+
+int Navigation::NearestAhead(const std::vector<Rect>& rects, int from, Vector2 d) {
+  Vector2 c = Centre(rects[static_cast<size_t>(from)]);
+  int best = -1;
   int bestTier = 3;
   float bestScore = std::numeric_limits<float>::max();
-  for (Button* b : all) {
-    if (b == from) continue;
-    Rect r = UI::ScreenRectOf(b->gameObject());
-    Vector2 p = Centre(b);
+  for (size_t k = 0; k < rects.size(); ++k) {
+    if (static_cast<int>(k) == from) continue;
+    const Rect& r = rects[k];
+    Vector2 p = Centre(r);
     float ahead = (p.x - c.x) * d.x + (p.y - c.y) * d.y;
     if (ahead <= 1) continue;
     float lo = d.x != 0 ? r.y : r.x, hi = d.x != 0 ? r.y + r.height : r.x + r.width;
@@ -63,17 +101,11 @@ Button* Nearest(const std::vector<Button*>& all, const Button* from, Vector2 d) 
     if (tier < bestTier || (tier == bestTier && score < bestScore)) {
       bestTier = tier;
       bestScore = score;
-      best = b;
+      best = static_cast<int>(k);
     }
   }
   return best;
 }
-
-bool Taken(const std::function<bool()>& f) { return f && f(); }
-
-[[maybe_unused]] const bool kReset = (Engine::AddResetHook([] { Navigation::Reset(); }), true);
-
-}  // namespace
 
 Button* Navigation::current() { return S().current.get(); }
 
@@ -96,12 +128,7 @@ std::vector<Button*> Navigation::Candidates() {
 
 void Navigation::Process() {
   State& s = S();
-  Vector2 stick = Input::leftStick();
-  int sx = StickSide(stick.x, s.stickX), sy = StickSide(stick.y, s.stickY);
-  bool stickRight = sx == 1 && s.stickX != 1, stickLeft = sx == -1 && s.stickX != -1;
-  bool stickUp = sy == 1 && s.stickY != 1, stickDown = sy == -1 && s.stickY != -1;
-  s.stickX = sx;
-  s.stickY = sy;
+  Move move = ReadMove(s.stick, !Taken(keyboardTaken));
   if (!enabled || Taken(allTaken)) return;
 
   std::vector<Button*> all = Candidates();
@@ -118,19 +145,8 @@ void Navigation::Process() {
     if (Contains(all, hit)) s.current = Ref<Button>(hit);
   }
 
-  bool keys = !Taken(keyboardTaken);
-  auto key = [keys](KeyCode a, KeyCode b) {
-    return keys && (Input::GetKeyDown(a) || Input::GetKeyDown(b));
-  };
-  auto pad = [](GamepadButton b) { return Input::GetGamepadButtonDown(b); };
-  Vector2 d(0, 0);
-  if (key(KeyCode::UpArrow, KeyCode::W) || pad(GamepadButton::DPadUp) || stickUp) d = {0, 1};
-  if (key(KeyCode::DownArrow, KeyCode::S) || pad(GamepadButton::DPadDown) || stickDown) d = {0, -1};
-  if (key(KeyCode::LeftArrow, KeyCode::A) || pad(GamepadButton::DPadLeft) || stickLeft) d = {-1, 0};
-  if (key(KeyCode::RightArrow, KeyCode::D) || pad(GamepadButton::DPadRight) || stickRight)
-    d = {1, 0};
-  bool press = key(KeyCode::Return, KeyCode::Space) ||
-               (keys && Input::GetKeyDown(KeyCode::KeypadEnter)) || pad(GamepadButton::A);
+  Vector2 d = move.direction;
+  bool press = move.press;
 
   if (d.x != 0 || d.y != 0) {
     if (Button* next = Nearest(all, s.current.get(), d)) s.current = Ref<Button>(next);

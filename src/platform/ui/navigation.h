@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/math/rect.h"
+#include "platform/core/math/vector2.h"
 #include "platform/core/object.h"
 
 class Button;
@@ -30,4 +32,23 @@ struct Navigation {
   static void Process();
   /// Forgets the selection and the stick's last direction.
   static void Reset();
+
+  // The rules of a move, shared with anything else the keys walk through (menus in the field).
+
+  /// The stick's side on each axis last frame: it moves once per push, as a key press does.
+  struct StickMemory {
+    int x = 0, y = 0;
+  };
+  /// What the keys (unless `keys` is false), the d-pad and the stick ask for this frame.
+  struct Move {
+    Vector2 direction;  // (0, 0): none
+    bool press = false;
+  };
+  /// Reads this frame's move; `stick` is updated whether or not the move is used.
+  static Move ReadMove(StickMemory& stick, bool keys);
+  /// The index of the nearest of `rects` ahead of `rects[from]` in direction `d`, or -1. First
+  /// those straight ahead (the centre within their extent across the move: a row walked along, a
+  /// wide item above a narrow one), then those within 45 degrees, then any. Off to the side is
+  /// measured to the edge and costs three times a step ahead.
+  static int NearestAhead(const std::vector<Rect>& rects, int from, Vector2 d);
 };
