@@ -11,6 +11,23 @@
 
 namespace {
 
+// A job that holds a pool's thread until released, started before the constructor returns.
+struct HeldThread {
+  explicit HeldThread(WorkerPool& pool) {
+    std::shared_future<void> gate = release.get_future().share();
+    job = pool.Submit([gate, this] {
+      started.set_value();
+      gate.wait();
+    });
+    started.get_future().wait();
+  }
+  void Release() { release.set_value(); }
+
+  std::promise<void> release;
+  std::promise<void> started;  // a member: the job may still be inside set_value as we go on
+  WorkerPool::Handle job;
+};
+
 TEST(WorkerPoolTest, EveryJobRunsOnceWhetherAThreadOrTheWaiterTakesIt) {
   WorkerPool pool(3);
   constexpr int kJobs = 300;
@@ -29,20 +46,14 @@ TEST(WorkerPoolTest, EveryJobRunsOnceWhetherAThreadOrTheWaiterTakesIt) {
 TEST(WorkerPoolTest, AJobNoThreadHasStartedRunsOnTheWaitingThread) {
   // The only thread is held up: waiting for the second job must not queue behind the first.
   WorkerPool pool(1);
-  std::promise<void> release;
-  std::shared_future<void> gate = release.get_future().share();
-  std::promise<void> started;
-  auto blocker = pool.Submit([gate, &started] {
-    started.set_value();
-    gate.wait();
-  });
-  started.get_future().wait();
+  HeldThread held(pool);
+  const WorkerPool::Handle& blocker = held.job;
   std::thread::id ranOn;
   auto job = pool.Submit([&ranOn] { ranOn = std::this_thread::get_id(); });
   WorkerPool::Wait(job);
   EXPECT_EQ(ranOn, std::this_thread::get_id());
   EXPECT_FALSE(WorkerPool::Done(blocker));
-  release.set_value();
+  held.Release();
   WorkerPool::Wait(blocker);
   EXPECT_TRUE(WorkerPool::Done(blocker));
 }
@@ -77,14 +88,8 @@ TEST(WorkerPoolTest, WithoutThreadsOrAfterThePoolIsGoneJobsRunWhenWaitedFor) {
 
 TEST(WorkerPoolTest, DeferredJobsWaitToBeQueuedAndTheCostliestQueuedJobGoesFirst) {
   WorkerPool pool(1);
-  std::promise<void> release;
-  std::shared_future<void> gate = release.get_future().share();
-  std::promise<void> started;
-  auto blocker = pool.Submit([gate, &started] {
-    started.set_value();
-    gate.wait();
-  });
-  started.get_future().wait();
+  HeldThread held(pool);
+  const WorkerPool::Handle& blocker = held.job;
   // The only thread is busy: these queue up in the order they are to run.
   std::vector<int> order;
   std::mutex m;
@@ -102,7 +107,7 @@ TEST(WorkerPoolTest, DeferredJobsWaitToBeQueuedAndTheCostliestQueuedJobGoesFirst
   pool.Queue(deferred, 500);   // once only
   std::promise<void> drained;  // the cheapest job, last: the thread has run the rest
   pool.Submit([&drained] { drained.set_value(); }, -1);
-  release.set_value();
+  held.Release();
   drained.get_future().wait();  // not Wait, which would run a job here
   EXPECT_EQ(order, (std::vector<int>{2, 0, 1, 3}));
   for (const auto& j : {blocker, small, large, same, deferred}) EXPECT_TRUE(WorkerPool::Done(j));
