@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -288,25 +290,26 @@ std::string LineColumn(const std::string& text, size_t position) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-// Length of the well-formed UTF-8 sequence at s[i], or 0.
-size_t Utf8Length(const std::string& s, size_t i) {
-  auto at = [&s](size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char c = at(i);
+// Length of the well-formed UTF-8 sequence at s (`left` bytes there), or 0.
+size_t Utf8Length(const char* s, size_t left) {
+  auto at = [s](size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char c = at(0);
   if (c < 0x80) return 1;
   size_t n = c >= 0xC2 && c <= 0xDF   ? 2
              : c >= 0xE0 && c <= 0xEF ? 3
              : c >= 0xF0 && c <= 0xF4 ? 4
                                       : 0;
-  if (n == 0 || i + n > s.size()) return 0;
+  if (n == 0 || n > left) return 0;
   for (size_t k = 1; k < n; ++k)
-    if ((at(i + k) & 0xC0) != 0x80) return 0;
-  unsigned char d = at(i + 1);
+    if ((at(k) & 0xC0) != 0x80) return 0;
+  unsigned char d = at(1);
   // Overlong forms, surrogates and code points past U+10FFFF.
   if ((c == 0xE0 && d < 0xA0) || (c == 0xED && d > 0x9F) || (c == 0xF0 && d < 0x90) ||
       (c == 0xF4 && d > 0x8F))
     return 0;
   return n;
 }
+size_t Utf8Length(const std::string& s, size_t i) { return Utf8Length(s.data() + i, s.size() - i); }
 
 std::string ValidUtf8(const std::string& s) {
   size_t i = 0;
@@ -331,9 +334,307 @@ std::string ValidUtf8(const std::string& s) {
   return out;
 }
 
+// A direct reader for well-formed documents, the common case: no parser events, no token
+// buffer, numbers without strtod where a double holds them exactly. It gives up (false) on
+// anything unusual or wrong, and the event parser above then reads the text again for its
+// exact message; so it only needs to agree with that parser on what it accepts.
+class FastReader {
+ public:
+  explicit FastReader(const std::string& text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+  bool Document(json& out) {
+    if (p_ != end_ && static_cast<unsigned char>(*p_) == 0xEF) return false;  // a BOM
+    if (!Skip() || !Value(out, 0) || !Skip()) return false;
+    return p_ == end_;
+  }
+
+ private:
+  // Whitespace and comments.
+  bool Skip() {
+    for (;;) {
+      while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+      if (p_ == end_ || *p_ != '/') return true;
+      if (end_ - p_ < 2) return false;
+      if (p_[1] == '/') {
+        p_ += 2;
+        while (p_ != end_ && *p_ != '\n' && *p_ != '\r') ++p_;
+      } else if (p_[1] == '*') {
+        p_ += 2;
+        for (;;) {
+          if (end_ - p_ < 2) return false;
+          if (p_[0] == '*' && p_[1] == '/') break;
+          ++p_;
+        }
+        p_ += 2;
+      } else {
+        return false;
+      }
+    }
+  }
+
+  bool Value(json& out, size_t depth) {
+    if (p_ == end_) return false;
+    switch (*p_) {
+      case '{': return Object(out, depth + 1);
+      case '[': return Array(out, depth + 1);
+      case '"': {
+        std::string s;
+        if (!String(s)) return false;
+        out = std::move(s);
+        return true;
+      }
+      case 't': return Word("true", 4) && (out = true, true);
+      case 'f': return Word("false", 5) && (out = false, true);
+      case 'n': return Word("null", 4) && (out = nullptr, true);
+      default: return Number(out);
+    }
+  }
+
+  bool Word(const char* w, size_t n) {
+    if (static_cast<size_t>(end_ - p_) < n || std::memcmp(p_, w, n) != 0) return false;
+    p_ += n;
+    return true;
+  }
+
+  bool Object(json& out, size_t depth) {
+    if (depth > JsonValue::kMaxDepth) return false;
+    ++p_;
+    out = json::object();
+    auto& members = out.get_ref<json::object_t&>();
+    if (!Skip()) return false;
+    if (p_ != end_ && *p_ == '}') {
+      ++p_;
+      return true;
+    }
+    for (;;) {
+      std::string key;
+      if (p_ == end_ || *p_ != '"' || !String(key) || !Skip()) return false;
+      if (p_ == end_ || *p_ != ':') return false;
+      ++p_;
+      json v;
+      if (!Skip() || !Value(v, depth) || !Skip()) return false;
+      members.insert_or_assign(std::move(key), std::move(v));  // the last of a repeated key
+      if (p_ == end_) return false;
+      if (*p_ == '}') {
+        ++p_;
+        return true;
+      }
+      if (*p_ != ',') return false;
+      ++p_;
+      if (!Skip()) return false;
+    }
+  }
+
+  bool Array(json& out, size_t depth) {
+    if (depth > JsonValue::kMaxDepth) return false;
+    ++p_;
+    out = json::array();
+    auto& items = out.get_ref<json::array_t&>();
+    if (!Skip()) return false;
+    if (p_ != end_ && *p_ == ']') {
+      ++p_;
+      return true;
+    }
+    for (;;) {
+      items.emplace_back();
+      if (!Value(items.back(), depth) || !Skip()) return false;
+      if (p_ == end_) return false;
+      if (*p_ == ']') {
+        ++p_;
+        return true;
+      }
+      if (*p_ != ',') return false;
+      ++p_;
+      if (!Skip()) return false;
+    }
+  }
+
+  static int Hex(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  }
+  bool Hex4(unsigned& v) {
+    if (end_ - p_ < 4) return false;
+    v = 0;
+    for (int i = 0; i < 4; ++i) {
+      int h = Hex(p_[i]);
+      if (h < 0) return false;
+      v = v * 16 + static_cast<unsigned>(h);
+    }
+    p_ += 4;
+    return true;
+  }
+
+  bool String(std::string& s) {
+    ++p_;
+    for (;;) {
+      const char* run = p_;
+      while (p_ != end_ && *p_ != '"' && *p_ != '\\' && static_cast<unsigned char>(*p_) >= 0x20 &&
+             static_cast<unsigned char>(*p_) < 0x80)
+        ++p_;
+      s.append(run, p_);
+      if (p_ == end_) return false;
+      auto c = static_cast<unsigned char>(*p_);
+      if (c == '"') {
+        ++p_;
+        return true;
+      }
+      if (c < 0x20) return false;
+      if (c >= 0x80) {
+        size_t n = Utf8Length(p_, static_cast<size_t>(end_ - p_));
+        if (n == 0) return false;
+        s.append(p_, n);
+        p_ += n;
+        continue;
+      }
+      if (++p_ == end_) return false;  // after the backslash
+      switch (*p_++) {
+        case '"': s += '"'; break;
+        case '\\': s += '\\'; break;
+        case '/': s += '/'; break;
+        case 'b': s += '\b'; break;
+        case 'f': s += '\f'; break;
+        case 'n': s += '\n'; break;
+        case 'r': s += '\r'; break;
+        case 't': s += '\t'; break;
+        case 'u': {
+          unsigned cp = 0;
+          if (!Hex4(cp)) return false;
+          if (cp >= 0xDC00 && cp <= 0xDFFF) return false;
+          if (cp >= 0xD800 && cp <= 0xDBFF) {
+            unsigned lo = 0;
+            if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
+            p_ += 2;
+            if (!Hex4(lo) || lo < 0xDC00 || lo > 0xDFFF) return false;
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+          }
+          AppendUtf8(s, cp);
+          break;
+        }
+        default: return false;
+      }
+    }
+  }
+
+  static void AppendUtf8(std::string& s, unsigned cp) {
+    if (cp < 0x80) {
+      s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      s += static_cast<char>(0xC0 | (cp >> 6));
+      s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      s += static_cast<char>(0xE0 | (cp >> 12));
+      s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      s += static_cast<char>(0xF0 | (cp >> 18));
+      s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      s += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+
+  // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?: a negative integer is signed, another one
+  // unsigned, anything with a fraction or an exponent a double, as the event parser has them.
+  bool Number(json& out) {
+    const char* start = p_;
+    bool negative = *p_ == '-';
+    if (negative) ++p_;
+    auto digit = [this] { return p_ != end_ && *p_ >= '0' && *p_ <= '9'; };
+    if (!digit()) return false;
+    uint64_t mantissa = 0;
+    int digits = 0;  // significant digits in `mantissa`
+    bool exact = true;
+    auto take = [&](char c) {
+      if (digits == 0 && c == '0') return;  // leading zeros of a fraction
+      if (digits < 19) {
+        mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+        ++digits;
+      } else {
+        exact = false;
+      }
+    };
+    if (*p_ == '0') {
+      ++p_;
+      if (digit()) return false;
+    } else {
+      while (digit()) take(*p_++);
+    }
+    int intDigits = digits;
+    bool intExact = exact;
+    int fraction = 0;
+    bool isFloat = false;
+    if (p_ != end_ && *p_ == '.') {
+      isFloat = true;
+      ++p_;
+      if (!digit()) return false;
+      while (digit()) {
+        take(*p_++);
+        if (exact) ++fraction;
+      }
+    }
+    int exponent = 0;
+    if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+      isFloat = true;
+      ++p_;
+      bool minus = false;
+      if (p_ != end_ && (*p_ == '+' || *p_ == '-')) minus = *p_++ == '-';
+      if (!digit()) return false;
+      while (digit()) {
+        if (exponent < 100000) exponent = exponent * 10 + (*p_ - '0');
+        ++p_;
+      }
+      if (minus) exponent = -exponent;
+    }
+    if (!isFloat) {
+      if (!intExact || intDigits > 19) return false;  // past 64 bits: left to the event parser
+      if (negative) {
+        if (mantissa > static_cast<uint64_t>(INT64_MAX) + 1) return false;
+        out = static_cast<json::number_integer_t>(0 - mantissa);
+      } else {
+        out = static_cast<json::number_unsigned_t>(mantissa);
+      }
+      return true;
+    }
+    // Both factors exact in a double: one rounding, the correctly rounded result.
+    static const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    int e10 = exponent - fraction;
+    double d;
+    if (exact && mantissa < (uint64_t{1} << 53) && e10 >= -22 && e10 <= 22) {
+      d = static_cast<double>(mantissa);
+      d = e10 < 0 ? d / kPow10[-e10] : d * kPow10[e10];
+      if (negative) d = -d;
+    } else {
+      char buffer[128];
+      size_t n = static_cast<size_t>(p_ - start);
+      if (n >= sizeof buffer) return false;
+      std::memcpy(buffer, start, n);
+      buffer[n] = '\0';
+      char* stop = nullptr;
+      d = std::strtod(buffer, &stop);
+      if (stop != buffer + n || !std::isfinite(d)) return false;
+    }
+    out = d;
+    return true;
+  }
+
+  const char* p_;
+  const char* end_;
+};
 }  // namespace
 
 bool JsonValue::Parse(const std::string& text, json& out, std::string* error) {
+  {
+    json doc;
+    if (FastReader(text).Document(doc)) {
+      out = std::move(doc);
+      return true;
+    }
+  }
   json doc;
   DomBuilder builder(doc);
   bool ok = false;

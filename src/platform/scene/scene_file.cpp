@@ -1,5 +1,7 @@
 #include "platform/scene/scene_file.h"
 
+#include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
@@ -291,14 +293,10 @@ void Cleanup(std::vector<GameObject*>& roots, size_t keep) {
 
 }  // namespace
 
-bool SceneFile::BuildFromText(const std::string& text, const std::string& fileName,
-                              std::vector<GameObject*>& roots, std::string* error) {
-  json doc;
-  std::string e;
-  if (!JsonValue::Parse(text, doc, &e)) {
-    if (error) *error = fileName + ": " + e;
-    return false;
-  }
+namespace {
+
+bool BuildFromDoc(const json& doc, const std::string& fileName, std::vector<GameObject*>& roots,
+                  std::string* error) {
   std::vector<GameObject*> built;
   try {
     Builder(built).Build(doc);
@@ -315,6 +313,37 @@ bool SceneFile::BuildFromText(const std::string& text, const std::string& fileNa
   return true;
 }
 
+// Scene and template files read, parsed: loading the same scene again (a new match) builds
+// from the tree. A file's bytes and modification time tell that it is still the one parsed.
+struct ParsedFile {
+  std::string text;
+  std::filesystem::file_time_type modified;
+  std::shared_ptr<const json> doc;
+};
+struct ParsedFiles {
+  std::unordered_map<std::string, ParsedFile> byPath;
+  size_t bytes = 0;
+  // Past this much text the oldest trees are not worth their memory: start again.
+  static constexpr size_t kMaxBytes = 8 << 20;
+};
+ParsedFiles& Parsed() {
+  static ParsedFiles f;
+  return f;
+}
+
+}  // namespace
+
+bool SceneFile::BuildFromText(const std::string& text, const std::string& fileName,
+                              std::vector<GameObject*>& roots, std::string* error) {
+  json doc;
+  std::string e;
+  if (!JsonValue::Parse(text, doc, &e)) {
+    if (error) *error = fileName + ": " + e;
+    return false;
+  }
+  return BuildFromDoc(doc, fileName, roots, error);
+}
+
 bool SceneFile::BuildFromFile(const std::string& assetPath, std::vector<GameObject*>& roots,
                               std::string* error) {
   std::string text, e;
@@ -324,11 +353,39 @@ bool SceneFile::BuildFromFile(const std::string& assetPath, std::vector<GameObje
     return false;
   }
   std::string full = Application::assetsPath() + "/" + rel;
+  std::error_code timeError;
+  auto modified = std::filesystem::last_write_time(full, timeError);
   if (!FileIO::ReadAllText(full, text, &e)) {
     if (error) *error = assetPath + ": cannot read the file (" + e + ")";
     return false;
   }
-  return BuildFromText(text, assetPath, roots, error);
+  ParsedFiles& parsed = Parsed();
+  std::shared_ptr<const json> doc;
+  auto known = parsed.byPath.find(full);
+  if (!timeError && known != parsed.byPath.end() && known->second.modified == modified &&
+      known->second.text == text) {
+    doc = known->second.doc;
+  } else {
+    auto fresh = std::make_shared<json>();
+    if (!JsonValue::Parse(text, *fresh, &e)) {
+      if (error) *error = assetPath + ": " + e;
+      return false;
+    }
+    doc = fresh;
+    if (!timeError) {
+      if (known != parsed.byPath.end()) {
+        parsed.bytes -= known->second.text.size();
+        parsed.byPath.erase(known);
+      }
+      if (parsed.bytes + text.size() > ParsedFiles::kMaxBytes) {
+        parsed.byPath.clear();
+        parsed.bytes = 0;
+      }
+      parsed.bytes += text.size();
+      parsed.byPath[full] = ParsedFile{std::move(text), modified, doc};
+    }
+  }
+  return BuildFromDoc(*doc, assetPath, roots, error);
 }
 
 void SceneFile::SetRectPlacer(RectPlacer place) { rectPlacer = place; }
