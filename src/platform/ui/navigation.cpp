@@ -114,15 +114,22 @@ void Navigation::Select(Button* b) { S().current = Ref<Button>(b); }
 void Navigation::Reset() { S() = State{}; }
 
 std::vector<Button*> Navigation::Candidates() {
-  std::vector<Button*> out;
-  for (GameObject* go : UI::DrawOrder()) {
+  std::vector<GameObject*> order = UI::DrawOrder();
+  std::vector<Button*> buttons;
+  std::vector<Vector2> centres;
+  for (GameObject* go : order) {
     Button* b = go->GetComponent<Button>();
     if (!b || !b->navigable || !b->IsInteractable()) continue;
     Rect r = UI::ScreenRectOf(go);
     if (r.width <= 0 || r.height <= 0) continue;
-    if (UI::ButtonAt(Centre(b)) != b) continue;
-    out.push_back(b);
+    buttons.push_back(b);
+    centres.push_back(Centre(r));
   }
+  // Only those a press at their centre reaches.
+  std::vector<Button*> reached = UI::ButtonsAt(order, centres);
+  std::vector<Button*> out;
+  for (size_t i = 0; i < buttons.size(); ++i)
+    if (reached[i] == buttons[i]) out.push_back(buttons[i]);
   return out;
 }
 
