@@ -22,11 +22,11 @@ using json = nlohmann::json;
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& path, const std::string& expected, const json& got) {
-  throw JsonValueError(path, "expected " + expected + ", got " + JsonValue::Describe(got));
+[[noreturn]] void Fail(const JsonPath& path, const std::string& expected, const json& got) {
+  throw JsonValueError(path.str(), "expected " + expected + ", got " + JsonValue::Describe(got));
 }
 
-float Number(const json& j, const std::string& path, const char* expected = "number") {
+float Number(const json& j, const JsonPath& path, const char* expected = "number") {
   if (!j.is_number()) Fail(path, expected, j);
   double d = j.get<double>();
   if (std::fabs(d) > std::numeric_limits<float>::max()) Fail(path, "number in float range", j);
@@ -34,11 +34,11 @@ float Number(const json& j, const std::string& path, const char* expected = "num
 }
 
 // Fixed-size numeric arrays; objects with the component names are accepted too.
-void Numbers(const json& j, const std::string& path, const char* expected, float* out, size_t n,
+void Numbers(const json& j, const JsonPath& path, const char* expected, float* out, size_t n,
              const char* const* names) {
   if (j.is_array()) {
     if (j.size() != n) Fail(path, expected, j);
-    for (size_t i = 0; i < n; ++i) out[i] = Number(j[i], JsonValue::Index(path, i));
+    for (size_t i = 0; i < n; ++i) out[i] = Number(j[i], JsonPath(path, i));
     return;
   }
   if (j.is_object() && names) {
@@ -46,9 +46,9 @@ void Numbers(const json& j, const std::string& path, const char* expected, float
       size_t k = 0;
       while (k < n && it.key() != names[k]) ++k;
       if (k == n)
-        throw JsonValueError(JsonValue::Member(path, it.key()),
+        throw JsonValueError(JsonPath(path, it.key()),
                              "unknown member (expected " + std::string(expected) + ")");
-      out[k] = Number(it.value(), JsonValue::Member(path, it.key()));
+      out[k] = Number(it.value(), JsonPath(path, it.key()));
     }
     return;
   }
@@ -59,7 +59,7 @@ const char* const kXyzw[] = {"x", "y", "z", "w"};
 const char* const kRgba[] = {"r", "g", "b", "a"};
 const char* const kRect[] = {"x", "y", "width", "height"};
 
-Color ReadColor(const json& j, const std::string& path) {
+Color ReadColor(const json& j, const JsonPath& path) {
   const char* expected = "colour ([r, g, b] or [r, g, b, a] from 0 to 1, or \"#RRGGBB[AA]\")";
   Color c;
   if (j.is_string()) {
@@ -68,7 +68,7 @@ Color ReadColor(const json& j, const std::string& path) {
   }
   if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
     float v[4] = {0, 0, 0, 1};
-    for (size_t i = 0; i < j.size(); ++i) v[i] = Number(j[i], JsonValue::Index(path, i));
+    for (size_t i = 0; i < j.size(); ++i) v[i] = Number(j[i], JsonPath(path, i));
     return Color(v[0], v[1], v[2], v[3]);
   }
   if (j.is_object()) {
@@ -79,7 +79,7 @@ Color ReadColor(const json& j, const std::string& path) {
   Fail(path, expected, j);
 }
 
-Color32 ReadColor32(const json& j, const std::string& path) {
+Color32 ReadColor32(const json& j, const JsonPath& path) {
   const char* expected = "colour ([r, g, b] or [r, g, b, a] from 0 to 255, or \"#RRGGBB[AA]\")";
   if (j.is_string()) {
     Color c;
@@ -91,14 +91,14 @@ Color32 ReadColor32(const json& j, const std::string& path) {
   for (size_t i = 0; i < j.size(); ++i) {
     const json& e = j[i];
     if (!e.is_number_integer() || e.get<long long>() < 0 || e.get<long long>() > 255)
-      Fail(JsonValue::Index(path, i), "integer from 0 to 255", e);
+      Fail(JsonPath(path, i), "integer from 0 to 255", e);
     v[i] = e.get<int>();
   }
   return Color32(static_cast<uint8_t>(v[0]), static_cast<uint8_t>(v[1]), static_cast<uint8_t>(v[2]),
                  static_cast<uint8_t>(v[3]));
 }
 
-int ReadInt(const json& j, const std::string& path) {
+int ReadInt(const json& j, const JsonPath& path) {
   if (j.is_number_integer()) {
     long long v = j.get<long long>();
     if (j.is_number_unsigned() &&
@@ -139,30 +139,29 @@ std::string EnumChoices(const EnumInfo& e) {
 }
 
 Object* ReadRef(const json& j, const TypeDesc* type, const JsonReadContext& ctx,
-                const std::string& path) {
+                const JsonPath& path) {
   if (j.is_null()) return nullptr;
   const TypeInfo* target = type->refTarget;
   if (!j.is_object()) Fail(path, "reference ({\"ref\": id}, {\"asset\": path} or null)", j);
   if (j.contains("asset")) {
     const json& a = j["asset"];
-    if (!a.is_string()) Fail(JsonValue::Member(path, "asset"), "asset path (string)", a);
+    if (!a.is_string()) Fail(JsonPath(path, "asset"), "asset path (string)", a);
     for (auto it = j.begin(); it != j.end(); ++it)
       if (it.key() != "asset")
-        throw JsonValueError(JsonValue::Member(path, it.key()),
-                             "unknown member of an asset reference");
+        throw JsonValueError(JsonPath(path, it.key()), "unknown member of an asset reference");
     std::string error;
     std::string assetPath = a.get<std::string>();
     Object* o = ctx.loadAsset ? ctx.loadAsset(assetPath, target, &error)
                               : Resources::Load(assetPath, target, &error);
     if (!o)
-      throw JsonValueError(JsonValue::Member(path, "asset"),
+      throw JsonValueError(JsonPath(path, "asset"),
                            "expected " + target->name + " asset, got " + error);
     return o;
   }
   if (j.contains("ref")) {
     if (!ctx.resolveRef)
       throw JsonValueError(
-          JsonValue::Member(path, "ref"),
+          JsonPath(path, "ref"),
           "expected asset reference, got a reference to a scene object (not allowed here)");
     return ctx.resolveRef(j, target, path);
   }
@@ -691,6 +690,13 @@ std::string JsonValue::Describe(const json& j) {
   }
 }
 
+std::string JsonPath::str() const {
+  if (!parent_) return base_ ? *base_ : std::string();
+  std::string p = parent_->str();
+  if (isIndex_) return JsonValue::Index(p, index_);
+  return JsonValue::Member(p, std::string(key_));
+}
+
 std::string JsonValue::Member(const std::string& path, const std::string& key) {
   return path.empty() ? key : path + "." + key;
 }
@@ -705,7 +711,7 @@ std::string JsonValue::Shortened(const std::string& path) {
 }
 
 void JsonValue::Read(const json& j, const TypeDesc* type, void* value, const JsonReadContext& ctx,
-                     const std::string& path) {
+                     const JsonPath& path) {
   switch (type->kind) {
     case FieldKind::Bool:
       if (!j.is_boolean()) Fail(path, "true or false", j);
@@ -749,7 +755,7 @@ void JsonValue::Read(const json& j, const TypeDesc* type, void* value, const Jso
       const char* expected = "Euler angles [x, y, z] or quaternion [x, y, z, w]";
       if (!j.is_array() || (j.size() != 3 && j.size() != 4)) Fail(path, expected, j);
       float v[4] = {0, 0, 0, 1};
-      for (size_t i = 0; i < j.size(); ++i) v[i] = Number(j[i], Index(path, i));
+      for (size_t i = 0; i < j.size(); ++i) v[i] = Number(j[i], JsonPath(path, i));
       auto* q = static_cast<Quaternion*>(value);
       *q = j.size() == 3 ? Quaternion::Euler(v[0], v[1], v[2]) : Quaternion(v[0], v[1], v[2], v[3]);
       return;
@@ -767,7 +773,7 @@ void JsonValue::Read(const json& j, const TypeDesc* type, void* value, const Jso
       auto* b = static_cast<Bounds*>(value);
       Vector3 c = b->center, s = b->size();
       for (auto it = j.begin(); it != j.end(); ++it) {
-        std::string p = Member(path, it.key());
+        JsonPath p(path, it.key());
         if (it.key() == "center")
           Numbers(it.value(), p, "[x, y, z]", &c.x, 3, kXyzw);
         else if (it.key() == "size")
@@ -787,7 +793,7 @@ void JsonValue::Read(const json& j, const TypeDesc* type, void* value, const Jso
       type->arrayResize(value, 0);  // fresh elements keep their defaults
       type->arrayResize(value, j.size());
       for (size_t i = 0; i < j.size(); ++i)
-        Read(j[i], type->element, type->arrayAt(value, i), ctx, Index(path, i));
+        Read(j[i], type->element, type->arrayAt(value, i), ctx, JsonPath(path, i));
       return;
     }
     case FieldKind::Ref: {
@@ -815,23 +821,46 @@ void JsonValue::Read(const json& j, const TypeDesc* type, void* value, const Jso
   }
 }
 
-void JsonValue::ReadFields(const json& j, const TypeInfo* type, void* instance,
-                           const JsonReadContext& ctx, const std::string& path,
-                           const std::vector<std::string>& skip) {
+namespace {
+template <class Skipped>
+void ReadMembers(const json& j, const TypeInfo* type, void* instance, const JsonReadContext& ctx,
+                 const JsonPath& path, Skipped skipped) {
   if (!j.is_object()) Fail(path, type->name + " (object)", j);
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& key = it.key();
-    bool skipped = false;
-    for (auto& s : skip) skipped |= s == key;
-    if (skipped) continue;
-    std::string p = Member(path, key);
+    if (skipped(key)) continue;
+    JsonPath p(path, key);
     const FieldInfo* f = type->FindField(key);
     if (!f) throw JsonValueError(p, "unknown field of " + type->name);
     if (f->ranged && !InRange(it.value(), f->minValue, f->maxValue))
       Fail(p, "integer from " + std::to_string(f->minValue) + " to " + std::to_string(f->maxValue),
            it.value());
-    Read(it.value(), f->type, f->address(instance), ctx, p);
+    JsonValue::Read(it.value(), f->type, f->address(instance), ctx, p);
   }
+}
+}  // namespace
+
+void JsonValue::ReadFields(const json& j, const TypeInfo* type, void* instance,
+                           const JsonReadContext& ctx, const JsonPath& path,
+                           std::initializer_list<std::string_view> skip) {
+  ReadMembers(j, type, instance, ctx, path, [skip](const std::string& key) {
+    for (std::string_view s : skip)
+      if (s == key) return true;
+    return false;
+  });
+}
+
+void JsonValue::ReadFields(const json& j, const TypeInfo* type, void* instance,
+                           const JsonReadContext& ctx, const std::string& path,
+                           const std::vector<std::string>& skip) {
+  ReadMembers(j, type, instance, ctx, JsonPath(path), [&skip](const std::string& key) {
+    return std::find(skip.begin(), skip.end(), key) != skip.end();
+  });
+}
+
+void JsonValue::Read(const json& j, const TypeDesc* type, void* value, const JsonReadContext& ctx,
+                     const std::string& path) {
+  Read(j, type, value, ctx, JsonPath(path));
 }
 
 json JsonValue::Write(const TypeDesc* type, const void* value, const JsonWriteContext& ctx) {
