@@ -95,18 +95,24 @@ bool Takes(const GameObject* go, Graphic** graphicOut) {
   return takes;
 }
 
+// The last object of `go`'s part of the drawing order that takes pointer input at the point:
+// the drawing order walked backwards (children last to first, then the object), stopping at
+// the first hit.
+GameObject* FrontMostIn(GameObject* go, const Vector2& p, Graphic** graphicOut) {
+  if (!go->activeInHierarchy() || go->IsDestroying()) return nullptr;
+  const auto& children = go->transform()->children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it)
+    if (GameObject* hit = FrontMostIn((*it)->gameObject(), p, graphicOut)) return hit;
+  if (Takes(go, graphicOut) && UI::ScreenRectOf(go).Contains(p)) return go;
+  return nullptr;
+}
+
 // The front-most object that takes pointer input at the point, with the Graphic that made it
 // take it (nullptr when only a Button did).
 GameObject* FrontMost(const Vector2& p, Graphic** graphicOut) {
-  std::vector<GameObject*> order = UI::DrawOrder();
-  for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    GameObject* go = *it;
-    Graphic* hitGraphic = nullptr;
-    if (Takes(go, &hitGraphic) && UI::ScreenRectOf(go).Contains(p)) {
-      if (graphicOut) *graphicOut = hitGraphic;
-      return go;
-    }
-  }
+  std::vector<Canvas*> roots = UI::RootCanvases();
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+    if (GameObject* hit = FrontMostIn((*it)->gameObject(), p, graphicOut)) return hit;
   if (graphicOut) *graphicOut = nullptr;
   return nullptr;
 }
@@ -179,6 +185,18 @@ Rect UI::ScreenRectOf(const GameObject* go) {
 bool UI::IsPointerOverUI(const Vector2& p) { return FrontMost(p, nullptr) != nullptr; }
 
 Button* UI::ButtonAt(const Vector2& p) { return ReachedButton(FrontMost(p, nullptr)); }
+
+bool UI::IsDrawn(const GameObject* go) {
+  if (!go->activeInHierarchy()) return false;
+  std::vector<Canvas*> roots = RootCanvases();
+  for (const Transform* t = go->transform(); t; t = t->parent()) {
+    const GameObject* a = t->gameObject();
+    if (a->IsDestroying()) return false;
+    for (const Canvas* c : roots)
+      if (c->gameObject() == a) return true;
+  }
+  return false;
+}
 
 std::vector<Button*> UI::ButtonsAt(const std::vector<GameObject*>& order,
                                    const std::vector<Vector2>& points) {

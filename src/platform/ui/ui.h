@@ -34,6 +34,8 @@ struct UI {
   /// An object's rectangle on the screen: its RectTransform's, else the whole screen.
   static Rect ScreenRectOf(const GameObject* go);
 
+  /// Whether the object is in DrawOrder().
+  static bool IsDrawn(const GameObject* go);
   /// Root canvases on active objects, in drawing order.
   static std::vector<Canvas*> RootCanvases();
   /// Every active object under the root canvases, in drawing order (back to front).
