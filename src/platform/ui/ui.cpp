@@ -202,10 +202,11 @@ std::vector<Button*> UI::ButtonsAt(const std::vector<GameObject*>& order,
                                    const std::vector<Vector2>& points) {
   // The objects that take input, front first, each with its rectangle: one pass over the order
   // for all the points.
+  std::vector<Button*> out;
+  if (points.empty()) return out;
   std::vector<std::pair<GameObject*, Rect>> takers;
   for (auto it = order.rbegin(); it != order.rend(); ++it)
     if (Takes(*it, nullptr)) takers.emplace_back(*it, ScreenRectOf(*it));
-  std::vector<Button*> out;
   out.reserve(points.size());
   for (const Vector2& p : points) {
     GameObject* hit = nullptr;
