@@ -10,8 +10,9 @@ Object* LoadTexture(const AssetFile& file) {
   std::vector<uint8_t> bytes;
   if (!file.ReadBytes(bytes)) return nullptr;
   Texture2D* t = Texture2D::Create(0, 0);
-  // Decoded on the worker pool while the scene goes on being built; drawing waits for it.
-  if (!t->LoadImageInBackground(std::move(bytes))) {
+  // Decoded on the worker pool while the scene goes on being built; drawing waits for it. Once
+  // decoded, the file stands in for its bytes.
+  if (!t->LoadImageInBackground(std::move(bytes), file.full)) {
     Object::DestroyImmediate(t);
     return file.Fail(file.rel + ": not a PNG or JPEG image, or the image is damaged");
   }

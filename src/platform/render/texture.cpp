@@ -7,6 +7,7 @@
 
 #include "platform/core/log.h"
 #include "platform/reflect/reflect.h"
+#include "platform/services/file_io.h"
 #include "platform/services/image_codec.h"
 #include "platform/services/worker_pool.h"
 
@@ -33,6 +34,7 @@ void Texture2D::Reinitialize(int width, int height) {
   pixels_.assign(static_cast<size_t>(width_) * height_, Color32(0, 0, 0, 0));
   released_ = false;
   source_.reset();
+  sourceFile_.clear();
   DropPending();
   ++version_;
 }
@@ -55,6 +57,7 @@ void Texture2D::SetPixel(int x, int y, const Color& c) {
   if (pending_) Settle();
   if (released_) Restore();
   source_.reset();
+  sourceFile_.clear();
   pixels_[static_cast<size_t>(y) * width_ + x] = Color32(c);
 }
 
@@ -77,11 +80,12 @@ void Texture2D::SetPixels32(const std::vector<Color32>& pixels) {
   pixels_ = pixels;
   released_ = false;
   source_.reset();
+  sourceFile_.clear();
   DropPending();
 }
 
 void Texture2D::ReleasePixels() const {
-  if (released_ || pending_ || !source_) return;
+  if (released_ || pending_ || (!source_ && sourceFile_.empty())) return;
   std::vector<Color32>().swap(pixels_);
   released_ = true;
 }
@@ -119,12 +123,23 @@ void FromRgba(int w, int h, const uint8_t* rgba, std::vector<Color32>& pixels) {
 }  // namespace
 
 void Texture2D::Restore() const {
-  // The bytes decoded once already; should they not now, the texture reads as clear.
-  bool ok = source_ && ImageCodec::Decode(source_->data(), source_->size(),
-                                          [this](int w, int h, const uint8_t* rgba) {
-                                            if (w == width_ && h == height_)
-                                              FromRgba(w, h, rgba, pixels_);
-                                          });
+  // The bytes decoded once already; should they not now (the file changed or went), the
+  // texture reads as clear.
+  std::vector<uint8_t> reread;
+  const std::vector<uint8_t>* bytes = source_.get();
+  if (!bytes && !sourceFile_.empty()) {
+    std::string why;
+    if (FileIO::ReadAllBytes(sourceFile_, reread, &why))
+      bytes = &reread;
+    else
+      Log::Error("Texture2D \"" + name + "\": cannot read " + sourceFile_ + " again (" + why +
+                 "); it reads as clear");
+  }
+  bool ok = bytes && ImageCodec::Decode(bytes->data(), bytes->size(),
+                                        [this](int w, int h, const uint8_t* rgba) {
+                                          if (w == width_ && h == height_)
+                                            FromRgba(w, h, rgba, pixels_);
+                                        });
   if (!ok || pixels_.size() != static_cast<size_t>(width_) * height_)
     pixels_.assign(static_cast<size_t>(width_) * height_, Color32(0, 0, 0, 0));
   released_ = false;
@@ -136,11 +151,14 @@ void Texture2D::Settle() const {
   WorkerPool::Wait(p->job);
   if (p->ok && p->pixels.size() == static_cast<size_t>(width_) * height_) {
     pixels_ = std::move(p->pixels);
+    // The file holds the bytes as well as memory would.
+    if (!sourceFile_.empty()) source_.reset();
   } else {
     Log::Error("Texture2D \"" + name + "\": the image is damaged (" + p->error +
                "); it reads as clear");
     pixels_.assign(static_cast<size_t>(width_) * height_, Color32(0, 0, 0, 0));
     source_.reset();  // nothing to decode again
+    sourceFile_.clear();
   }
   released_ = false;
 }
@@ -162,14 +180,22 @@ bool Texture2D::LoadImage(const uint8_t* data, size_t size) {
   pixels_ = std::move(pixels);
   released_ = false;
   source_ = std::make_shared<const std::vector<uint8_t>>(data, data + size);
+  sourceFile_.clear();
   Apply();
   return true;
 }
 
-bool Texture2D::LoadImageInBackground(std::vector<uint8_t> bytes) {
+bool Texture2D::LoadImageInBackground(std::vector<uint8_t> bytes, std::string file) {
   ImageCodec::Info info;
   if (!ImageCodec::Inspect(bytes.data(), bytes.size(), info)) return false;
-  if (!info.wholePng) return LoadImage(bytes);
+  if (!info.wholePng) {
+    if (!LoadImage(bytes)) return false;
+    if (!file.empty()) {
+      source_.reset();
+      sourceFile_ = std::move(file);
+    }
+    return true;
+  }
   auto source = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
   auto pending = std::make_shared<Pending>();
   // The job holds the bytes but not the texture's side: one destroyed or loaded again meanwhile
@@ -193,6 +219,7 @@ bool Texture2D::LoadImageInBackground(std::vector<uint8_t> bytes) {
   std::vector<Color32>().swap(pixels_);
   released_ = false;
   source_ = std::move(source);
+  sourceFile_ = std::move(file);
   Apply();
   return true;
 }

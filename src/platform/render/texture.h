@@ -1,13 +1,15 @@
 #pragma once
 // Texture2D: RGBA8 pixels held on the CPU. Row 0 is the BOTTOM row (pixel (0,0) is the lower-left
 // corner), as in the engine we mimic. Renderers re-upload when version() changes (after Apply).
-// A texture loaded from an image keeps the image's bytes, so a renderer may drop the pixels once
-// uploaded; reading them decodes the image again. An image may also decode on the worker pool
+// A texture loaded from an image keeps the image's bytes (or, for one read from a file, the file's
+// path once decoded), so a renderer may drop the pixels once uploaded; reading them decodes the
+// image again. An image may also decode on the worker pool
 // while the caller goes on: the size is known at once, the first read of the pixels waits.
 // Engine-owned asset: create with Texture2D::Create, free with Object::Destroy.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/math/color.h"
@@ -71,8 +73,9 @@ class Texture2D : public Object {
   /// false returned for what the header and the chunk layout show at once, and the pixels come
   /// on the worker pool while something draws (see BeginDecodingAhead), else when first read.
   /// Pixels whose data turns out damaged read as clear (the failure is logged on first read).
-  /// Other images decode here.
-  bool LoadImageInBackground(std::vector<uint8_t> bytes);
+  /// Other images decode here. With `file`, the file the bytes were read from, the bytes are
+  /// let go once decoded and the file is read again should the pixels be wanted after release.
+  bool LoadImageInBackground(std::vector<uint8_t> bytes, std::string file = {});
   /// While at least one renderer that will read the pixels exists (between Begin and End),
   /// images loaded in the background decode on the worker pool at once, and so do those
   /// loaded before the first Begin; without one (headless) nothing decodes until read.
@@ -98,6 +101,8 @@ class Texture2D : public Object {
   mutable bool released_ = false;
   /// The image the pixels came from; none once they changed. Shared with a background decode.
   mutable std::shared_ptr<const std::vector<uint8_t>> source_;
+  /// Where `source_` can be read again from; set only while the pixels come from that file.
+  mutable std::string sourceFile_;
   mutable std::shared_ptr<Pending> pending_;
   uint64_t version_ = 1;
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -152,6 +153,28 @@ TEST_F(TextureTest, DamageTheLayoutShowsFailsAtOnceAndDamageInsideTheDataReadsAs
   log.Clear();
   EXPECT_EQ(t->GetPixel32(3, 3), Color32(0, 0, 0, 0));
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+// Once decoded, a texture read from a file keeps the file's name rather than its bytes: pixels
+// released after upload come back from the file, and read as clear should it be gone.
+TEST_F(TextureTest, ReleasedPixelsOfAFileTextureComeBackFromTheFile) {
+  const std::vector<uint8_t> png = Png(40, 30);
+  const std::vector<Color32> decoded = DecodedInPlace(png);
+  for (bool removed : {false, true}) {
+    SCOPED_TRACE(removed ? "file removed" : "file kept");
+    const std::string path = (dataDir / "field.png").string();
+    ASSERT_TRUE(FileIO::WriteAllBytes(path, png));
+    Texture2D* t = Texture2D::Create(0, 0);
+    t->name = "field";
+    ASSERT_TRUE(t->LoadImageInBackground(png, path));
+    EXPECT_EQ(t->GetPixels32(), decoded);
+    t->ReleasePixels();
+    EXPECT_FALSE(t->holdsPixels());
+    if (removed) std::filesystem::remove(path);
+    EXPECT_EQ(t->GetPixels32(), removed ? std::vector<Color32>(40 * 30) : decoded);
+    EXPECT_EQ(log.Contains("Texture2D \"field\": cannot read " + path, LogLevel::Error), removed);
+    Object::DestroyImmediate(t);
+  }
 }
 
 TEST_F(TextureTest, ArtLoadedThroughResourcesDecodesInTheBackground) {
