@@ -18,6 +18,9 @@ struct Texture2D::Pending {
   bool ok = false;
   std::string error;
   double cost = 0;  // pixels to decode: the largest images start first
+  // Decoded ahead but left unread for long: the pixels went, and a read decodes them again.
+  bool dropped = false;
+  uint64_t queuedAt = 0;  // in DropUnreadDecodes calls
 };
 
 Texture2D::Texture2D(int width, int height) { Reinitialize(width, height); }
@@ -99,6 +102,19 @@ std::vector<std::weak_ptr<Texture2D::Pending>>& Held() {
 }
 int readers = 0;
 
+// Decodes queued ahead whose pixels nobody has taken yet, and the count of trims so far.
+std::vector<std::weak_ptr<Texture2D::Pending>>& Unread() {
+  static std::vector<std::weak_ptr<Texture2D::Pending>> unread;
+  return unread;
+}
+uint64_t trims = 0;
+
+void QueueAhead(const std::shared_ptr<Texture2D::Pending>& pending) {
+  pending->queuedAt = trims;
+  WorkerPool::Shared().Queue(pending->job, pending->cost);
+  Unread().push_back(pending);
+}
+
 void Hold(const std::shared_ptr<Texture2D::Pending>& pending) {
   static size_t pruneAt = 256;
   auto& held = Held();
@@ -149,6 +165,10 @@ void Texture2D::Settle() const {
   std::shared_ptr<Pending> p = std::move(pending_);
   pending_.reset();
   WorkerPool::Wait(p->job);
+  if (p->dropped) {
+    released_ = true;  // decoded again from the source by the read that follows
+    return;
+  }
   if (p->ok && p->pixels.size() == static_cast<size_t>(width_) * height_) {
     pixels_ = std::move(p->pixels);
     // The file holds the bytes as well as memory would.
@@ -210,7 +230,7 @@ bool Texture2D::LoadImageInBackground(std::vector<uint8_t> bytes, std::string fi
   });
   pending->cost = static_cast<double>(info.width) * info.height;
   if (decodingAhead())
-    WorkerPool::Shared().Queue(pending->job, pending->cost);
+    QueueAhead(pending);
   else
     Hold(pending);
   pending_ = std::move(pending);
@@ -227,7 +247,7 @@ bool Texture2D::LoadImageInBackground(std::vector<uint8_t> bytes, std::string fi
 void Texture2D::BeginDecodingAhead() {
   if (readers++ > 0) return;
   for (const auto& held : Held())
-    if (auto pending = held.lock()) WorkerPool::Shared().Queue(pending->job, pending->cost);
+    if (auto pending = held.lock()) QueueAhead(pending);
   Held().clear();
 }
 
@@ -236,6 +256,51 @@ void Texture2D::EndDecodingAhead() {
 }
 
 bool Texture2D::decodingAhead() { return readers > 0; }
+
+int Texture2D::DropUnreadDecodes(int draws) {
+  ++trims;
+  int dropped = 0;
+  std::erase_if(Unread(), [draws, &dropped](const std::weak_ptr<Pending>& w) {
+    std::shared_ptr<Pending> p = w.lock();
+    if (!p) return true;  // taken or forgotten
+    if (trims - p->queuedAt <= static_cast<uint64_t>(std::max(draws, 0)) ||
+        !WorkerPool::Done(p->job))
+      return false;
+    p->dropped = true;
+    std::vector<Color32>().swap(p->pixels);
+    ++dropped;
+    return true;
+  });
+  return dropped;
+}
+
+void Texture2D::DecodeSoon() const {
+  if (!decodingAhead() || !pending_ || !pending_->dropped) return;
+  std::shared_ptr<const std::vector<uint8_t>> source = source_;
+  if (!source && !sourceFile_.empty()) {
+    auto bytes = std::make_shared<std::vector<uint8_t>>();
+    if (!FileIO::ReadAllBytes(sourceFile_, *bytes)) return;  // the read in place says why
+    source = std::move(bytes);
+  }
+  if (!source) return;
+  auto pending = std::make_shared<Pending>();
+  std::weak_ptr<Pending> to = pending;
+  const int w = width_, h = height_;
+  pending->job = WorkerPool::Deferred([to, source, w, h] {
+    std::shared_ptr<Pending> p = to.lock();
+    if (!p) return;
+    p->ok = ImageCodec::Decode(
+        source->data(), source->size(),
+        [&](int dw, int dh, const uint8_t* rgba) {
+          if (dw == w && dh == h) FromRgba(dw, dh, rgba, p->pixels);
+        },
+        &p->error);
+  });
+  pending->cost = static_cast<double>(w) * h;
+  WorkerPool::Shared().Queue(pending->job, pending->cost);
+  pending_ = std::move(pending);
+  released_ = false;
+}
 
 std::vector<uint8_t> Texture2D::EncodeToPNG() const {
   std::vector<uint8_t> out;

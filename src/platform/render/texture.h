@@ -82,6 +82,12 @@ class Texture2D : public Object {
   static void BeginDecodingAhead();
   static void EndDecodingAhead();
   static bool decodingAhead();
+  /// Called once a drawn frame: pixels decoded ahead that nobody has read within `draws` calls
+  /// are let go (art for a later screen), to be decoded again when read. Returns how many.
+  static int DropUnreadDecodes(int draws);
+  /// While decoding ahead: pixels let go unread start decoding again on the worker pool, so
+  /// that a frame needing several waits for them side by side.
+  void DecodeSoon() const;
 
   struct Pending;  ///< a decode to come (texture.cpp)
   /// PNG bytes of the pixels; empty for an empty texture.

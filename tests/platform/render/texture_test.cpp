@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/engine_fixture.h"
@@ -175,6 +176,34 @@ TEST_F(TextureTest, ReleasedPixelsOfAFileTextureComeBackFromTheFile) {
     EXPECT_EQ(log.Contains("Texture2D \"field\": cannot read " + path, LogLevel::Error), removed);
     Object::DestroyImmediate(t);
   }
+}
+
+// Art decoded ahead for a screen that has not come yet is let go after a while; reading it, or
+// asking for it soon, decodes it again to the same pixels.
+TEST_F(TextureTest, DecodesLeftUnreadAreLetGoAndComeBackTheSame) {
+  const std::vector<uint8_t> png = Png(64, 48);
+  const std::vector<Color32> decoded = DecodedInPlace(png);
+  Texture2D::BeginDecodingAhead();
+  for (bool soon : {false, true}) {
+    SCOPED_TRACE(soon ? "asked for soon" : "read");
+    Texture2D* t = Texture2D::Create(0, 0);
+    ASSERT_TRUE(t->LoadImageInBackground(png));
+    EXPECT_EQ(Texture2D::DropUnreadDecodes(3), 0);
+    EXPECT_EQ(Texture2D::DropUnreadDecodes(3), 0);
+    EXPECT_EQ(Texture2D::DropUnreadDecodes(3), 0) << "not yet unread for long";
+    while (Texture2D::DropUnreadDecodes(3) == 0) std::this_thread::yield();  // once decoded
+    EXPECT_FALSE(t->holdsPixels());
+    if (soon) t->DecodeSoon();
+    EXPECT_EQ(t->GetPixels32(), decoded);
+    Object::DestroyImmediate(t);
+  }
+  // Read in time: kept.
+  Texture2D* t = Texture2D::Create(0, 0);
+  ASSERT_TRUE(t->LoadImageInBackground(png));
+  EXPECT_EQ(t->GetPixels32(), decoded);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Texture2D::DropUnreadDecodes(3), 0);
+  EXPECT_TRUE(t->holdsPixels());
+  Texture2D::EndDecodingAhead();
 }
 
 TEST_F(TextureTest, ArtLoadedThroughResourcesDecodesInTheBackground) {
