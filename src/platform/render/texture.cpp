@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "platform/core/log.h"
@@ -216,31 +218,106 @@ bool Texture2D::LoadImageInBackground(std::vector<uint8_t> bytes, std::string fi
     }
     return true;
   }
-  auto source = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+  StartDecode(std::make_shared<const std::vector<uint8_t>>(std::move(bytes)), std::move(file),
+              info.width, info.height);
+  return true;
+}
+
+void Texture2D::StartDecode(std::shared_ptr<const std::vector<uint8_t>> source, std::string file,
+                            int width, int height) {
   auto pending = std::make_shared<Pending>();
-  // The job holds the bytes but not the texture's side: one destroyed or loaded again meanwhile
-  // wants no pixels, and no cycle keeps a job never run alive.
+  // The job holds the bytes (or reads the file) but not the texture's side: one destroyed or
+  // loaded again meanwhile wants no pixels, and no cycle keeps a job never run alive.
   std::weak_ptr<Pending> to = pending;
-  pending->job = WorkerPool::Deferred([to, source] {
+  pending->job = WorkerPool::Deferred([to, source, file] {
     std::shared_ptr<Pending> p = to.lock();
     if (!p) return;
+    std::vector<uint8_t> read;
+    if (!source && !FileIO::ReadAllBytes(file, read, &p->error)) return;
+    const std::vector<uint8_t>& bytes = source ? *source : read;
     p->ok = ImageCodec::Decode(
-        source->data(), source->size(),
+        bytes.data(), bytes.size(),
         [&](int w, int h, const uint8_t* rgba) { FromRgba(w, h, rgba, p->pixels); }, &p->error);
   });
-  pending->cost = static_cast<double>(info.width) * info.height;
+  pending->cost = static_cast<double>(width) * height;
   if (decodingAhead())
     QueueAhead(pending);
   else
     Hold(pending);
   pending_ = std::move(pending);
-  width_ = info.width;
-  height_ = info.height;
+  width_ = width;
+  height_ = height;
   std::vector<Color32>().swap(pixels_);
   released_ = false;
   source_ = std::move(source);
   sourceFile_ = std::move(file);
   Apply();
+}
+
+namespace {
+
+uint32_t BigEndian(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+         static_cast<uint32_t>(p[2]) << 8 | p[3];
+}
+
+// A file's bytes as far as the image's header and chunk layout go, the rest zero: what Inspect
+// reads of a PNG. The zeroed pages of a large buffer cost nothing until written.
+struct Skeleton {
+  uint8_t* bytes = nullptr;
+  size_t size = 0;
+  ~Skeleton() { std::free(bytes); }
+};
+
+bool ReadSkeleton(const std::string& path, Skeleton& out, std::string* error) {
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
+  if (!f) {
+    if (error) *error = "cannot open the file";
+    return false;
+  }
+  const std::streamoff end = f.tellg();
+  if (end <= 0) {
+    if (error) *error = "the file is empty";
+    return false;
+  }
+  out.size = static_cast<size_t>(end);
+  out.bytes = static_cast<uint8_t*>(std::calloc(out.size, 1));
+  if (!out.bytes) {
+    if (error) *error = "out of memory";
+    return false;
+  }
+  auto readAt = [&](size_t at, size_t n) {
+    n = std::min(n, out.size - std::min(at, out.size));
+    f.seekg(static_cast<std::streamoff>(at));
+    f.read(reinterpret_cast<char*>(out.bytes + at), static_cast<std::streamsize>(n));
+    return static_cast<size_t>(f.gcount()) == n;
+  };
+  // The signature and the header chunk, then each chunk's length and type through the end.
+  if (!readAt(0, 8 + 8 + 13)) return true;  // too short: Inspect says so
+  size_t at = 8;
+  for (int chunks = 0; at + 8 <= out.size && chunks < 4096; ++chunks) {
+    if (!readAt(at, 8)) return true;
+    const uint32_t length = BigEndian(out.bytes + at);
+    if (std::memcmp(out.bytes + at + 4, "IEND", 4) == 0) break;
+    at += 8 + static_cast<size_t>(length) + 4;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Texture2D::LoadImageFileInBackground(const std::string& file, bool* taken,
+                                          std::string* error) {
+  *taken = false;
+  Skeleton skeleton;
+  ImageCodec::Info info;
+  if (!ReadSkeleton(file, skeleton, error)) return false;
+  static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (skeleton.size < 8 || std::memcmp(skeleton.bytes, kPng, 8) != 0) return true;
+  if (!ImageCodec::Inspect(skeleton.bytes, skeleton.size, info, error)) return false;
+  if (!info.wholePng) return true;  // read whole by the caller
+  *taken = true;
+  StartDecode(nullptr, file, info.width, info.height);
   return true;
 }
 

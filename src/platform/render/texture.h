@@ -76,6 +76,11 @@ class Texture2D : public Object {
   /// Other images decode here. With `file`, the file the bytes were read from, the bytes are
   /// let go once decoded and the file is read again should the pixels be wanted after release.
   bool LoadImageInBackground(std::vector<uint8_t> bytes, std::string file = {});
+  /// As LoadImageInBackground for a PNG file, reading only its header and chunk layout now: the
+  /// rest of the file is read when the pixels are decoded. False, with *error, for a file whose
+  /// header or layout is damaged; *taken false (the texture unchanged) for an image this cannot
+  /// take so, which the caller reads whole.
+  bool LoadImageFileInBackground(const std::string& file, bool* taken, std::string* error);
   /// While at least one renderer that will read the pixels exists (between Begin and End),
   /// images loaded in the background decode on the worker pool at once, and so do those
   /// loaded before the first Begin; without one (headless) nothing decodes until read.
@@ -96,6 +101,8 @@ class Texture2D : public Object {
  private:
   int Wrap(int v, int size) const;
   void Restore() const;
+  void StartDecode(std::shared_ptr<const std::vector<uint8_t>> source, std::string file, int width,
+                   int height);
   /// Takes the background decode's pixels, waiting for them.
   void Settle() const;
   /// Forgets a background decode (its result is not wanted).

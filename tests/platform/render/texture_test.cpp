@@ -10,8 +10,11 @@
 #include <thread>
 #include <vector>
 
+#include <stb/stb_image_write.h>
+
 #include "platform/core/engine_fixture.h"
 #include "platform/scene/resources.h"
+#include "platform/services/application.h"
 #include "platform/services/file_io.h"
 #include "platform/services/image_codec.h"
 
@@ -204,6 +207,60 @@ TEST_F(TextureTest, DecodesLeftUnreadAreLetGoAndComeBackTheSame) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(Texture2D::DropUnreadDecodes(3), 0);
   EXPECT_TRUE(t->holdsPixels());
   Texture2D::EndDecodingAhead();
+}
+
+// With nothing drawing, art is read only as far as its size and chunk layout until its pixels
+// are wanted: a cut file still fails to load, naming itself, and a JPEG is read whole as before.
+TEST_F(TextureTest, ArtLoadedWhileNothingDrawsReadsItsFileWhenThePixelsAreWanted) {
+  const std::filesystem::path assets = dataDir / "assets";
+  std::filesystem::create_directories(assets / "art");
+  Application::SetAssetsPath(assets.string());
+  const std::vector<uint8_t> png = Png(30, 20);
+  std::vector<uint8_t> jpg;
+  Bitmap grey;
+  grey.width = 16, grey.height = 8;
+  grey.rgba.assign(16 * 8 * 4, 128);
+  stbi_write_jpg_to_func(
+      [](void* out, void* data, int n) {
+        auto* b = static_cast<uint8_t*>(data);
+        static_cast<std::vector<uint8_t>*>(out)->insert(
+            static_cast<std::vector<uint8_t>*>(out)->end(), b, b + n);
+      },
+      &jpg, 16, 8, 4, grey.rgba.data(), 95);
+  struct Case {
+    const char* file;
+    std::vector<uint8_t> bytes;
+    bool loads;
+    bool later;  // decoded when read, the file read then
+    int w, h;
+  } cases[] = {
+      {"whole.png", png, true, true, 30, 20},
+      {"cut.png",
+       {png.begin(), png.begin() + static_cast<ptrdiff_t>(png.size() / 2)},
+       false,
+       false,
+       0,
+       0},
+      {"photo.jpg", jpg, true, false, 16, 8},
+  };
+  ASSERT_FALSE(Texture2D::decodingAhead());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string rel = std::string("art/") + c.file;
+    ASSERT_TRUE(FileIO::WriteAllBytes((assets / rel).string(), c.bytes));
+    log.Clear();
+    auto* t = Resources::Load<Texture2D>(rel);
+    ASSERT_EQ(t != nullptr, c.loads);
+    if (!t) {
+      EXPECT_TRUE(log.Contains(rel, LogLevel::Error));
+      continue;
+    }
+    EXPECT_EQ(t->width(), c.w);
+    EXPECT_EQ(t->height(), c.h);
+    EXPECT_EQ(t->decoding(), c.later);
+    EXPECT_EQ(t->GetPixels32(), DecodedInPlace(c.bytes));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  }
 }
 
 TEST_F(TextureTest, ArtLoadedThroughResourcesDecodesInTheBackground) {
