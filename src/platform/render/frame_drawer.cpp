@@ -243,7 +243,7 @@ void FrameDrawer::Draw(const RenderList& list) {
   for (const Texture2D* t : uploaded_) t->ReleasePixels();
   uploaded_.clear();
   // Art for a later screen is not held decoded meanwhile.
-  Texture2D::DropUnreadDecodes(keepUnusedFrames);
+  Texture2D::DropUnreadDecodes(keepUnreadDraws);
 }
 
 void FrameDrawer::DecodeNeeded(const RenderList& list) {

@@ -69,6 +69,9 @@ class FrameDrawer {
   bool composeLayers = true;
   /// Draws after which an unused cached texture is dropped.
   int keepUnusedFrames = 120;
+  /// Draws for which art decoded ahead and not yet drawn is held decoded (see
+  /// Texture2D::DropUnreadDecodes).
+  int keepUnreadDraws = 10;
 
   struct Stats {
     int drawCalls = 0;

@@ -22,7 +22,7 @@ struct Texture2D::Pending {
   double cost = 0;  // pixels to decode: the largest images start first
   // Decoded ahead but left unread for long: the pixels went, and a read decodes them again.
   bool dropped = false;
-  uint64_t queuedAt = 0;  // in DropUnreadDecodes calls
+  uint64_t doneAt = 0;  // in DropUnreadDecodes calls; 0 until seen done
 };
 
 Texture2D::Texture2D(int width, int height) { Reinitialize(width, height); }
@@ -112,7 +112,6 @@ std::vector<std::weak_ptr<Texture2D::Pending>>& Unread() {
 uint64_t trims = 0;
 
 void QueueAhead(const std::shared_ptr<Texture2D::Pending>& pending) {
-  pending->queuedAt = trims;
   WorkerPool::Shared().Queue(pending->job, pending->cost);
   Unread().push_back(pending);
 }
@@ -340,9 +339,11 @@ int Texture2D::DropUnreadDecodes(int draws) {
   std::erase_if(Unread(), [draws, &dropped](const std::weak_ptr<Pending>& w) {
     std::shared_ptr<Pending> p = w.lock();
     if (!p) return true;  // taken or forgotten
-    if (trims - p->queuedAt <= static_cast<uint64_t>(std::max(draws, 0)) ||
-        !WorkerPool::Done(p->job))
-      return false;
+    if (!p->doneAt) {
+      if (!WorkerPool::Done(p->job)) return false;
+      p->doneAt = trims;
+    }
+    if (trims - p->doneAt < static_cast<uint64_t>(std::max(draws, 0))) return false;
     p->dropped = true;
     std::vector<Color32>().swap(p->pixels);
     ++dropped;

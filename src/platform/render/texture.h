@@ -88,7 +88,8 @@ class Texture2D : public Object {
   static void EndDecodingAhead();
   static bool decodingAhead();
   /// Called once a drawn frame: pixels decoded ahead that nobody has read within `draws` calls
-  /// are let go (art for a later screen), to be decoded again when read. Returns how many.
+  /// of their decode ending are let go (art for a later screen), to be decoded again when read.
+  /// Returns how many.
   static int DropUnreadDecodes(int draws);
   /// While decoding ahead: pixels let go unread start decoding again on the worker pool, so
   /// that a frame needing several waits for them side by side.
