@@ -132,7 +132,8 @@ TEST(JsonValueTest, ParseReadsWhatTheLibraryParserReads) {
     SCOPED_TRACE(text);
     bool libraryOk = true;
     try {
-      (void)nlohmann::json::parse(text, nullptr, true, true);
+      nlohmann::json parsed = nlohmann::json::parse(text, nullptr, true, true);
+      (void)parsed;
     } catch (const nlohmann::json::exception&) {
       libraryOk = false;
     }
