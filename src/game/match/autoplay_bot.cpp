@@ -184,8 +184,9 @@ void AutoplayBot::OnInput() {
     return;
   }
 
-  // A new tournament asks for the side's name first: the bot keeps the one offered.
-  if (GameObject* naming = GameObject::Find("TeamNameScreen");
+  // A new tournament asks for the side's name first: the bot keeps the one offered. A quick
+  // match never asks, so it skips the search by name each frame.
+  if (GameObject* naming = s_.tournament ? GameObject::Find("TeamNameScreen") : nullptr;
       naming && naming->activeInHierarchy()) {
     int gap = static_cast<int>(std::ceil(0.3f / s_.dt));
     if (frame - lastScreenPress_ >= gap) {

@@ -72,87 +72,125 @@ class Builder {
   }
 
  private:
+  // An object's members, found in one pass over its keys.
+  struct Members {
+    const json* tmpl = nullptr;
+    const json* id = nullptr;
+    const json* name = nullptr;
+    const json* tag = nullptr;
+    const json* layer = nullptr;
+    const json* active = nullptr;
+    const json* transform = nullptr;
+    const json* rect = nullptr;
+    const json* components = nullptr;
+    const json* children = nullptr;
+    const std::string* unknown = nullptr;        // first key no object has
+    const std::string* notInTemplate = nullptr;  // first key a placed template may not have
+  };
+
+  static Members Gather(const json& node) {
+    Members m;
+    for (auto it = node.begin(); it != node.end(); ++it) {
+      const std::string& k = it.key();
+      const json* v = &it.value();
+      bool objectOnly = false;
+      if (k == "template")
+        m.tmpl = v;
+      else if (k == "id")
+        m.id = v;
+      else if (k == "name")
+        m.name = v;
+      else if (k == "tag")
+        m.tag = v;
+      else if (k == "layer")
+        m.layer = v;
+      else if (k == "active")
+        m.active = v;
+      else if (k == "transform")
+        m.transform = v;
+      else if (k == "rect")
+        m.rect = v;
+      else if (k == "components")
+        m.components = v, objectOnly = true;
+      else if (k == "children")
+        m.children = v, objectOnly = true;
+      else if (k != "comment") {
+        if (!m.unknown) m.unknown = &k;
+        objectOnly = true;
+      }
+      if (objectOnly && !m.notInTemplate) m.notInTemplate = &k;
+    }
+    return m;
+  }
+
   void BuildObject(const json& node, Transform* parent, const JsonPath& path, int depth) {
     if (!node.is_object()) Expected(path, "object", node);
     if (depth > SceneFile::kMaxNesting)
       Fail(JsonValue::Shortened(path.str()),
            "objects nested deeper than " + std::to_string(SceneFile::kMaxNesting) + " levels");
-    GameObject* go = node.contains("template") ? PlaceTemplate(node, path) : NewObject(node, path);
+    Members m = Gather(node);
+    // A plain object may not name a template key either: "template" decides which it is.
+    const std::string* bad = m.tmpl ? m.notInTemplate : m.unknown;
+    if (bad) Fail(JsonPath(path, *bad), "unknown member of an object");
+    GameObject* go = m.tmpl ? PlaceTemplate(*m.tmpl, path) : NewObject(m, path);
     // Linked at once, so that a later error frees it with its root.
     if (parent) {
       engine_detail::LinkUnder(go, parent);
     } else {
       roots_.push_back(go);
     }
-    if (auto it = node.find("name"); it != node.end() && node.contains("template"))
-      go->name = Str(*it, JsonPath(path, "name"));
-    if (auto it = node.find("id"); it != node.end()) {
-      std::string id = it->is_number_integer() ? std::to_string(it->get<long long>())
-                                               : Str(*it, JsonPath(path, "id"), "id (string)");
+    if (m.name && m.tmpl) go->name = Str(*m.name, JsonPath(path, "name"));
+    if (m.id) {
+      std::string id = m.id->is_number_integer() ? std::to_string(m.id->get<long long>())
+                                                 : Str(*m.id, JsonPath(path, "id"), "id (string)");
       if (!ids_.emplace(id, go).second) Fail(JsonPath(path, "id"), "duplicate id \"" + id + "\"");
     }
-    ApplyCommon(node, go, path);
-    if (node.contains("template")) return;
-    if (auto it = node.find("components"); it != node.end()) {
+    ApplyCommon(m, go, path);
+    if (m.tmpl) return;
+    if (const json* c = m.components) {
       const JsonPath& cpath = Keep(path, "components");
-      if (!it->is_array()) Expected(cpath, "array of components", *it);
-      for (size_t i = 0; i < it->size(); ++i) AddComponent((*it)[i], go, Keep(cpath, i));
+      if (!c->is_array()) Expected(cpath, "array of components", *c);
+      pending_.reserve(pending_.size() + c->size());
+      for (size_t i = 0; i < c->size(); ++i) AddComponent((*c)[i], go, Keep(cpath, i));
     }
-    if (auto it = node.find("children"); it != node.end()) {
+    if (const json* c = m.children) {
       const JsonPath& cpath = Keep(path, "children");
-      if (!it->is_array()) Expected(cpath, "array of objects", *it);
-      for (size_t i = 0; i < it->size(); ++i)
-        BuildObject((*it)[i], go->transform(), Keep(cpath, i), depth + 1);
+      if (!c->is_array()) Expected(cpath, "array of objects", *c);
+      for (size_t i = 0; i < c->size(); ++i)
+        BuildObject((*c)[i], go->transform(), Keep(cpath, i), depth + 1);
     }
   }
 
-  GameObject* NewObject(const json& node, const JsonPath& path) {
-    static const char* const keys[] = {"id",        "name", "tag",        "layer",    "active",
-                                       "transform", "rect", "components", "children", "comment"};
-    CheckKeys(node, path, keys, std::size(keys));
-    std::string name = "GameObject";
-    if (auto it = node.find("name"); it != node.end()) name = Str(*it, JsonPath(path, "name"));
-    bool rect = node.contains("rect");
-    if (rect && !TypeRegistry::Find("RectTransform"))
+  GameObject* NewObject(const Members& m, const JsonPath& path) {
+    std::string name = m.name ? Str(*m.name, JsonPath(path, "name")) : std::string("GameObject");
+    if (m.rect && !TypeRegistry::Find("RectTransform"))
       Fail(JsonPath(path, "rect"), "RectTransform is not registered");
-    return engine_detail::CreateInLimbo(name, rect);
+    return engine_detail::CreateInLimbo(name, m.rect != nullptr);
   }
 
-  GameObject* PlaceTemplate(const json& node, const JsonPath& path) {
-    static const char* const keys[] = {"template", "id",        "name", "tag",    "layer",
-                                       "active",   "transform", "rect", "comment"};
-    CheckKeys(node, path, keys, std::size(keys));
+  GameObject* PlaceTemplate(const json& tmplNode, const JsonPath& path) {
     JsonPath tpath(path, "template");
-    std::string file = Str(node["template"], tpath, "template path (string)");
+    std::string file = Str(tmplNode, tpath, "template path (string)");
     std::string error;
     auto* tmpl = static_cast<GameObject*>(Resources::Load(file, &TypeInfoOf<GameObject>(), &error));
     if (!tmpl) Fail(tpath, "cannot load template \"" + file + "\": " + error);
     return engine_detail::CopyHierarchy(tmpl);
   }
 
-  void CheckKeys(const json& node, const JsonPath& path, const char* const* keys, size_t n) {
-    for (auto it = node.begin(); it != node.end(); ++it) {
-      bool ok = false;
-      for (size_t i = 0; i < n && !ok; ++i) ok = it.key() == keys[i];
-      if (!ok) Fail(JsonPath(path, it.key()), "unknown member of an object");
-    }
-  }
-
-  void ApplyCommon(const json& node, GameObject* go, const JsonPath& path) {
-    if (auto it = node.find("tag"); it != node.end()) go->tag = Str(*it, JsonPath(path, "tag"));
-    if (auto it = node.find("layer"); it != node.end()) {
+  void ApplyCommon(const Members& m, GameObject* go, const JsonPath& path) {
+    if (m.tag) go->tag = Str(*m.tag, JsonPath(path, "tag"));
+    if (const json* l = m.layer) {
       JsonPath p(path, "layer");
-      if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 31)
-        Expected(p, "layer number from 0 to 31", *it);
-      go->layer = it->get<int>();
+      if (!l->is_number_integer() || l->get<long long>() < 0 || l->get<long long>() > 31)
+        Expected(p, "layer number from 0 to 31", *l);
+      go->layer = l->get<int>();
     }
-    if (auto it = node.find("active"); it != node.end()) {
-      if (!it->is_boolean()) Expected(JsonPath(path, "active"), "true or false", *it);
-      go->SetActiveSilently(it->get<bool>());
+    if (const json* a = m.active) {
+      if (!a->is_boolean()) Expected(JsonPath(path, "active"), "true or false", *a);
+      go->SetActiveSilently(a->get<bool>());
     }
-    if (auto it = node.find("transform"); it != node.end())
-      ReadTransform(*it, go->transform(), JsonPath(path, "transform"));
-    if (auto it = node.find("rect"); it != node.end()) ReadRect(*it, go, JsonPath(path, "rect"));
+    if (m.transform) ReadTransform(*m.transform, go->transform(), JsonPath(path, "transform"));
+    if (m.rect) ReadRect(*m.rect, go, JsonPath(path, "rect"));
   }
 
   void ReadTransform(const json& j, Transform* t, const JsonPath& path) {
@@ -337,8 +375,9 @@ struct ParsedFiles {
   static constexpr size_t kMaxBytes = 8 << 20;
 };
 ParsedFiles& Parsed() {
-  static ParsedFiles f;
-  return f;
+  // Never destroyed: freeing the trees node by node at exit only delays the exit.
+  static ParsedFiles* f = new ParsedFiles;
+  return *f;
 }
 
 }  // namespace

@@ -106,6 +106,17 @@ void Navigation::Select(Button* b) { S().current = Ref<Button>(b); }
 void Navigation::Reset() { S() = State{}; }
 
 std::vector<Button*> Navigation::Candidates() {
+  // Most frames of play show no button at all: then the draw order is not worth walking.
+  bool any = false;
+  for (GameObject* go : UI::ButtonObjects()) {
+    if (!go->activeInHierarchy()) continue;
+    Button* b = go->GetComponent<Button>();
+    if (b && b->navigable && b->IsInteractable()) {
+      any = true;
+      break;
+    }
+  }
+  if (!any) return {};
   std::vector<GameObject*> order = UI::DrawOrder();
   std::vector<Button*> buttons;
   std::vector<Vector2> centres;

@@ -33,31 +33,38 @@ struct CanvasHolders {
   uint64_t version = 0;
   const Scene* scenes[2] = {nullptr, nullptr};
   std::vector<GameObject*> objects;
+  std::vector<GameObject*> buttons;  ///< objects beneath a holder (or one) with a Button
 };
 
-void FindHolders(GameObject* go, std::vector<GameObject*>& out) {
-  for (auto& c : go->components())
-    if (FastCast<Canvas>(c.get())) {
-      out.push_back(go);
-      break;
-    }
-  for (Transform* ch : go->transform()->children()) FindHolders(ch->gameObject(), out);
+void FindHolders(GameObject* go, bool underCanvas, CanvasHolders& out) {
+  bool holder = false, button = false;
+  for (auto& c : go->components()) {
+    holder = holder || FastCast<Canvas>(c.get());
+    button = button || FastCast<Button>(c.get());
+  }
+  if (holder) out.objects.push_back(go);
+  underCanvas = underCanvas || holder;
+  if (button && underCanvas) out.buttons.push_back(go);
+  for (Transform* ch : go->transform()->children()) FindHolders(ch->gameObject(), underCanvas, out);
 }
 
-const std::vector<GameObject*>& Holders() {
+const CanvasHolders& HoldersNow() {
   static CanvasHolders h;
   const Scene* scenes[2] = {SceneManager::GetActiveScene(), SceneManager::PersistentScene()};
   if (h.version != Engine::hierarchyVersion || h.scenes[0] != scenes[0] ||
       h.scenes[1] != scenes[1]) {
     h.objects.clear();
+    h.buttons.clear();
     for (const Scene* s : scenes)
-      for (GameObject* root : s->GetRootGameObjects()) FindHolders(root, h.objects);
+      for (GameObject* root : s->GetRootGameObjects()) FindHolders(root, false, h);
     h.version = Engine::hierarchyVersion;
     h.scenes[0] = scenes[0];
     h.scenes[1] = scenes[1];
   }
-  return h.objects;
+  return h;
 }
+
+const std::vector<GameObject*>& Holders() { return HoldersNow().objects; }
 
 // An object a walk down from the roots stops at: inactive, being destroyed, or holding an
 // enabled Canvas (then that canvas is the root one).
@@ -164,6 +171,8 @@ std::vector<GameObject*> UI::DrawOrder() {
   for (Canvas* c : RootCanvases()) Collect(c->gameObject(), out);
   return out;
 }
+
+const std::vector<GameObject*>& UI::ButtonObjects() { return HoldersNow().buttons; }
 
 void UI::DrawOrder(const Canvas* root, std::vector<GameObject*>& out) {
   Collect(root->gameObject(), out);

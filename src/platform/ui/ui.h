@@ -42,6 +42,9 @@ struct UI {
   static std::vector<GameObject*> DrawOrder();
   /// The same for one root canvas, appended to `out`.
   static void DrawOrder(const Canvas* root, std::vector<GameObject*>& out);
+  /// Every object beneath a canvas in the open scenes with a Button, active or not, in scene
+  /// order: a superset of the buttons the draw order holds, kept between hierarchy changes.
+  static const std::vector<GameObject*>& ButtonObjects();
 
   /// Runs the pointer pass once (the engine does it every frame before Update).
   static void ProcessPointer();

@@ -124,8 +124,9 @@ TEST_F(NavigationTest, OnlyButtonsAPressCouldReachTakePart) {
   // Not B, C or Q; with nothing within 45 degrees, the nearest off to the side.
   EXPECT_EQ(Selected(), "P");
   // With none left, the keys are the game's again.
+  GameObject* p = GameObject::Find("P");
   GameObject::Find("A")->SetActive(false);
-  GameObject::Find("P")->SetActive(false);
+  p->SetActive(false);
   Step();
   EXPECT_EQ(Selected(), "");
   script.PressAt(Time::frameCount + 1, KeyCode::Return);
@@ -134,6 +135,12 @@ TEST_F(NavigationTest, OnlyButtonsAPressCouldReachTakePart) {
   Step();
   Engine::RemoveFrameHook(hook);
   EXPECT_TRUE(seen);
+  // A screen shown again (no object made or moved) is found the frame it shows, after frames
+  // with no button at all.
+  Step(3);
+  p->SetActive(true);
+  Step();
+  EXPECT_EQ(Selected(), "P");
 }
 
 TEST_F(NavigationTest, TheSelectionLeavesAButtonThatStopsTakingPartWhateverTheReason) {
