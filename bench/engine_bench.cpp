@@ -31,6 +31,8 @@ class Quiet3 : public Behaviour {};
 
 }  // namespace
 
+static_assert(sizeof(Counter) == kBehaviourSizedBytes, "the behaviour-sized baseline is stale");
+
 VLM_REGISTER(Counter, Behaviour).Method("Hit", &Counter::Hit);
 VLM_REGISTER(Quiet1, Behaviour);
 VLM_REGISTER(Quiet2, Behaviour);
