@@ -19,7 +19,11 @@ GameObject* CreateInLimbo(const std::string& name, bool rectTransform);
 struct MethodInfo;
 
 class GameObject final : public Object {
-  // What messages, GetComponent and activity checks read comes first, in one cache line.
+  // What messages, GetComponent and activity checks read comes first: the flags in the padding
+  // after Object's fields, then the components and the message memo.
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  uint32_t componentsVersion_ = 1;
   std::vector<std::unique_ptr<Component>> components_;
   Transform* transform_ = nullptr;
 
@@ -27,18 +31,16 @@ class GameObject final : public Object {
   /// Which components took the last by-name message (bit i: component i), while the
   /// components and the registered types stay as they were. Engine internals.
   struct MessageMemo {
+    static constexpr int kMethods = 3;
     int method = 0;
     uint32_t componentsVersion = 0;
     size_t registryVersion = 0;
     uint64_t receivers = 0;
-    const MethodInfo* firstMethod = nullptr;  // the method of the first receiver
+    /// The methods of the first receivers, in component order; none returns a Task.
+    const MethodInfo* methods[kMethods] = {};
+    bool plain = false;  // every receiver's method is in `methods`
   };
   MessageMemo messageMemo_;
-
- private:
-  uint32_t componentsVersion_ = 1;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = false;
 
  public:
   // Scene objects come from the same blocks as components, beside them.

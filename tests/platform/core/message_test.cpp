@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -128,6 +129,24 @@ TEST_F(MessageTest, AReceiverThatChangesTheComponentsMidSendIsFollowed) {
     EXPECT_EQ(Pings(), c.after) << c.what;
     if (GameObject* alive = ref.get()) Object::DestroyImmediate(alive);
   }
+}
+
+// A repeated send is answered from what the object remembers of the last one: that must still
+// reach receivers past the few whose methods it keeps, and start a task every time.
+TEST_F(MessageTest, RepeatedSendsReachEveryReceiverAndStartEveryTask) {
+  for (const char* name : {"B", "C", "D", "E"}) child->AddComponent<Recorder>()->tagName = name;
+  Recording::Clear();
+  for (int i = 0; i < 3; ++i) child->SendMessage("Ping");
+  Lines five = {"Child.Ping", "B.Ping", "C.Ping", "D.Ping", "E.Ping"};
+  Lines expected;
+  for (int i = 0; i < 3; ++i) expected.insert(expected.end(), five.begin(), five.end());
+  EXPECT_EQ(Pings(), expected);
+
+  for (int i = 0; i < 3; ++i) grandchild->SendMessage("Slow", MessageArg(1));
+  Step();
+  const Lines& all = Recording::lines();
+  EXPECT_EQ(std::count(all.begin(), all.end(), "Grand.Slow.begin"), 3);
+  EXPECT_EQ(std::count(all.begin(), all.end(), "Grand.Slow.end"), 3);
 }
 
 TEST_F(MessageTest, UpwardsAndBroadcastOrders) {
