@@ -28,19 +28,21 @@ class GameObject final : public Object {
   Transform* transform_ = nullptr;
 
  public:
-  /// Which components took the last by-name message (bit i: component i), while the
+  /// Which components took a recent by-name message (bit i: component i), while the
   /// components and the registered types stay as they were. Engine internals.
   struct MessageMemo {
-    static constexpr int kMethods = 3;
+    static constexpr int kMethods = 2;
     int method = 0;
     uint32_t componentsVersion = 0;
-    size_t registryVersion = 0;
+    uint32_t registryVersion = 0;  // the low bits of TypeRegistry::version
+    bool plain = false;            // every receiver's method is in `methods`
     uint64_t receivers = 0;
     /// The methods of the first receivers, in component order; none returns a Task.
     const MethodInfo* methods[kMethods] = {};
-    bool plain = false;  // every receiver's method is in `methods`
   };
-  MessageMemo messageMemo_;
+  /// The last two names sent (code often sends two in turn); `nextMemo_` is the one to replace.
+  MessageMemo messageMemos_[2];
+  uint8_t nextMemo_ = 0;
 
  public:
   // Scene objects come from the same blocks as components, beside them.

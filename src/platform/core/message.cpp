@@ -65,10 +65,28 @@ bool BroadcastTo(GameObject* go, int id, const std::string& method, const Messag
 }  // namespace
 
 namespace {
-bool MemoHolds(const GameObject* go, int id) {
-  const GameObject::MessageMemo& m = go->messageMemo_;
-  return m.method == id && m.registryVersion == TypeRegistry::version &&
+uint32_t RegistryVersion() { return static_cast<uint32_t>(TypeRegistry::version); }
+
+bool MemoHolds(const GameObject* go, const GameObject::MessageMemo& m, int id) {
+  return m.method == id && m.registryVersion == RegistryVersion() &&
          m.componentsVersion == go->componentsVersion();
+}
+
+const GameObject::MessageMemo* MemoFor(const GameObject* go, int id) {
+  for (const GameObject::MessageMemo& m : go->messageMemos_)
+    if (MemoHolds(go, m, id)) return &m;
+  return nullptr;
+}
+
+void Remember(GameObject* go, const GameObject::MessageMemo& memo) {
+  // The name's old memo if it has one, else the older of the two.
+  for (GameObject::MessageMemo& m : go->messageMemos_)
+    if (m.method == memo.method) {
+      m = memo;
+      return;
+    }
+  go->messageMemos_[go->nextMemo_] = memo;
+  go->nextMemo_ ^= 1;
 }
 
 void InvokeOn(Component* c, const MethodInfo* m, const std::string& method, const MessageArg& arg) {
@@ -97,16 +115,16 @@ inline bool Alive(uint32_t slot, uint32_t generation) {
 }  // namespace
 
 // Components are visited in order and may be added or removed by a receiver; the receivers
-// of the last message are remembered (with their methods, when there are few and none starts a
-// task), so sending it again calls them straight away while nothing has changed, and goes on
-// component by component from where a change happened.
+// of the last two names sent are remembered (with their methods, when there are few and none
+// starts a task), so sending one again calls them straight away while nothing has changed, and
+// goes on component by component from where a change happened.
 bool Messages::Deliver(GameObject* go, int id, const std::string& method, const MessageArg& arg) {
   bool any = false;
   const uint32_t slot = go->slotIndex(), generation = go->slotGeneration();
   auto& comps = go->components();
   size_t i = 0;
-  if (MemoHolds(go, id)) {
-    const GameObject::MessageMemo& memo = go->messageMemo_;
+  if (const GameObject::MessageMemo* held = MemoFor(go, id)) {
+    const GameObject::MessageMemo& memo = *held;
     int j = 0;
     for (uint64_t left = memo.receivers; left; left &= left - 1, ++j) {
       size_t k = static_cast<size_t>(std::countr_zero(left));
@@ -118,14 +136,14 @@ bool Messages::Deliver(GameObject* go, int id, const std::string& method, const 
         InvokeOn(c, c->GetTypeInfo()->FindMethod(id), method, arg);
       if (!Alive(slot, generation)) return any;  // a receiver destroyed the object at once
       i = k + 1;
-      if (!MemoHolds(go, id)) break;
+      if (!MemoHolds(go, memo, id)) break;
     }
-    if (MemoHolds(go, id)) return any;
+    if (MemoHolds(go, memo, id)) return any;
   }
   // The walk from the first component learns the receivers, unless something changes on the
   // way.
   const bool learn = i == 0 && comps.size() <= 64;
-  const size_t registryVersion = TypeRegistry::version;
+  const uint32_t registryVersion = RegistryVersion();
   const uint32_t componentsVersion = go->componentsVersion();
   GameObject::MessageMemo memo{id, componentsVersion, registryVersion};
   memo.plain = true;
@@ -146,9 +164,8 @@ bool Messages::Deliver(GameObject* go, int id, const std::string& method, const 
     InvokeOn(c, m, method, arg);
     if (!Alive(slot, generation)) return any;
   }
-  if (learn && registryVersion == TypeRegistry::version &&
-      componentsVersion == go->componentsVersion())
-    go->messageMemo_ = memo;
+  if (learn && registryVersion == RegistryVersion() && componentsVersion == go->componentsVersion())
+    Remember(go, memo);
   return any;
 }
 

@@ -149,6 +149,28 @@ TEST_F(MessageTest, RepeatedSendsReachEveryReceiverAndStartEveryTask) {
   EXPECT_EQ(std::count(all.begin(), all.end(), "Grand.Slow.end"), 3);
 }
 
+// Two names sent in turn are both remembered; each must follow the components on its own.
+TEST_F(MessageTest, TwoNamesInTurnFollowTheComponentsAsTheyChange) {
+  auto* first = child->GetComponent<Recorder>();
+  auto both = [this] {
+    child->SendMessage("Ping");
+    child->SendMessage("TakeInt", MessageArg(1));
+  };
+  both();
+  both();
+  child->AddComponent<Recorder>()->tagName = "Child2";
+  Recording::Clear();
+  both();
+  Object::DestroyImmediate(first);
+  both();
+  Lines sent;
+  for (const std::string& l : Recording::lines())
+    if (l.find(".Ping") != std::string::npos || l.find(".TakeInt") != std::string::npos)
+      sent.push_back(l);
+  EXPECT_EQ(sent, (Lines{"Child.Ping", "Child2.Ping", "Child.TakeInt", "Child2.TakeInt",
+                         "Child2.Ping", "Child2.TakeInt"}));
+}
+
 TEST_F(MessageTest, UpwardsAndBroadcastOrders) {
   grandchild->SendMessageUpwards("Ping");
   EXPECT_EQ(Recording::lines(), (Lines{"Grand.Ping", "Child.Ping", "Root.Ping"}));
