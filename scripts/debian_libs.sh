@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034,SC2154
 # Sourced by the scripts that build the engine's libraries from Debian's source packages into a
 # prefix cached outside the clone (scripts/web.sh for the browser, scripts/native_libs.sh for the
 # desktop). The caller sets $jobs and, before build_lib, $prefix and $work.
@@ -19,7 +20,8 @@ libs_key() {
 # fetch_sources DIR PACKAGE...: Debian's source packages into DIR, through a deb-src entry that
 # is there only while they download.
 fetch_sources() {
-  local dir="$1" list=/etc/apt/sources.list.d/zz-cricket-src.sources
+  # A name of this process's own: two fetches at once do not remove each other's entry.
+  local dir="$1" list="/etc/apt/sources.list.d/zz-cricket-src-$$.sources"
   shift
   "${sudo[@]}" tee "$list" >/dev/null <<'EOF'
 Types: deb-src

@@ -71,4 +71,7 @@ mkdir -p "$(dirname "$prefix")"
 exec 9>"$prefix.lock"
 flock 9
 build >&2
+# CMakePresets.json finds the libraries through this link.
+cache="${XDG_CACHE_HOME:-$HOME/.cache}/cricket-native"
+if [[ -z "${NATIVE_PREFIX:-}" ]]; then ln -sfn "$(basename "$prefix")" "$cache/current"; fi
 echo "$prefix"
