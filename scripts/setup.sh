@@ -13,7 +13,8 @@
 #                   build-fuzz: the game and the targets, no tests
 #   NATIVE_LIBS=0   link the system's shared SDL2, SDL2_ttf and Bullet instead of the static ones
 #                   scripts/native_libs.sh builds once from Debian's sources (a failed build of
-#                   those falls back to the system's too)
+#                   those falls back to the system's too; SANITIZE=1 uses the system's unless
+#                   NATIVE_LIBS=1)
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -27,7 +28,11 @@ packages=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libstb-de
 if [[ "$game_only" != 1 ]]; then
   packages+=(libgtest-dev libbenchmark-dev python3)
 fi
+# The sanitizer build keeps the system's libraries: the static SDL2 unloads what it opened by
+# name (libdbus, ALSA) when it quits, and LeakSanitizer can then neither name nor suppress
+# (scripts/lsan.supp) those libraries' own leaks.
 native_libs="${NATIVE_LIBS:-1}"
+[[ "${SANITIZE:-0}" == 1 && -z "${NATIVE_LIBS:-}" ]] && native_libs=0
 # The static libraries' sources (dpkg-dev for `apt-get source`) and the headers of every video
 # and sound back end SDL2 compiles in: X11, Wayland, KMS/DRM, OpenGL/EGL, PulseAudio, ALSA, and
 # D-Bus and udev for input methods and controllers.

@@ -84,6 +84,11 @@ check 0 NATIVE_LIBS=1 NATIVE_PREFIX="$tmp/native"
 check 1 NATIVE_LIBS=1 NATIVE_PREFIX=/proc/no-such-folder/native
 grep -q -- "-DCRICKET_NATIVE_LIBS=\( \|\$\)" "$tmp/log" ||
   { echo "setup_test: a failed build of the static libraries did not fall back"; failed=1; }
+# The sanitizer build keeps the system's libraries unless told otherwise.
+cache "CRICKET_NATIVE_LIBS:PATH=$tmp/native"
+check 1 SANITIZE=1 NATIVE_LIBS= NATIVE_PREFIX="$tmp/native"
+grep -q -- "-DCRICKET_NATIVE_LIBS=\( \|\$\)" "$tmp/log" ||
+  { echo "setup_test: the sanitizer build took the static libraries"; failed=1; }
 run NATIVE_LIBS=1 NATIVE_PREFIX="$tmp/native"
 grep -qx libx11-dev "$tmp/packages" ||
   { echo "setup_test: the back ends' headers were not asked for"; failed=1; }
