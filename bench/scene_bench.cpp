@@ -1,15 +1,19 @@
-// Scene file costs: building a 1,000-object scene (target: under 20 ms) and bringing it to life.
+// Scene file costs: building a 1,000-object scene (target: under 20 ms) and bringing it to life;
+// the shipped match scene built from its text (parsed every time) and loaded again from its
+// unchanged file (the file read and compared, the tree kept from the first parse).
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "bench_env.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/lifecycle.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/scene/scene_file.h"
+#include "platform/services/file_io.h"
 
 namespace {
 
@@ -72,6 +76,54 @@ void BM_BuildAndBringToLife(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BuildAndBringToLife)->Unit(benchmark::kMillisecond);
+
+void DestroyAll(std::vector<GameObject*>& roots) {
+  for (GameObject* go : roots) Object::DestroyImmediate(go);
+  roots.clear();
+}
+
+const char* const kMatchScene = "scenes/match.json";
+
+void BM_BuildMatchSceneFromText(benchmark::State& state) {
+  UseBenchFolders("cricket-scene-bench");
+  std::string text;
+  if (!FileIO::ReadAllText(Application::assetsPath() + "/" + kMatchScene, text)) {
+    state.SkipWithError("cannot read the match scene");
+    return;
+  }
+  std::vector<GameObject*> roots;
+  std::string error;
+  // The first build loads the art and templates it names; every timed one parses the text.
+  if (!SceneFile::BuildFromText(text, kMatchScene, roots, &error))
+    state.SkipWithError(error.c_str());
+  DestroyAll(roots);
+  for (auto _ : state) {
+    if (!SceneFile::BuildFromText(text, kMatchScene, roots, &error))
+      state.SkipWithError(error.c_str());
+    state.PauseTiming();
+    DestroyAll(roots);
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+  Engine::Reset();
+}
+BENCHMARK(BM_BuildMatchSceneFromText)->Unit(benchmark::kMillisecond);
+
+void BM_LoadMatchSceneFileAgain(benchmark::State& state) {
+  UseBenchFolders("cricket-scene-bench");
+  std::vector<GameObject*> roots;
+  std::string error;
+  if (!SceneFile::BuildFromFile(kMatchScene, roots, &error)) state.SkipWithError(error.c_str());
+  DestroyAll(roots);
+  for (auto _ : state) {
+    if (!SceneFile::BuildFromFile(kMatchScene, roots, &error)) state.SkipWithError(error.c_str());
+    state.PauseTiming();
+    DestroyAll(roots);
+    state.ResumeTiming();
+  }
+  Engine::Reset();
+}
+BENCHMARK(BM_LoadMatchSceneFileAgain)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

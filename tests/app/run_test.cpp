@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "app/backends.h"
 #include "app/options.h"
 #include "platform/core/engine_fixture.h"
+#include "platform/services/image_codec.h"
 #include "platform/services/scripted_ads_fixture.h"
 
 namespace {
@@ -43,11 +45,16 @@ TEST_F(AppRunTest, AutoplayScreenshotSavesThePicture) {
     EXPECT_STREQ(chosen->name(), c.what);
     chosen.reset();
     EXPECT_EQ(RunApp(o), 0);
-    std::ifstream f(o.screenshot, std::ios::binary);
-    ASSERT_TRUE(f) << "no picture at " << o.screenshot;
-    char sig[8] = {};
-    f.read(sig, 8);
-    EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+    Bitmap picture;
+    std::string why;
+    ASSERT_TRUE(ImageCodec::LoadFile(o.screenshot, picture, &why)) << o.screenshot << ": " << why;
+    EXPECT_EQ(picture.width, 320);
+    // The art is in it: a run that draws nothing until the picture decodes the art then.
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i + 3 < picture.rgba.size(); i += 4)
+      colours.insert(static_cast<uint32_t>(picture.rgba[i]) << 16 | picture.rgba[i + 1] << 8 |
+                     picture.rgba[i + 2]);
+    EXPECT_GT(colours.size(), 2500u) << "the field and figures are missing";
     EXPECT_EQ(Time::frameCount, 40);
     Engine::Reset();
   }

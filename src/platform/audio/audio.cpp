@@ -9,7 +9,14 @@ VLM_REGISTER(AudioClip, Object);
 
 AudioClip* AudioClip::Create(PcmData pcm) {
   auto* clip = new AudioClip();
-  clip->pcm_ = std::make_shared<const PcmData>(std::move(pcm));
+  clip->samples_ =
+      std::make_shared<const ClipSamples>(std::make_shared<const PcmData>(std::move(pcm)));
+  return clip;
+}
+
+AudioClip* AudioClip::Create(std::vector<uint8_t> wav, const WavInfo& info) {
+  auto* clip = new AudioClip();
+  clip->samples_ = std::make_shared<const ClipSamples>(std::move(wav), info);
   return clip;
 }
 
@@ -31,9 +38,10 @@ State& state() {
 }
 
 int Start(const AudioClip* clip, float gain, bool loop) {
-  if (!clip || !clip->pcm()) return 0;
+  if (!clip || !clip->source()) return 0;
   State& s = state();
-  int voice = s.mixer.Play(clip->pcm(), gain, loop);
+  // A device that makes no samples needs only the clip's length.
+  int voice = s.mixer.PlayClip(clip->source(), gain, loop, s.device->makesSamples());
   if (voice) s.device->Started(clip->name, gain, loop);
   return voice;
 }
@@ -41,11 +49,12 @@ int Start(const AudioClip* clip, float gain, bool loop) {
 Object* LoadClip(const AssetFile& file) {
   std::vector<uint8_t> bytes;
   if (!file.ReadBytes(bytes)) return nullptr;
-  PcmData pcm;
+  WavInfo info;
   std::string why;
-  // Resources names the file; the reason says what is wrong inside it.
-  if (!Wav::Decode(bytes.data(), bytes.size(), pcm, &why)) return file.Fail(why);
-  AudioClip* clip = AudioClip::Create(std::move(pcm));
+  // Resources names the file; the reason says what is wrong inside it. What is checked here
+  // is all a decode can find wrong, so the decode when the clip is first heard cannot fail.
+  if (!Wav::Inspect(bytes.data(), bytes.size(), info, &why)) return file.Fail(why);
+  AudioClip* clip = AudioClip::Create(std::move(bytes), info);
   clip->name = file.Stem();
   return clip;
 }
@@ -71,6 +80,8 @@ void Audio::SetDevice(std::unique_ptr<AudioDevice> device) {
   State& s = state();
   if (!device) device = std::make_unique<SilentDevice>();
   s.mixer.SetSampleRate(device->sampleRate());
+  // Sounds started unheard are heard from now on.
+  if (device->makesSamples()) s.mixer.DecodeUnheard();
   s.device = std::move(device);
   s.device->Begin(s.mixer);
 }

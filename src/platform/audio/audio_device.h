@@ -22,6 +22,8 @@ class AudioDevice {
   virtual void Pump(Mixer&, float) {}
   /// Told of each sound started, before it is mixed.
   virtual void Started(const std::string&, float, bool) {}
+  /// False for a device that only moves the voices on: their samples need not be decoded.
+  virtual bool makesSamples() const { return true; }
 };
 
 /// Moves the voices on as the frame loop pumps, making no samples: voices end and loops turn as
@@ -30,6 +32,7 @@ class SilentDevice : public AudioDevice {
  public:
   std::string name() const override { return "silent"; }
   void Pump(Mixer& mixer, float seconds) override;
+  bool makesSamples() const override { return false; }
 
  private:
   double owed_ = 0;  ///< samples of time not yet passed on (a frame is rarely whole samples)

@@ -21,6 +21,34 @@ Mixer::Mixer(int sampleRate) : sampleRate_(std::max(1, sampleRate)) {}
 
 int Mixer::Play(std::shared_ptr<const PcmData> pcm, float gain, bool loop) {
   if (!pcm || pcm->samples.empty() || pcm->sampleRate <= 0) return 0;
+  auto clip = std::make_shared<const ClipSamples>(pcm);
+  return Start(std::move(clip), std::move(pcm), gain, loop);
+}
+
+int Mixer::PlayClip(std::shared_ptr<const ClipSamples> clip, float gain, bool loop, bool heard) {
+  if (!clip || clip->frames() == 0 || clip->sampleRate() <= 0) return 0;
+  std::shared_ptr<const PcmData> pcm = heard ? clip->pcm() : nullptr;
+  return Start(std::move(clip), std::move(pcm), gain, loop);
+}
+
+void Mixer::DecodeUnheard() {
+  std::vector<std::pair<int, std::shared_ptr<const ClipSamples>>> unheard;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const Voice& v : voices_)
+      if (!v.pcm) unheard.emplace_back(v.id, v.clip);
+  }
+  // Decoded without the lock: the audio thread goes on meanwhile.
+  for (auto& [id, clip] : unheard) {
+    std::shared_ptr<const PcmData> pcm = clip->pcm();
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (Voice& v : voices_)
+      if (v.id == id) v.pcm = pcm;
+  }
+}
+
+int Mixer::Start(std::shared_ptr<const ClipSamples> clip, std::shared_ptr<const PcmData> pcm,
+                 float gain, bool loop) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (static_cast<int>(voices_.size()) >= kMaxVoices) {
     auto oldest =
@@ -29,6 +57,9 @@ int Mixer::Play(std::shared_ptr<const PcmData> pcm, float gain, bool loop) {
     voices_.erase(oldest);
   }
   Voice v;
+  v.frames = static_cast<double>(clip->frames());
+  v.rate = clip->sampleRate();
+  v.clip = std::move(clip);
   v.pcm = std::move(pcm);
   v.gain = std::clamp(std::isfinite(gain) ? gain : 0.0f, 0.0f, 1.0f);
   v.loop = loop;
@@ -103,21 +134,21 @@ int Mixer::sampleRate() const {
   return sampleRate_;
 }
 
+void Mixer::Skip(Voice& v, int frames) const {
+  v.position += static_cast<double>(v.rate) / sampleRate_ * frames;
+  if (v.loop && v.position >= v.frames) v.position = std::fmod(v.position, v.frames);
+  if (v.fadeStep != 0) {
+    v.fade = std::clamp(v.fade + v.fadeStep * static_cast<float>(frames), 0.0f, 1.0f);
+    if (v.fade == 1.0f && v.fadeStep > 0) v.fadeStep = 0;
+  }
+}
+
 void Mixer::Advance(int frames) {
   if (frames <= 0) return;
   std::lock_guard<std::mutex> lock(mutex_);
-  for (Voice& v : voices_) {
-    const double n = static_cast<double>(v.pcm->samples.size());
-    v.position += static_cast<double>(v.pcm->sampleRate) / sampleRate_ * frames;
-    if (v.loop && v.position >= n) v.position = std::fmod(v.position, n);
-    if (v.fadeStep != 0) {
-      v.fade = std::clamp(v.fade + v.fadeStep * static_cast<float>(frames), 0.0f, 1.0f);
-      if (v.fade == 1.0f && v.fadeStep > 0) v.fadeStep = 0;
-    }
-  }
+  for (Voice& v : voices_) Skip(v, frames);
   std::erase_if(voices_, [](const Voice& v) {
-    return (!v.loop && v.position >= static_cast<double>(v.pcm->samples.size())) ||
-           (v.fade == 0.0f && v.fadeStep < 0);
+    return (!v.loop && v.position >= v.frames) || (v.fade == 0.0f && v.fadeStep < 0);
   });
   appliedGain_ = muted_ ? 0.0f : volume_;
 }
@@ -127,6 +158,10 @@ void Mixer::Mix(float* out, int frames) {
   std::fill(out, out + frames, 0.0f);
   std::lock_guard<std::mutex> lock(mutex_);
   for (Voice& v : voices_) {
+    if (!v.pcm) {
+      Skip(v, frames);
+      continue;
+    }
     const std::vector<float>& s = v.pcm->samples;
     const double n = static_cast<double>(s.size());
     const double step = static_cast<double>(v.pcm->sampleRate) / sampleRate_;
@@ -149,8 +184,7 @@ void Mixer::Mix(float* out, int frames) {
     }
   }
   std::erase_if(voices_, [](const Voice& v) {
-    return (!v.loop && v.position >= static_cast<double>(v.pcm->samples.size())) ||
-           (v.fade == 0.0f && v.fadeStep < 0);
+    return (!v.loop && v.position >= v.frames) || (v.fade == 0.0f && v.fadeStep < 0);
   });
   const float target = muted_ ? 0.0f : volume_;
   const float from = appliedGain_;

@@ -19,6 +19,11 @@ class Mixer {
   /// Starts `pcm` at `gain` (0..1); returns the voice's id (never 0), or 0 for no samples. A loop
   /// fades in over a few milliseconds, since it need not start at a quiet sample.
   int Play(std::shared_ptr<const PcmData> pcm, float gain, bool loop);
+  /// As above; unless `heard`, the samples are not decoded (Advance needs only their length)
+  /// until DecodeUnheard, and Mix plays such a voice as silence.
+  int PlayClip(std::shared_ptr<const ClipSamples> clip, float gain, bool loop, bool heard = true);
+  /// Decodes the samples of the voices started unheard: a device that makes samples took over.
+  void DecodeUnheard();
   /// Fades the voice out over a few milliseconds (a cut would click).
   void Stop(int voice);
   /// At once: for a reset, when nothing is listening.
@@ -49,7 +54,10 @@ class Mixer {
 
  private:
   struct Voice {
-    std::shared_ptr<const PcmData> pcm;
+    std::shared_ptr<const ClipSamples> clip;
+    std::shared_ptr<const PcmData> pcm;  ///< none while unheard
+    double frames = 0;                   ///< the clip's length in its own samples
+    int rate = 0;
     double position = 0;  ///< in the clip's own samples
     float gain = 1;
     bool loop = false;
@@ -57,6 +65,11 @@ class Mixer {
     float fade = 1;      ///< 0..1: a loop fades in as it starts and every voice out as it stops
     float fadeStep = 0;  ///< per output sample
   };
+
+  int Start(std::shared_ptr<const ClipSamples> clip, std::shared_ptr<const PcmData> pcm, float gain,
+            bool loop);
+  /// Moves a voice on by `frames` output samples without making them.
+  void Skip(Voice& v, int frames) const;
 
   mutable std::mutex mutex_;
   std::vector<Voice> voices_;

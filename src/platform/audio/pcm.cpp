@@ -49,8 +49,8 @@ void Put32(std::vector<uint8_t>& b, uint32_t v) {
 
 }  // namespace
 
-bool Wav::Decode(const uint8_t* bytes, size_t size, PcmData& out, std::string* error,
-                 const std::string& where) {
+bool Wav::Inspect(const uint8_t* bytes, size_t size, WavInfo& info, std::string* error,
+                  const std::string& where) {
   if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0)
     return Fail(error, where, "not a WAV file (no RIFF/WAVE header)");
   bool haveFormat = false;
@@ -100,17 +100,37 @@ bool Wav::Decode(const uint8_t* bytes, size_t size, PcmData& out, std::string* e
     return Fail(error, where,
                 "the data chunk holds " + std::to_string(dataSize) +
                     " bytes, not a whole number of " + std::to_string(frameBytes) + "-byte frames");
+  info.sampleRate = static_cast<int>(rate);
+  info.frames = dataSize / frameBytes;
+  info.channels = channels;
+  info.bits = bits;
+  info.isFloat = isFloat;
+  info.dataOffset = static_cast<size_t>(data - bytes);
+  return true;
+}
+
+void Wav::DecodeSamples(const uint8_t* bytes, const WavInfo& info, PcmData& out) {
+  const uint8_t* data = bytes + info.dataOffset;
+  const int bits = info.bits, channels = info.channels;
+  const size_t frameBytes = static_cast<size_t>(bits / 8) * static_cast<size_t>(channels);
   PcmData pcm;
-  pcm.sampleRate = static_cast<int>(rate);
-  const size_t frames = dataSize / frameBytes;
-  pcm.samples.resize(frames);
-  for (size_t f = 0; f < frames; ++f) {
+  pcm.sampleRate = info.sampleRate;
+  pcm.samples.resize(info.frames);
+  for (size_t f = 0; f < info.frames; ++f) {
     float sum = 0;
     for (int c = 0; c < channels; ++c)
-      sum += SampleAt(data + f * frameBytes + static_cast<size_t>(c * bits / 8), bits, isFloat);
+      sum +=
+          SampleAt(data + f * frameBytes + static_cast<size_t>(c * bits / 8), bits, info.isFloat);
     pcm.samples[f] = sum / static_cast<float>(channels);
   }
   out = std::move(pcm);
+}
+
+bool Wav::Decode(const uint8_t* bytes, size_t size, PcmData& out, std::string* error,
+                 const std::string& where) {
+  WavInfo info;
+  if (!Inspect(bytes, size, info, error, where)) return false;
+  DecodeSamples(bytes, info, out);
   return true;
 }
 
@@ -135,4 +155,30 @@ std::vector<uint8_t> Wav::Encode(const PcmData& pcm) {
     Put16(b, static_cast<uint16_t>(static_cast<int16_t>(std::lround(c * 32767.0f))));
   }
   return b;
+}
+
+ClipSamples::ClipSamples(std::shared_ptr<const PcmData> pcm) : pcm_(std::move(pcm)) {
+  if (pcm_) {
+    rate_ = pcm_->sampleRate;
+    frames_ = pcm_->samples.size();
+  }
+}
+
+ClipSamples::ClipSamples(std::vector<uint8_t> wav, const WavInfo& info)
+    : rate_(info.sampleRate), frames_(info.frames), wav_(std::move(wav)), info_(info) {}
+
+bool ClipSamples::decoded() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return pcm_ != nullptr;
+}
+
+std::shared_ptr<const PcmData> ClipSamples::pcm() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!pcm_) {
+    auto pcm = std::make_shared<PcmData>();
+    Wav::DecodeSamples(wav_.data(), info_, *pcm);
+    pcm_ = std::move(pcm);
+    std::vector<uint8_t>().swap(wav_);
+  }
+  return pcm_;
 }

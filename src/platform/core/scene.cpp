@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/lifecycle.h"
 #include "platform/core/log.h"
@@ -11,6 +12,7 @@ Event<Scene*> SceneManager::sceneLoaded;
 Event<const std::string&> SceneManager::sceneLoadFailed;
 
 void Scene::AddRoot(GameObject* go, int index) {
+  ++Engine::hierarchyVersion;
   if (index < 0 || index >= rootCount()) {
     go->rootSlot_ = static_cast<int>(roots_.size());
     roots_.push_back(go);
@@ -29,6 +31,7 @@ void Scene::RemoveRoot(GameObject* go) {
     if (it == roots_.end()) return;
     slot = static_cast<size_t>(it - roots_.begin());
   }
+  ++Engine::hierarchyVersion;
   go->rootSlot_ = -1;
   roots_[slot] = nullptr;
   ++holes_;

@@ -179,6 +179,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int i) {
   if (parent_) {
+    ++Engine::hierarchyVersion;
     auto& v = parent_->children_;
     v.erase(std::find(v.begin(), v.end(), this));
     i = std::clamp(i, 0, static_cast<int>(v.size()));

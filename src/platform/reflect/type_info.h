@@ -145,7 +145,14 @@ struct TypeInfo {
   /// Pointer adjustment from an object of this (most derived) type to its `target` base, or
   /// kNoCast; computed once per pair by `cast`, since dynamic_cast is slow when it fails.
   static constexpr ptrdiff_t kNoCast = PTRDIFF_MIN;
-  ptrdiff_t CastOffset(const TypeInfo* target, Object* sample, void* (*cast)(Object*)) const;
+  ptrdiff_t CastOffset(const TypeInfo* target, Object* sample, void* (*cast)(Object*)) const {
+    // Indexed by the target's slot: GetComponent asks this for every component it passes.
+    size_t i = target->castSlot;
+    if (i < casts_.size() && casts_[i] != kUnknownCast) return casts_[i];
+    return ComputeCast(target, sample, cast);
+  }
+  /// Numbers the types in creation order (the index into the cast table).
+  size_t castSlot = 0;
   /// Fields of the bases first, then own, each in declaration order.
   std::vector<const FieldInfo*> AllFields() const;
   const FieldInfo* FindField(std::string_view n) const;
@@ -153,7 +160,9 @@ struct TypeInfo {
   const MethodInfo* FindMethod(int methodId) const;
 
  private:
-  mutable std::vector<std::pair<const TypeInfo*, ptrdiff_t>> casts_;
+  static constexpr ptrdiff_t kUnknownCast = PTRDIFF_MIN + 1;
+  ptrdiff_t ComputeCast(const TypeInfo* target, Object* sample, void* (*cast)(Object*)) const;
+  mutable std::vector<ptrdiff_t> casts_;
   mutable std::vector<std::pair<int, const MethodInfo*>> flatMethods_;
   mutable size_t flatVersion_ = 0;
   // The last method id asked for and its answer (null for none): a message sent to many

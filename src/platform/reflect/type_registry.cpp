@@ -102,13 +102,12 @@ bool TypeInfo::HasMarker(std::string_view m) const {
   return false;
 }
 
-ptrdiff_t TypeInfo::CastOffset(const TypeInfo* target, Object* sample,
-                               void* (*cast)(Object*)) const {
-  for (auto& [t, off] : casts_)
-    if (t == target) return off;
+ptrdiff_t TypeInfo::ComputeCast(const TypeInfo* target, Object* sample,
+                                void* (*cast)(Object*)) const {
   void* p = cast(sample);
   ptrdiff_t off = p ? reinterpret_cast<char*>(p) - reinterpret_cast<char*>(sample) : kNoCast;
-  casts_.emplace_back(target, off);
+  if (casts_.size() <= target->castSlot) casts_.resize(target->castSlot + 1, kUnknownCast);
+  casts_[target->castSlot] = off;
   return off;
 }
 
@@ -164,6 +163,7 @@ TypeInfo& TypeRegistry::Create(std::type_index t, const std::string& fallbackNam
   auto info = std::make_unique<TypeInfo>();
   info->name = fallbackName;
   info->cppType = t;
+  info->castSlot = r.byType.size();
   TypeInfo* p = info.get();
   r.byType.emplace(t, std::move(info));
   r.byName.emplace(fallbackName, p);

@@ -7,15 +7,31 @@
 namespace {
 
 Object* LoadTexture(const AssetFile& file) {
-  std::vector<uint8_t> bytes;
-  if (!file.ReadBytes(bytes)) return nullptr;
   Texture2D* t = Texture2D::Create(0, 0);
-  // Decoded on the worker pool while the scene goes on being built; drawing waits for it.
-  if (!t->LoadImageInBackground(std::move(bytes))) {
+  t->name = file.Stem();
+  // While nothing draws (headless), the pixels may never be wanted: the file is read whole only
+  // when they are, and now only as far as its size and layout.
+  if (!Texture2D::decodingAhead()) {
+    bool taken = false;
+    std::string why;
+    if (!t->LoadImageFileInBackground(file.full, &taken, &why)) {
+      Object::DestroyImmediate(t);
+      return file.Fail(file.rel + ": not a PNG or JPEG image, or the image is damaged (" + why +
+                       ")");
+    }
+    if (taken) return t;
+  }
+  std::vector<uint8_t> bytes;
+  if (!file.ReadBytes(bytes)) {
+    Object::DestroyImmediate(t);
+    return nullptr;
+  }
+  // Decoded on the worker pool while the scene goes on being built; drawing waits for it. Once
+  // decoded, the file stands in for its bytes.
+  if (!t->LoadImageInBackground(std::move(bytes), file.full)) {
     Object::DestroyImmediate(t);
     return file.Fail(file.rel + ": not a PNG or JPEG image, or the image is damaged");
   }
-  t->name = file.Stem();
   return t;
 }
 

@@ -242,6 +242,23 @@ void FrameDrawer::Draw(const RenderList& list) {
   // Held on the device now; the same frame's other kit colours have been made from them too.
   for (const Texture2D* t : uploaded_) t->ReleasePixels();
   uploaded_.clear();
+  // Art for a later screen is not held decoded meanwhile.
+  Texture2D::DropUnreadDecodes(keepUnreadDraws);
+}
+
+void FrameDrawer::DecodeNeeded(const RenderList& list) {
+  for (const Op& op : ops_) {
+    if (op.item < 0) continue;
+    const ::DrawItem& item =
+        op.pass == kUiPass
+            ? list.ui[static_cast<size_t>(op.item)]
+            : list.cameras[static_cast<size_t>(op.pass)].items[static_cast<size_t>(op.item)];
+    const Texture2D* tex = item.isText ? nullptr : item.batch.texture;
+    if (!tex || tex->holdsPixels()) continue;
+    auto it = textures_.find(TexKeyOf(tex, item.batch.material));
+    if (it == textures_.end() || !it->second.id || it->second.version != tex->version())
+      tex->DecodeSoon();
+  }
 }
 
 namespace {
@@ -273,6 +290,7 @@ void FrameDrawer::DrawFrame(const RenderList& list) {
   height_ = device_.height();
   device_.SetClip(nullptr);
   BuildOps(list);
+  DecodeNeeded(list);
   list_ = &list;
   if (!composeLayers) {
     RunOps(list, 0, ops_.size());

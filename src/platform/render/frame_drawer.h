@@ -69,6 +69,9 @@ class FrameDrawer {
   bool composeLayers = true;
   /// Draws after which an unused cached texture is dropped.
   int keepUnusedFrames = 120;
+  /// Draws for which art decoded ahead and not yet drawn is held decoded (see
+  /// Texture2D::DropUnreadDecodes).
+  int keepUnreadDraws = 10;
 
   struct Stats {
     int drawCalls = 0;
@@ -157,6 +160,8 @@ class FrameDrawer {
 
   /// Fills ops_ and hashes_: one hash per op of everything that decides its pixels.
   void BuildOps(const RenderList& list);
+  /// Starts decoding, side by side, the art this frame uploads whose pixels are not held.
+  void DecodeNeeded(const RenderList& list);
   uint64_t ItemHash(uint64_t seed, const ::DrawItem& item) const;
   void RunOps(const RenderList& list, size_t from, size_t to);
   void RunOp(const RenderList& list, const Op& op);

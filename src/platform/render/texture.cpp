@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "platform/core/log.h"
 #include "platform/reflect/reflect.h"
+#include "platform/services/file_io.h"
 #include "platform/services/image_codec.h"
 #include "platform/services/worker_pool.h"
 
@@ -17,6 +20,9 @@ struct Texture2D::Pending {
   bool ok = false;
   std::string error;
   double cost = 0;  // pixels to decode: the largest images start first
+  // Decoded ahead but left unread for long: the pixels went, and a read decodes them again.
+  bool dropped = false;
+  uint64_t doneAt = 0;  // in DropUnreadDecodes calls; 0 until seen done
 };
 
 Texture2D::Texture2D(int width, int height) { Reinitialize(width, height); }
@@ -33,6 +39,7 @@ void Texture2D::Reinitialize(int width, int height) {
   pixels_.assign(static_cast<size_t>(width_) * height_, Color32(0, 0, 0, 0));
   released_ = false;
   source_.reset();
+  sourceFile_.clear();
   DropPending();
   ++version_;
 }
@@ -55,6 +62,7 @@ void Texture2D::SetPixel(int x, int y, const Color& c) {
   if (pending_) Settle();
   if (released_) Restore();
   source_.reset();
+  sourceFile_.clear();
   pixels_[static_cast<size_t>(y) * width_ + x] = Color32(c);
 }
 
@@ -77,11 +85,12 @@ void Texture2D::SetPixels32(const std::vector<Color32>& pixels) {
   pixels_ = pixels;
   released_ = false;
   source_.reset();
+  sourceFile_.clear();
   DropPending();
 }
 
 void Texture2D::ReleasePixels() const {
-  if (released_ || pending_ || !source_) return;
+  if (released_ || pending_ || (!source_ && sourceFile_.empty())) return;
   std::vector<Color32>().swap(pixels_);
   released_ = true;
 }
@@ -94,6 +103,18 @@ std::vector<std::weak_ptr<Texture2D::Pending>>& Held() {
   return held;
 }
 int readers = 0;
+
+// Decodes queued ahead whose pixels nobody has taken yet, and the count of trims so far.
+std::vector<std::weak_ptr<Texture2D::Pending>>& Unread() {
+  static std::vector<std::weak_ptr<Texture2D::Pending>> unread;
+  return unread;
+}
+uint64_t trims = 0;
+
+void QueueAhead(const std::shared_ptr<Texture2D::Pending>& pending) {
+  WorkerPool::Shared().Queue(pending->job, pending->cost);
+  Unread().push_back(pending);
+}
 
 void Hold(const std::shared_ptr<Texture2D::Pending>& pending) {
   static size_t pruneAt = 256;
@@ -119,12 +140,23 @@ void FromRgba(int w, int h, const uint8_t* rgba, std::vector<Color32>& pixels) {
 }  // namespace
 
 void Texture2D::Restore() const {
-  // The bytes decoded once already; should they not now, the texture reads as clear.
-  bool ok = source_ && ImageCodec::Decode(source_->data(), source_->size(),
-                                          [this](int w, int h, const uint8_t* rgba) {
-                                            if (w == width_ && h == height_)
-                                              FromRgba(w, h, rgba, pixels_);
-                                          });
+  // The bytes decoded once already; should they not now (the file changed or went), the
+  // texture reads as clear.
+  std::vector<uint8_t> reread;
+  const std::vector<uint8_t>* bytes = source_.get();
+  if (!bytes && !sourceFile_.empty()) {
+    std::string why;
+    if (FileIO::ReadAllBytes(sourceFile_, reread, &why))
+      bytes = &reread;
+    else
+      Log::Error("Texture2D \"" + name + "\": cannot read " + sourceFile_ + " again (" + why +
+                 "); it reads as clear");
+  }
+  bool ok = bytes && ImageCodec::Decode(bytes->data(), bytes->size(),
+                                        [this](int w, int h, const uint8_t* rgba) {
+                                          if (w == width_ && h == height_)
+                                            FromRgba(w, h, rgba, pixels_);
+                                        });
   if (!ok || pixels_.size() != static_cast<size_t>(width_) * height_)
     pixels_.assign(static_cast<size_t>(width_) * height_, Color32(0, 0, 0, 0));
   released_ = false;
@@ -134,13 +166,20 @@ void Texture2D::Settle() const {
   std::shared_ptr<Pending> p = std::move(pending_);
   pending_.reset();
   WorkerPool::Wait(p->job);
+  if (p->dropped) {
+    released_ = true;  // decoded again from the source by the read that follows
+    return;
+  }
   if (p->ok && p->pixels.size() == static_cast<size_t>(width_) * height_) {
     pixels_ = std::move(p->pixels);
+    // The file holds the bytes as well as memory would.
+    if (!sourceFile_.empty()) source_.reset();
   } else {
     Log::Error("Texture2D \"" + name + "\": the image is damaged (" + p->error +
                "); it reads as clear");
     pixels_.assign(static_cast<size_t>(width_) * height_, Color32(0, 0, 0, 0));
     source_.reset();  // nothing to decode again
+    sourceFile_.clear();
   }
   released_ = false;
 }
@@ -162,45 +201,129 @@ bool Texture2D::LoadImage(const uint8_t* data, size_t size) {
   pixels_ = std::move(pixels);
   released_ = false;
   source_ = std::make_shared<const std::vector<uint8_t>>(data, data + size);
+  sourceFile_.clear();
   Apply();
   return true;
 }
 
-bool Texture2D::LoadImageInBackground(std::vector<uint8_t> bytes) {
+bool Texture2D::LoadImageInBackground(std::vector<uint8_t> bytes, std::string file) {
   ImageCodec::Info info;
   if (!ImageCodec::Inspect(bytes.data(), bytes.size(), info)) return false;
-  if (!info.wholePng) return LoadImage(bytes);
-  auto source = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+  if (!info.wholePng) {
+    if (!LoadImage(bytes)) return false;
+    if (!file.empty()) {
+      source_.reset();
+      sourceFile_ = std::move(file);
+    }
+    return true;
+  }
+  StartDecode(std::make_shared<const std::vector<uint8_t>>(std::move(bytes)), std::move(file),
+              info.width, info.height);
+  return true;
+}
+
+void Texture2D::StartDecode(std::shared_ptr<const std::vector<uint8_t>> source, std::string file,
+                            int width, int height) {
   auto pending = std::make_shared<Pending>();
-  // The job holds the bytes but not the texture's side: one destroyed or loaded again meanwhile
-  // wants no pixels, and no cycle keeps a job never run alive.
+  // The job holds the bytes (or reads the file) but not the texture's side: one destroyed or
+  // loaded again meanwhile wants no pixels, and no cycle keeps a job never run alive.
   std::weak_ptr<Pending> to = pending;
-  pending->job = WorkerPool::Deferred([to, source] {
+  pending->job = WorkerPool::Deferred([to, source, file] {
     std::shared_ptr<Pending> p = to.lock();
     if (!p) return;
+    std::vector<uint8_t> read;
+    if (!source && !FileIO::ReadAllBytes(file, read, &p->error)) return;
+    const std::vector<uint8_t>& bytes = source ? *source : read;
     p->ok = ImageCodec::Decode(
-        source->data(), source->size(),
+        bytes.data(), bytes.size(),
         [&](int w, int h, const uint8_t* rgba) { FromRgba(w, h, rgba, p->pixels); }, &p->error);
   });
-  pending->cost = static_cast<double>(info.width) * info.height;
+  pending->cost = static_cast<double>(width) * height;
   if (decodingAhead())
-    WorkerPool::Shared().Queue(pending->job, pending->cost);
+    QueueAhead(pending);
   else
     Hold(pending);
   pending_ = std::move(pending);
-  width_ = info.width;
-  height_ = info.height;
+  width_ = width;
+  height_ = height;
   std::vector<Color32>().swap(pixels_);
   released_ = false;
   source_ = std::move(source);
+  sourceFile_ = std::move(file);
   Apply();
+}
+
+namespace {
+
+uint32_t BigEndian(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+         static_cast<uint32_t>(p[2]) << 8 | p[3];
+}
+
+// A file's bytes as far as the image's header and chunk layout go, the rest zero: what Inspect
+// reads of a PNG. The zeroed pages of a large buffer cost nothing until written.
+struct Skeleton {
+  uint8_t* bytes = nullptr;
+  size_t size = 0;
+  ~Skeleton() { std::free(bytes); }
+};
+
+bool ReadSkeleton(const std::string& path, Skeleton& out, std::string* error) {
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
+  if (!f) {
+    if (error) *error = "cannot open the file";
+    return false;
+  }
+  const std::streamoff end = f.tellg();
+  if (end <= 0) {
+    if (error) *error = "the file is empty";
+    return false;
+  }
+  out.size = static_cast<size_t>(end);
+  out.bytes = static_cast<uint8_t*>(std::calloc(out.size, 1));
+  if (!out.bytes) {
+    if (error) *error = "out of memory";
+    return false;
+  }
+  auto readAt = [&](size_t at, size_t n) {
+    n = std::min(n, out.size - std::min(at, out.size));
+    f.seekg(static_cast<std::streamoff>(at));
+    f.read(reinterpret_cast<char*>(out.bytes + at), static_cast<std::streamsize>(n));
+    return static_cast<size_t>(f.gcount()) == n;
+  };
+  // The signature and the header chunk, then each chunk's length and type through the end.
+  if (!readAt(0, 8 + 8 + 13)) return true;  // too short: Inspect says so
+  size_t at = 8;
+  for (int chunks = 0; at + 8 <= out.size && chunks < 4096; ++chunks) {
+    if (!readAt(at, 8)) return true;
+    const uint32_t length = BigEndian(out.bytes + at);
+    if (std::memcmp(out.bytes + at + 4, "IEND", 4) == 0) break;
+    at += 8 + static_cast<size_t>(length) + 4;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Texture2D::LoadImageFileInBackground(const std::string& file, bool* taken,
+                                          std::string* error) {
+  *taken = false;
+  Skeleton skeleton;
+  ImageCodec::Info info;
+  if (!ReadSkeleton(file, skeleton, error)) return false;
+  static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (skeleton.size < 8 || std::memcmp(skeleton.bytes, kPng, 8) != 0) return true;
+  if (!ImageCodec::Inspect(skeleton.bytes, skeleton.size, info, error)) return false;
+  if (!info.wholePng) return true;  // read whole by the caller
+  *taken = true;
+  StartDecode(nullptr, file, info.width, info.height);
   return true;
 }
 
 void Texture2D::BeginDecodingAhead() {
   if (readers++ > 0) return;
   for (const auto& held : Held())
-    if (auto pending = held.lock()) WorkerPool::Shared().Queue(pending->job, pending->cost);
+    if (auto pending = held.lock()) QueueAhead(pending);
   Held().clear();
 }
 
@@ -209,6 +332,53 @@ void Texture2D::EndDecodingAhead() {
 }
 
 bool Texture2D::decodingAhead() { return readers > 0; }
+
+int Texture2D::DropUnreadDecodes(int draws) {
+  ++trims;
+  int dropped = 0;
+  std::erase_if(Unread(), [draws, &dropped](const std::weak_ptr<Pending>& w) {
+    std::shared_ptr<Pending> p = w.lock();
+    if (!p) return true;  // taken or forgotten
+    if (!p->doneAt) {
+      if (!WorkerPool::Done(p->job)) return false;
+      p->doneAt = trims;
+    }
+    if (trims - p->doneAt < static_cast<uint64_t>(std::max(draws, 0))) return false;
+    p->dropped = true;
+    std::vector<Color32>().swap(p->pixels);
+    ++dropped;
+    return true;
+  });
+  return dropped;
+}
+
+void Texture2D::DecodeSoon() const {
+  if (!decodingAhead() || !pending_ || !pending_->dropped) return;
+  std::shared_ptr<const std::vector<uint8_t>> source = source_;
+  if (!source && !sourceFile_.empty()) {
+    auto bytes = std::make_shared<std::vector<uint8_t>>();
+    if (!FileIO::ReadAllBytes(sourceFile_, *bytes)) return;  // the read in place says why
+    source = std::move(bytes);
+  }
+  if (!source) return;
+  auto pending = std::make_shared<Pending>();
+  std::weak_ptr<Pending> to = pending;
+  const int w = width_, h = height_;
+  pending->job = WorkerPool::Deferred([to, source, w, h] {
+    std::shared_ptr<Pending> p = to.lock();
+    if (!p) return;
+    p->ok = ImageCodec::Decode(
+        source->data(), source->size(),
+        [&](int dw, int dh, const uint8_t* rgba) {
+          if (dw == w && dh == h) FromRgba(dw, dh, rgba, p->pixels);
+        },
+        &p->error);
+  });
+  pending->cost = static_cast<double>(w) * h;
+  WorkerPool::Shared().Queue(pending->job, pending->cost);
+  pending_ = std::move(pending);
+  released_ = false;
+}
 
 std::vector<uint8_t> Texture2D::EncodeToPNG() const {
   std::vector<uint8_t> out;

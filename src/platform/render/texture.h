@@ -1,13 +1,15 @@
 #pragma once
 // Texture2D: RGBA8 pixels held on the CPU. Row 0 is the BOTTOM row (pixel (0,0) is the lower-left
 // corner), as in the engine we mimic. Renderers re-upload when version() changes (after Apply).
-// A texture loaded from an image keeps the image's bytes, so a renderer may drop the pixels once
-// uploaded; reading them decodes the image again. An image may also decode on the worker pool
+// A texture loaded from an image keeps the image's bytes (or, for one read from a file, the file's
+// path once decoded), so a renderer may drop the pixels once uploaded; reading them decodes the
+// image again. An image may also decode on the worker pool
 // while the caller goes on: the size is known at once, the first read of the pixels waits.
 // Engine-owned asset: create with Texture2D::Create, free with Object::Destroy.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/math/color.h"
@@ -71,14 +73,27 @@ class Texture2D : public Object {
   /// false returned for what the header and the chunk layout show at once, and the pixels come
   /// on the worker pool while something draws (see BeginDecodingAhead), else when first read.
   /// Pixels whose data turns out damaged read as clear (the failure is logged on first read).
-  /// Other images decode here.
-  bool LoadImageInBackground(std::vector<uint8_t> bytes);
+  /// Other images decode here. With `file`, the file the bytes were read from, the bytes are
+  /// let go once decoded and the file is read again should the pixels be wanted after release.
+  bool LoadImageInBackground(std::vector<uint8_t> bytes, std::string file = {});
+  /// As LoadImageInBackground for a PNG file, reading only its header and chunk layout now: the
+  /// rest of the file is read when the pixels are decoded. False, with *error, for a file whose
+  /// header or layout is damaged; *taken false (the texture unchanged) for an image this cannot
+  /// take so, which the caller reads whole.
+  bool LoadImageFileInBackground(const std::string& file, bool* taken, std::string* error);
   /// While at least one renderer that will read the pixels exists (between Begin and End),
   /// images loaded in the background decode on the worker pool at once, and so do those
   /// loaded before the first Begin; without one (headless) nothing decodes until read.
   static void BeginDecodingAhead();
   static void EndDecodingAhead();
   static bool decodingAhead();
+  /// Called once a drawn frame: pixels decoded ahead that nobody has read within `draws` calls
+  /// of their decode ending are let go (art for a later screen), to be decoded again when read.
+  /// Returns how many.
+  static int DropUnreadDecodes(int draws);
+  /// While decoding ahead: pixels let go unread start decoding again on the worker pool, so
+  /// that a frame needing several waits for them side by side.
+  void DecodeSoon() const;
 
   struct Pending;  ///< a decode to come (texture.cpp)
   /// PNG bytes of the pixels; empty for an empty texture.
@@ -87,6 +102,8 @@ class Texture2D : public Object {
  private:
   int Wrap(int v, int size) const;
   void Restore() const;
+  void StartDecode(std::shared_ptr<const std::vector<uint8_t>> source, std::string file, int width,
+                   int height);
   /// Takes the background decode's pixels, waiting for them.
   void Settle() const;
   /// Forgets a background decode (its result is not wanted).
@@ -98,6 +115,8 @@ class Texture2D : public Object {
   mutable bool released_ = false;
   /// The image the pixels came from; none once they changed. Shared with a background decode.
   mutable std::shared_ptr<const std::vector<uint8_t>> source_;
+  /// Where `source_` can be read again from; set only while the pixels come from that file.
+  mutable std::string sourceFile_;
   mutable std::shared_ptr<Pending> pending_;
   uint64_t version_ = 1;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -20,11 +22,11 @@ using json = nlohmann::json;
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& path, const std::string& expected, const json& got) {
-  throw JsonValueError(path, "expected " + expected + ", got " + JsonValue::Describe(got));
+[[noreturn]] void Fail(const JsonPath& path, const std::string& expected, const json& got) {
+  throw JsonValueError(path.str(), "expected " + expected + ", got " + JsonValue::Describe(got));
 }
 
-float Number(const json& j, const std::string& path, const char* expected = "number") {
+float Number(const json& j, const JsonPath& path, const char* expected = "number") {
   if (!j.is_number()) Fail(path, expected, j);
   double d = j.get<double>();
   if (std::fabs(d) > std::numeric_limits<float>::max()) Fail(path, "number in float range", j);
@@ -32,11 +34,11 @@ float Number(const json& j, const std::string& path, const char* expected = "num
 }
 
 // Fixed-size numeric arrays; objects with the component names are accepted too.
-void Numbers(const json& j, const std::string& path, const char* expected, float* out, size_t n,
+void Numbers(const json& j, const JsonPath& path, const char* expected, float* out, size_t n,
              const char* const* names) {
   if (j.is_array()) {
     if (j.size() != n) Fail(path, expected, j);
-    for (size_t i = 0; i < n; ++i) out[i] = Number(j[i], JsonValue::Index(path, i));
+    for (size_t i = 0; i < n; ++i) out[i] = Number(j[i], JsonPath(path, i));
     return;
   }
   if (j.is_object() && names) {
@@ -44,9 +46,9 @@ void Numbers(const json& j, const std::string& path, const char* expected, float
       size_t k = 0;
       while (k < n && it.key() != names[k]) ++k;
       if (k == n)
-        throw JsonValueError(JsonValue::Member(path, it.key()),
+        throw JsonValueError(JsonPath(path, it.key()),
                              "unknown member (expected " + std::string(expected) + ")");
-      out[k] = Number(it.value(), JsonValue::Member(path, it.key()));
+      out[k] = Number(it.value(), JsonPath(path, it.key()));
     }
     return;
   }
@@ -57,7 +59,7 @@ const char* const kXyzw[] = {"x", "y", "z", "w"};
 const char* const kRgba[] = {"r", "g", "b", "a"};
 const char* const kRect[] = {"x", "y", "width", "height"};
 
-Color ReadColor(const json& j, const std::string& path) {
+Color ReadColor(const json& j, const JsonPath& path) {
   const char* expected = "colour ([r, g, b] or [r, g, b, a] from 0 to 1, or \"#RRGGBB[AA]\")";
   Color c;
   if (j.is_string()) {
@@ -66,7 +68,7 @@ Color ReadColor(const json& j, const std::string& path) {
   }
   if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
     float v[4] = {0, 0, 0, 1};
-    for (size_t i = 0; i < j.size(); ++i) v[i] = Number(j[i], JsonValue::Index(path, i));
+    for (size_t i = 0; i < j.size(); ++i) v[i] = Number(j[i], JsonPath(path, i));
     return Color(v[0], v[1], v[2], v[3]);
   }
   if (j.is_object()) {
@@ -77,7 +79,7 @@ Color ReadColor(const json& j, const std::string& path) {
   Fail(path, expected, j);
 }
 
-Color32 ReadColor32(const json& j, const std::string& path) {
+Color32 ReadColor32(const json& j, const JsonPath& path) {
   const char* expected = "colour ([r, g, b] or [r, g, b, a] from 0 to 255, or \"#RRGGBB[AA]\")";
   if (j.is_string()) {
     Color c;
@@ -89,14 +91,14 @@ Color32 ReadColor32(const json& j, const std::string& path) {
   for (size_t i = 0; i < j.size(); ++i) {
     const json& e = j[i];
     if (!e.is_number_integer() || e.get<long long>() < 0 || e.get<long long>() > 255)
-      Fail(JsonValue::Index(path, i), "integer from 0 to 255", e);
+      Fail(JsonPath(path, i), "integer from 0 to 255", e);
     v[i] = e.get<int>();
   }
   return Color32(static_cast<uint8_t>(v[0]), static_cast<uint8_t>(v[1]), static_cast<uint8_t>(v[2]),
                  static_cast<uint8_t>(v[3]));
 }
 
-int ReadInt(const json& j, const std::string& path) {
+int ReadInt(const json& j, const JsonPath& path) {
   if (j.is_number_integer()) {
     long long v = j.get<long long>();
     if (j.is_number_unsigned() &&
@@ -137,30 +139,29 @@ std::string EnumChoices(const EnumInfo& e) {
 }
 
 Object* ReadRef(const json& j, const TypeDesc* type, const JsonReadContext& ctx,
-                const std::string& path) {
+                const JsonPath& path) {
   if (j.is_null()) return nullptr;
   const TypeInfo* target = type->refTarget;
   if (!j.is_object()) Fail(path, "reference ({\"ref\": id}, {\"asset\": path} or null)", j);
   if (j.contains("asset")) {
     const json& a = j["asset"];
-    if (!a.is_string()) Fail(JsonValue::Member(path, "asset"), "asset path (string)", a);
+    if (!a.is_string()) Fail(JsonPath(path, "asset"), "asset path (string)", a);
     for (auto it = j.begin(); it != j.end(); ++it)
       if (it.key() != "asset")
-        throw JsonValueError(JsonValue::Member(path, it.key()),
-                             "unknown member of an asset reference");
+        throw JsonValueError(JsonPath(path, it.key()), "unknown member of an asset reference");
     std::string error;
     std::string assetPath = a.get<std::string>();
     Object* o = ctx.loadAsset ? ctx.loadAsset(assetPath, target, &error)
                               : Resources::Load(assetPath, target, &error);
     if (!o)
-      throw JsonValueError(JsonValue::Member(path, "asset"),
+      throw JsonValueError(JsonPath(path, "asset"),
                            "expected " + target->name + " asset, got " + error);
     return o;
   }
   if (j.contains("ref")) {
     if (!ctx.resolveRef)
       throw JsonValueError(
-          JsonValue::Member(path, "ref"),
+          JsonPath(path, "ref"),
           "expected asset reference, got a reference to a scene object (not allowed here)");
     return ctx.resolveRef(j, target, path);
   }
@@ -288,25 +289,26 @@ std::string LineColumn(const std::string& text, size_t position) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-// Length of the well-formed UTF-8 sequence at s[i], or 0.
-size_t Utf8Length(const std::string& s, size_t i) {
-  auto at = [&s](size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char c = at(i);
+// Length of the well-formed UTF-8 sequence at s (`left` bytes there), or 0.
+size_t Utf8Length(const char* s, size_t left) {
+  auto at = [s](size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char c = at(0);
   if (c < 0x80) return 1;
   size_t n = c >= 0xC2 && c <= 0xDF   ? 2
              : c >= 0xE0 && c <= 0xEF ? 3
              : c >= 0xF0 && c <= 0xF4 ? 4
                                       : 0;
-  if (n == 0 || i + n > s.size()) return 0;
+  if (n == 0 || n > left) return 0;
   for (size_t k = 1; k < n; ++k)
-    if ((at(i + k) & 0xC0) != 0x80) return 0;
-  unsigned char d = at(i + 1);
+    if ((at(k) & 0xC0) != 0x80) return 0;
+  unsigned char d = at(1);
   // Overlong forms, surrogates and code points past U+10FFFF.
   if ((c == 0xE0 && d < 0xA0) || (c == 0xED && d > 0x9F) || (c == 0xF0 && d < 0x90) ||
       (c == 0xF4 && d > 0x8F))
     return 0;
   return n;
 }
+size_t Utf8Length(const std::string& s, size_t i) { return Utf8Length(s.data() + i, s.size() - i); }
 
 std::string ValidUtf8(const std::string& s) {
   size_t i = 0;
@@ -331,9 +333,307 @@ std::string ValidUtf8(const std::string& s) {
   return out;
 }
 
+// A direct reader for well-formed documents, the common case: no parser events, no token
+// buffer, numbers without strtod where a double holds them exactly. It gives up (false) on
+// anything unusual or wrong, and the event parser above then reads the text again for its
+// exact message; so it only needs to agree with that parser on what it accepts.
+class FastReader {
+ public:
+  explicit FastReader(const std::string& text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+  bool Document(json& out) {
+    if (p_ != end_ && static_cast<unsigned char>(*p_) == 0xEF) return false;  // a BOM
+    if (!Skip() || !Value(out, 0) || !Skip()) return false;
+    return p_ == end_;
+  }
+
+ private:
+  // Whitespace and comments.
+  bool Skip() {
+    for (;;) {
+      while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+      if (p_ == end_ || *p_ != '/') return true;
+      if (end_ - p_ < 2) return false;
+      if (p_[1] == '/') {
+        p_ += 2;
+        while (p_ != end_ && *p_ != '\n' && *p_ != '\r') ++p_;
+      } else if (p_[1] == '*') {
+        p_ += 2;
+        for (;;) {
+          if (end_ - p_ < 2) return false;
+          if (p_[0] == '*' && p_[1] == '/') break;
+          ++p_;
+        }
+        p_ += 2;
+      } else {
+        return false;
+      }
+    }
+  }
+
+  bool Value(json& out, size_t depth) {
+    if (p_ == end_) return false;
+    switch (*p_) {
+      case '{': return Object(out, depth + 1);
+      case '[': return Array(out, depth + 1);
+      case '"': {
+        std::string s;
+        if (!String(s)) return false;
+        out = std::move(s);
+        return true;
+      }
+      case 't': return Word("true", 4) && (out = true, true);
+      case 'f': return Word("false", 5) && (out = false, true);
+      case 'n': return Word("null", 4) && (out = nullptr, true);
+      default: return Number(out);
+    }
+  }
+
+  bool Word(const char* w, size_t n) {
+    if (static_cast<size_t>(end_ - p_) < n || std::memcmp(p_, w, n) != 0) return false;
+    p_ += n;
+    return true;
+  }
+
+  bool Object(json& out, size_t depth) {
+    if (depth > JsonValue::kMaxDepth) return false;
+    ++p_;
+    out = json::object();
+    auto& members = out.get_ref<json::object_t&>();
+    if (!Skip()) return false;
+    if (p_ != end_ && *p_ == '}') {
+      ++p_;
+      return true;
+    }
+    for (;;) {
+      std::string key;
+      if (p_ == end_ || *p_ != '"' || !String(key) || !Skip()) return false;
+      if (p_ == end_ || *p_ != ':') return false;
+      ++p_;
+      json v;
+      if (!Skip() || !Value(v, depth) || !Skip()) return false;
+      members.insert_or_assign(std::move(key), std::move(v));  // the last of a repeated key
+      if (p_ == end_) return false;
+      if (*p_ == '}') {
+        ++p_;
+        return true;
+      }
+      if (*p_ != ',') return false;
+      ++p_;
+      if (!Skip()) return false;
+    }
+  }
+
+  bool Array(json& out, size_t depth) {
+    if (depth > JsonValue::kMaxDepth) return false;
+    ++p_;
+    out = json::array();
+    auto& items = out.get_ref<json::array_t&>();
+    if (!Skip()) return false;
+    if (p_ != end_ && *p_ == ']') {
+      ++p_;
+      return true;
+    }
+    for (;;) {
+      items.emplace_back();
+      if (!Value(items.back(), depth) || !Skip()) return false;
+      if (p_ == end_) return false;
+      if (*p_ == ']') {
+        ++p_;
+        return true;
+      }
+      if (*p_ != ',') return false;
+      ++p_;
+      if (!Skip()) return false;
+    }
+  }
+
+  static int Hex(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  }
+  bool Hex4(unsigned& v) {
+    if (end_ - p_ < 4) return false;
+    v = 0;
+    for (int i = 0; i < 4; ++i) {
+      int h = Hex(p_[i]);
+      if (h < 0) return false;
+      v = v * 16 + static_cast<unsigned>(h);
+    }
+    p_ += 4;
+    return true;
+  }
+
+  bool String(std::string& s) {
+    ++p_;
+    for (;;) {
+      const char* run = p_;
+      while (p_ != end_ && *p_ != '"' && *p_ != '\\' && static_cast<unsigned char>(*p_) >= 0x20 &&
+             static_cast<unsigned char>(*p_) < 0x80)
+        ++p_;
+      s.append(run, p_);
+      if (p_ == end_) return false;
+      auto c = static_cast<unsigned char>(*p_);
+      if (c == '"') {
+        ++p_;
+        return true;
+      }
+      if (c < 0x20) return false;
+      if (c >= 0x80) {
+        size_t n = Utf8Length(p_, static_cast<size_t>(end_ - p_));
+        if (n == 0) return false;
+        s.append(p_, n);
+        p_ += n;
+        continue;
+      }
+      if (++p_ == end_) return false;  // after the backslash
+      switch (*p_++) {
+        case '"': s += '"'; break;
+        case '\\': s += '\\'; break;
+        case '/': s += '/'; break;
+        case 'b': s += '\b'; break;
+        case 'f': s += '\f'; break;
+        case 'n': s += '\n'; break;
+        case 'r': s += '\r'; break;
+        case 't': s += '\t'; break;
+        case 'u': {
+          unsigned cp = 0;
+          if (!Hex4(cp)) return false;
+          if (cp >= 0xDC00 && cp <= 0xDFFF) return false;
+          if (cp >= 0xD800 && cp <= 0xDBFF) {
+            unsigned lo = 0;
+            if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
+            p_ += 2;
+            if (!Hex4(lo) || lo < 0xDC00 || lo > 0xDFFF) return false;
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+          }
+          AppendUtf8(s, cp);
+          break;
+        }
+        default: return false;
+      }
+    }
+  }
+
+  static void AppendUtf8(std::string& s, unsigned cp) {
+    if (cp < 0x80) {
+      s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      s += static_cast<char>(0xC0 | (cp >> 6));
+      s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      s += static_cast<char>(0xE0 | (cp >> 12));
+      s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      s += static_cast<char>(0xF0 | (cp >> 18));
+      s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      s += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+
+  // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?: a negative integer is signed, another one
+  // unsigned, anything with a fraction or an exponent a double, as the event parser has them.
+  bool Number(json& out) {
+    const char* start = p_;
+    bool negative = *p_ == '-';
+    if (negative) ++p_;
+    auto digit = [this] { return p_ != end_ && *p_ >= '0' && *p_ <= '9'; };
+    if (!digit()) return false;
+    uint64_t mantissa = 0;
+    int digits = 0;  // significant digits in `mantissa`
+    bool exact = true;
+    auto take = [&](char c) {
+      if (digits == 0 && c == '0') return;  // leading zeros of a fraction
+      if (digits < 19) {
+        mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+        ++digits;
+      } else {
+        exact = false;
+      }
+    };
+    if (*p_ == '0') {
+      ++p_;
+      if (digit()) return false;
+    } else {
+      while (digit()) take(*p_++);
+    }
+    int intDigits = digits;
+    bool intExact = exact;
+    int fraction = 0;
+    bool isFloat = false;
+    if (p_ != end_ && *p_ == '.') {
+      isFloat = true;
+      ++p_;
+      if (!digit()) return false;
+      while (digit()) {
+        take(*p_++);
+        if (exact) ++fraction;
+      }
+    }
+    int exponent = 0;
+    if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+      isFloat = true;
+      ++p_;
+      bool minus = false;
+      if (p_ != end_ && (*p_ == '+' || *p_ == '-')) minus = *p_++ == '-';
+      if (!digit()) return false;
+      while (digit()) {
+        if (exponent < 100000) exponent = exponent * 10 + (*p_ - '0');
+        ++p_;
+      }
+      if (minus) exponent = -exponent;
+    }
+    if (!isFloat) {
+      if (!intExact || intDigits > 19) return false;  // past 64 bits: left to the event parser
+      if (negative) {
+        if (mantissa > static_cast<uint64_t>(INT64_MAX) + 1) return false;
+        out = static_cast<json::number_integer_t>(0 - mantissa);
+      } else {
+        out = static_cast<json::number_unsigned_t>(mantissa);
+      }
+      return true;
+    }
+    // Both factors exact in a double: one rounding, the correctly rounded result.
+    static const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    int e10 = exponent - fraction;
+    double d;
+    if (exact && mantissa < (uint64_t{1} << 53) && e10 >= -22 && e10 <= 22) {
+      d = static_cast<double>(mantissa);
+      d = e10 < 0 ? d / kPow10[-e10] : d * kPow10[e10];
+      if (negative) d = -d;
+    } else {
+      char buffer[128];
+      size_t n = static_cast<size_t>(p_ - start);
+      if (n >= sizeof buffer) return false;
+      std::memcpy(buffer, start, n);
+      buffer[n] = '\0';
+      char* stop = nullptr;
+      d = std::strtod(buffer, &stop);
+      if (stop != buffer + n || !std::isfinite(d)) return false;
+    }
+    out = d;
+    return true;
+  }
+
+  const char* p_;
+  const char* end_;
+};
 }  // namespace
 
 bool JsonValue::Parse(const std::string& text, json& out, std::string* error) {
+  {
+    json doc;
+    if (FastReader(text).Document(doc)) {
+      out = std::move(doc);
+      return true;
+    }
+  }
   json doc;
   DomBuilder builder(doc);
   bool ok = false;
@@ -390,6 +690,13 @@ std::string JsonValue::Describe(const json& j) {
   }
 }
 
+std::string JsonPath::str() const {
+  if (!parent_) return base_ ? *base_ : std::string();
+  std::string p = parent_->str();
+  if (isIndex_) return JsonValue::Index(p, index_);
+  return JsonValue::Member(p, std::string(key_));
+}
+
 std::string JsonValue::Member(const std::string& path, const std::string& key) {
   return path.empty() ? key : path + "." + key;
 }
@@ -404,7 +711,7 @@ std::string JsonValue::Shortened(const std::string& path) {
 }
 
 void JsonValue::Read(const json& j, const TypeDesc* type, void* value, const JsonReadContext& ctx,
-                     const std::string& path) {
+                     const JsonPath& path) {
   switch (type->kind) {
     case FieldKind::Bool:
       if (!j.is_boolean()) Fail(path, "true or false", j);
@@ -448,7 +755,7 @@ void JsonValue::Read(const json& j, const TypeDesc* type, void* value, const Jso
       const char* expected = "Euler angles [x, y, z] or quaternion [x, y, z, w]";
       if (!j.is_array() || (j.size() != 3 && j.size() != 4)) Fail(path, expected, j);
       float v[4] = {0, 0, 0, 1};
-      for (size_t i = 0; i < j.size(); ++i) v[i] = Number(j[i], Index(path, i));
+      for (size_t i = 0; i < j.size(); ++i) v[i] = Number(j[i], JsonPath(path, i));
       auto* q = static_cast<Quaternion*>(value);
       *q = j.size() == 3 ? Quaternion::Euler(v[0], v[1], v[2]) : Quaternion(v[0], v[1], v[2], v[3]);
       return;
@@ -466,7 +773,7 @@ void JsonValue::Read(const json& j, const TypeDesc* type, void* value, const Jso
       auto* b = static_cast<Bounds*>(value);
       Vector3 c = b->center, s = b->size();
       for (auto it = j.begin(); it != j.end(); ++it) {
-        std::string p = Member(path, it.key());
+        JsonPath p(path, it.key());
         if (it.key() == "center")
           Numbers(it.value(), p, "[x, y, z]", &c.x, 3, kXyzw);
         else if (it.key() == "size")
@@ -486,7 +793,7 @@ void JsonValue::Read(const json& j, const TypeDesc* type, void* value, const Jso
       type->arrayResize(value, 0);  // fresh elements keep their defaults
       type->arrayResize(value, j.size());
       for (size_t i = 0; i < j.size(); ++i)
-        Read(j[i], type->element, type->arrayAt(value, i), ctx, Index(path, i));
+        Read(j[i], type->element, type->arrayAt(value, i), ctx, JsonPath(path, i));
       return;
     }
     case FieldKind::Ref: {
@@ -514,23 +821,46 @@ void JsonValue::Read(const json& j, const TypeDesc* type, void* value, const Jso
   }
 }
 
-void JsonValue::ReadFields(const json& j, const TypeInfo* type, void* instance,
-                           const JsonReadContext& ctx, const std::string& path,
-                           const std::vector<std::string>& skip) {
+namespace {
+template <class Skipped>
+void ReadMembers(const json& j, const TypeInfo* type, void* instance, const JsonReadContext& ctx,
+                 const JsonPath& path, Skipped skipped) {
   if (!j.is_object()) Fail(path, type->name + " (object)", j);
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& key = it.key();
-    bool skipped = false;
-    for (auto& s : skip) skipped |= s == key;
-    if (skipped) continue;
-    std::string p = Member(path, key);
+    if (skipped(key)) continue;
+    JsonPath p(path, key);
     const FieldInfo* f = type->FindField(key);
     if (!f) throw JsonValueError(p, "unknown field of " + type->name);
     if (f->ranged && !InRange(it.value(), f->minValue, f->maxValue))
       Fail(p, "integer from " + std::to_string(f->minValue) + " to " + std::to_string(f->maxValue),
            it.value());
-    Read(it.value(), f->type, f->address(instance), ctx, p);
+    JsonValue::Read(it.value(), f->type, f->address(instance), ctx, p);
   }
+}
+}  // namespace
+
+void JsonValue::ReadFields(const json& j, const TypeInfo* type, void* instance,
+                           const JsonReadContext& ctx, const JsonPath& path,
+                           std::initializer_list<std::string_view> skip) {
+  ReadMembers(j, type, instance, ctx, path, [skip](const std::string& key) {
+    for (std::string_view s : skip)
+      if (s == key) return true;
+    return false;
+  });
+}
+
+void JsonValue::ReadFields(const json& j, const TypeInfo* type, void* instance,
+                           const JsonReadContext& ctx, const std::string& path,
+                           const std::vector<std::string>& skip) {
+  ReadMembers(j, type, instance, ctx, JsonPath(path), [&skip](const std::string& key) {
+    return std::find(skip.begin(), skip.end(), key) != skip.end();
+  });
+}
+
+void JsonValue::Read(const json& j, const TypeDesc* type, void* value, const JsonReadContext& ctx,
+                     const std::string& path) {
+  Read(j, type, value, ctx, JsonPath(path));
 }
 
 json JsonValue::Write(const TypeDesc* type, const void* value, const JsonWriteContext& ctx) {

@@ -5,7 +5,9 @@
 // Platform-internal: it names nlohmann's json type, so include it only from .cpp files under
 // src/platform/.
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -24,11 +26,29 @@ struct JsonValueError : EngineError {
   std::string path;
 };
 
+/// Where a value sits in a document ("objects[3].components[1]"), put together only when an
+/// error names it: each step refers to its parent, a key (which must outlive it) or an index.
+class JsonPath {
+ public:
+  explicit JsonPath(const std::string& base) : base_(&base) {}
+  JsonPath(const JsonPath& parent, std::string_view key) : parent_(&parent), key_(key) {}
+  JsonPath(const JsonPath& parent, size_t index)
+      : parent_(&parent), index_(index), isIndex_(true) {}
+  std::string str() const;
+  operator std::string() const { return str(); }
+
+ private:
+  const JsonPath* parent_ = nullptr;
+  const std::string* base_ = nullptr;
+  std::string_view key_;
+  size_t index_ = 0;
+  bool isIndex_ = false;
+};
+
 struct JsonReadContext {
   /// Resolves {"ref": ...} to an object of `target`'s type (nullptr only for a deliberate null);
   /// throws JsonValueError. Unset: references to scene objects are an error here.
-  std::function<Object*(const nlohmann::json& node, const TypeInfo* target,
-                        const std::string& path)>
+  std::function<Object*(const nlohmann::json& node, const TypeInfo* target, const JsonPath& path)>
       resolveRef;
   /// Loads {"asset": path}; unset: Resources::Load. Returns nullptr with *error set on failure.
   std::function<Object*(const std::string& assetPath, const TypeInfo* target, std::string* error)>
@@ -44,11 +64,16 @@ struct JsonValue {
   /// Reads `j` into the value of type `type` at `value`. Throws JsonValueError.
   static void Read(const nlohmann::json& j, const TypeDesc* type, void* value,
                    const JsonReadContext& ctx, const std::string& path);
+  static void Read(const nlohmann::json& j, const TypeDesc* type, void* value,
+                   const JsonReadContext& ctx, const JsonPath& path);
   /// Reads the members of the JSON object `j` into the fields of `instance` (an Object* for object
   /// types, the record's address for records). Members not named in `skip` must be fields.
   static void ReadFields(const nlohmann::json& j, const TypeInfo* type, void* instance,
                          const JsonReadContext& ctx, const std::string& path,
                          const std::vector<std::string>& skip = {});
+  static void ReadFields(const nlohmann::json& j, const TypeInfo* type, void* instance,
+                         const JsonReadContext& ctx, const JsonPath& path,
+                         std::initializer_list<std::string_view> skip = {});
 
   /// Strings come out valid UTF-8 (so the result always dumps): a byte that is not part of a
   /// UTF-8 sequence is written as the Latin-1 character of the same value.

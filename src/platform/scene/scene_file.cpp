@@ -1,5 +1,8 @@
 #include "platform/scene/scene_file.h"
 
+#include <deque>
+#include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
@@ -22,11 +25,14 @@ SceneFile::RectPlacer rectPlacer = nullptr;
 [[noreturn]] void Fail(const std::string& path, const std::string& reason) {
   throw JsonValueError(path, reason);
 }
-[[noreturn]] void Expected(const std::string& path, const std::string& what, const json& got) {
+[[noreturn]] void Fail(const JsonPath& path, const std::string& reason) {
+  throw JsonValueError(path.str(), reason);
+}
+[[noreturn]] void Expected(const JsonPath& path, const std::string& what, const json& got) {
   Fail(path, "expected " + what + ", got " + JsonValue::Describe(got));
 }
 
-std::string Str(const json& j, const std::string& path, const char* what = "string") {
+std::string Str(const json& j, const JsonPath& path, const char* what = "string") {
   if (!j.is_string()) Expected(path, what, j);
   return j.get<std::string>();
 }
@@ -34,7 +40,7 @@ std::string Str(const json& j, const std::string& path, const char* what = "stri
 struct PendingComponent {
   const json* node;
   Component* component;
-  std::string path;
+  const JsonPath* path;
 };
 
 class Builder {
@@ -42,33 +48,34 @@ class Builder {
   explicit Builder(std::vector<GameObject*>& roots) : roots_(roots) {}
 
   void Build(const json& doc) {
-    if (!doc.is_object()) Expected("(top level)", "object with \"objects\"", doc);
+    if (!doc.is_object()) Expected(Keep("(top level)"), "object with \"objects\"", doc);
     for (auto it = doc.begin(); it != doc.end(); ++it)
       if (it.key() != "objects" && it.key() != "comment")
         Fail(it.key(), "unknown member of a scene file (expected objects)");
     auto objects = doc.find("objects");
     if (objects == doc.end())
       Fail("objects", "missing: a scene file lists its objects in \"objects\"");
-    if (!objects->is_array()) Expected("objects", "array of objects", *objects);
+    const JsonPath& top = Keep("objects");
+    if (!objects->is_array()) Expected(top, "array of objects", *objects);
     for (size_t i = 0; i < objects->size(); ++i)
-      BuildObject((*objects)[i], nullptr, JsonValue::Index("objects", i), 1);
+      BuildObject((*objects)[i], nullptr, Keep(top, i), 1);
 
     // Every object exists: now fields, so references may point forward.
     JsonReadContext ctx;
-    ctx.resolveRef = [this](const json& node, const TypeInfo* target, const std::string& path) {
+    ctx.resolveRef = [this](const json& node, const TypeInfo* target, const JsonPath& path) {
       return ResolveRef(node, target, path);
     };
     for (auto& p : pending_)
       JsonValue::ReadFields(*p.node, p.component->GetTypeInfo(),
-                            static_cast<void*>(static_cast<Object*>(p.component)), ctx, p.path,
+                            static_cast<void*>(static_cast<Object*>(p.component)), ctx, *p.path,
                             {"type", "enabled"});
   }
 
  private:
-  void BuildObject(const json& node, Transform* parent, const std::string& path, int depth) {
+  void BuildObject(const json& node, Transform* parent, const JsonPath& path, int depth) {
     if (!node.is_object()) Expected(path, "object", node);
     if (depth > SceneFile::kMaxNesting)
-      Fail(JsonValue::Shortened(path),
+      Fail(JsonValue::Shortened(path.str()),
            "objects nested deeper than " + std::to_string(SceneFile::kMaxNesting) + " levels");
     GameObject* go = node.contains("template") ? PlaceTemplate(node, path) : NewObject(node, path);
     // Linked at once, so that a later error frees it with its root.
@@ -78,48 +85,44 @@ class Builder {
       roots_.push_back(go);
     }
     if (auto it = node.find("name"); it != node.end() && node.contains("template"))
-      go->name = Str(*it, JsonValue::Member(path, "name"));
+      go->name = Str(*it, JsonPath(path, "name"));
     if (auto it = node.find("id"); it != node.end()) {
-      std::string id = it->is_number_integer()
-                           ? std::to_string(it->get<long long>())
-                           : Str(*it, JsonValue::Member(path, "id"), "id (string)");
-      if (!ids_.emplace(id, go).second)
-        Fail(JsonValue::Member(path, "id"), "duplicate id \"" + id + "\"");
+      std::string id = it->is_number_integer() ? std::to_string(it->get<long long>())
+                                               : Str(*it, JsonPath(path, "id"), "id (string)");
+      if (!ids_.emplace(id, go).second) Fail(JsonPath(path, "id"), "duplicate id \"" + id + "\"");
     }
     ApplyCommon(node, go, path);
     if (node.contains("template")) return;
     if (auto it = node.find("components"); it != node.end()) {
-      std::string cpath = JsonValue::Member(path, "components");
+      const JsonPath& cpath = Keep(path, "components");
       if (!it->is_array()) Expected(cpath, "array of components", *it);
-      for (size_t i = 0; i < it->size(); ++i)
-        AddComponent((*it)[i], go, JsonValue::Index(cpath, i));
+      for (size_t i = 0; i < it->size(); ++i) AddComponent((*it)[i], go, Keep(cpath, i));
     }
     if (auto it = node.find("children"); it != node.end()) {
-      std::string cpath = JsonValue::Member(path, "children");
+      const JsonPath& cpath = Keep(path, "children");
       if (!it->is_array()) Expected(cpath, "array of objects", *it);
       for (size_t i = 0; i < it->size(); ++i)
-        BuildObject((*it)[i], go->transform(), JsonValue::Index(cpath, i), depth + 1);
+        BuildObject((*it)[i], go->transform(), Keep(cpath, i), depth + 1);
     }
   }
 
-  GameObject* NewObject(const json& node, const std::string& path) {
+  GameObject* NewObject(const json& node, const JsonPath& path) {
     static const char* const keys[] = {"id",        "name", "tag",        "layer",    "active",
                                        "transform", "rect", "components", "children", "comment"};
     CheckKeys(node, path, keys, std::size(keys));
     std::string name = "GameObject";
-    if (auto it = node.find("name"); it != node.end())
-      name = Str(*it, JsonValue::Member(path, "name"));
+    if (auto it = node.find("name"); it != node.end()) name = Str(*it, JsonPath(path, "name"));
     bool rect = node.contains("rect");
     if (rect && !TypeRegistry::Find("RectTransform"))
-      Fail(JsonValue::Member(path, "rect"), "RectTransform is not registered");
+      Fail(JsonPath(path, "rect"), "RectTransform is not registered");
     return engine_detail::CreateInLimbo(name, rect);
   }
 
-  GameObject* PlaceTemplate(const json& node, const std::string& path) {
+  GameObject* PlaceTemplate(const json& node, const JsonPath& path) {
     static const char* const keys[] = {"template", "id",        "name", "tag",    "layer",
                                        "active",   "transform", "rect", "comment"};
     CheckKeys(node, path, keys, std::size(keys));
-    std::string tpath = JsonValue::Member(path, "template");
+    JsonPath tpath(path, "template");
     std::string file = Str(node["template"], tpath, "template path (string)");
     std::string error;
     auto* tmpl = static_cast<GameObject*>(Resources::Load(file, &TypeInfoOf<GameObject>(), &error));
@@ -127,38 +130,36 @@ class Builder {
     return engine_detail::CopyHierarchy(tmpl);
   }
 
-  void CheckKeys(const json& node, const std::string& path, const char* const* keys, size_t n) {
+  void CheckKeys(const json& node, const JsonPath& path, const char* const* keys, size_t n) {
     for (auto it = node.begin(); it != node.end(); ++it) {
       bool ok = false;
       for (size_t i = 0; i < n && !ok; ++i) ok = it.key() == keys[i];
-      if (!ok) Fail(JsonValue::Member(path, it.key()), "unknown member of an object");
+      if (!ok) Fail(JsonPath(path, it.key()), "unknown member of an object");
     }
   }
 
-  void ApplyCommon(const json& node, GameObject* go, const std::string& path) {
-    if (auto it = node.find("tag"); it != node.end())
-      go->tag = Str(*it, JsonValue::Member(path, "tag"));
+  void ApplyCommon(const json& node, GameObject* go, const JsonPath& path) {
+    if (auto it = node.find("tag"); it != node.end()) go->tag = Str(*it, JsonPath(path, "tag"));
     if (auto it = node.find("layer"); it != node.end()) {
-      std::string p = JsonValue::Member(path, "layer");
+      JsonPath p(path, "layer");
       if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 31)
         Expected(p, "layer number from 0 to 31", *it);
       go->layer = it->get<int>();
     }
     if (auto it = node.find("active"); it != node.end()) {
-      if (!it->is_boolean()) Expected(JsonValue::Member(path, "active"), "true or false", *it);
+      if (!it->is_boolean()) Expected(JsonPath(path, "active"), "true or false", *it);
       go->SetActiveSilently(it->get<bool>());
     }
     if (auto it = node.find("transform"); it != node.end())
-      ReadTransform(*it, go->transform(), JsonValue::Member(path, "transform"));
-    if (auto it = node.find("rect"); it != node.end())
-      ReadRect(*it, go, JsonValue::Member(path, "rect"));
+      ReadTransform(*it, go->transform(), JsonPath(path, "transform"));
+    if (auto it = node.find("rect"); it != node.end()) ReadRect(*it, go, JsonPath(path, "rect"));
   }
 
-  void ReadTransform(const json& j, Transform* t, const std::string& path) {
+  void ReadTransform(const json& j, Transform* t, const JsonPath& path) {
     if (!j.is_object()) Expected(path, "object with position, rotation, scale", j);
     JsonReadContext none;
     for (auto it = j.begin(); it != j.end(); ++it) {
-      std::string p = JsonValue::Member(path, it.key());
+      JsonPath p(path, it.key());
       if (it.key() == "position")
         JsonValue::Read(it.value(), TypeDescOf<Vector3>(), &t->localPosition, none, p);
       else if (it.key() == "rotation")
@@ -170,7 +171,7 @@ class Builder {
     }
   }
 
-  void ReadRect(const json& j, GameObject* go, const std::string& path) {
+  void ReadRect(const json& j, GameObject* go, const JsonPath& path) {
     const TypeInfo* rectType = TypeRegistry::Find("RectTransform");
     Transform* rt = go->transform();
     if (!rectType || !rt->GetTypeInfo() || !rt->GetTypeInfo()->IsA(rectType) || !rectPlacer)
@@ -183,12 +184,11 @@ class Builder {
                           path, {"sizeDelta", "anchoredPosition", "position", "rotation", "scale"});
     Vector2 v;
     if (auto it = j.find("sizeDelta"); it != j.end()) {
-      JsonValue::Read(*it, TypeDescOf<Vector2>(), &v, none, JsonValue::Member(path, "sizeDelta"));
+      JsonValue::Read(*it, TypeDescOf<Vector2>(), &v, none, JsonPath(path, "sizeDelta"));
       rectPlacer(rt, &v, nullptr);
     }
     if (auto it = j.find("anchoredPosition"); it != j.end()) {
-      JsonValue::Read(*it, TypeDescOf<Vector2>(), &v, none,
-                      JsonValue::Member(path, "anchoredPosition"));
+      JsonValue::Read(*it, TypeDescOf<Vector2>(), &v, none, JsonPath(path, "anchoredPosition"));
       rectPlacer(rt, nullptr, &v);
     }
     json t = json::object();
@@ -197,10 +197,10 @@ class Builder {
     if (!t.empty()) ReadTransform(t, rt, path);
   }
 
-  void AddComponent(const json& node, GameObject* go, const std::string& path) {
+  void AddComponent(const json& node, GameObject* go, const JsonPath& path) {
     if (!node.is_object()) Expected(path, "component object {\"type\": ...}", node);
     auto it = node.find("type");
-    std::string tpath = JsonValue::Member(path, "type");
+    JsonPath tpath(path, "type");
     if (it == node.end()) Fail(tpath, "missing: every component names its type");
     std::string typeName = Str(*it, tpath, "type name (string)");
     const TypeInfo* t = TypeRegistry::Find(typeName);
@@ -221,20 +221,20 @@ class Builder {
       c = go->AttachComponent(std::move(owned));
     }
     if (auto e = node.find("enabled"); e != node.end()) {
-      std::string p = JsonValue::Member(path, "enabled");
+      JsonPath p(path, "enabled");
       if (!e->is_boolean()) Expected(p, "true or false", *e);
       auto* b = dynamic_cast<Behaviour*>(c);
       if (!b) Fail(p, typeName + " is not a behaviour and has no enabled flag");
       b->SetEnabledSilently(e->get<bool>());
     }
-    pending_.push_back({&node, c, path});
+    pending_.push_back({&node, c, &path});
   }
 
-  Object* ResolveRef(const json& node, const TypeInfo* target, const std::string& path) {
-    std::string rpath = JsonValue::Member(path, "ref");
+  Object* ResolveRef(const json& node, const TypeInfo* target, const JsonPath& path) {
+    JsonPath rpath(path, "ref");
     for (auto it = node.begin(); it != node.end(); ++it)
       if (it.key() != "ref" && it.key() != "component" && it.key() != "index")
-        Fail(JsonValue::Member(path, it.key()),
+        Fail(JsonPath(path, it.key()),
              "unknown member of a reference (expected ref, component or index)");
     const json& r = node["ref"];
     std::string id = r.is_number_integer() ? std::to_string(r.get<long long>())
@@ -246,7 +246,7 @@ class Builder {
     const TypeInfo* goType = &TypeInfoOf<GameObject>();
 
     if (auto it = node.find("index"); it != node.end()) {
-      std::string p = JsonValue::Member(path, "index");
+      JsonPath p(path, "index");
       const auto& comps = go->components();
       if (!it->is_number_integer() || it->get<long long>() < 0 ||
           it->get<long long>() >= static_cast<long long>(comps.size()))
@@ -259,7 +259,7 @@ class Builder {
     }
     const TypeInfo* want = target;
     if (auto it = node.find("component"); it != node.end()) {
-      std::string p = JsonValue::Member(path, "component");
+      JsonPath p(path, "component");
       std::string n = Str(*it, p, "component type name");
       want = TypeRegistry::Find(n);
       if (!want || !want->registered) Fail(p, "unknown type \"" + n + "\"");
@@ -275,6 +275,18 @@ class Builder {
     Fail(rpath, "object \"" + id + "\" has no " + want->name + " component");
   }
 
+  // Paths of the objects and components, kept while fields are read; strings only for errors.
+  const JsonPath& Keep(const char* base) {
+    bases_.emplace_back(base);
+    return paths_.emplace_back(bases_.back());
+  }
+  template <class Step>
+  const JsonPath& Keep(const JsonPath& parent, Step step) {
+    return paths_.emplace_back(parent, step);
+  }
+
+  std::deque<std::string> bases_;
+  std::deque<JsonPath> paths_;
   std::vector<GameObject*>& roots_;
   std::unordered_map<std::string, GameObject*> ids_;
   std::vector<PendingComponent> pending_;
@@ -291,14 +303,10 @@ void Cleanup(std::vector<GameObject*>& roots, size_t keep) {
 
 }  // namespace
 
-bool SceneFile::BuildFromText(const std::string& text, const std::string& fileName,
-                              std::vector<GameObject*>& roots, std::string* error) {
-  json doc;
-  std::string e;
-  if (!JsonValue::Parse(text, doc, &e)) {
-    if (error) *error = fileName + ": " + e;
-    return false;
-  }
+namespace {
+
+bool BuildFromDoc(const json& doc, const std::string& fileName, std::vector<GameObject*>& roots,
+                  std::string* error) {
   std::vector<GameObject*> built;
   try {
     Builder(built).Build(doc);
@@ -315,6 +323,37 @@ bool SceneFile::BuildFromText(const std::string& text, const std::string& fileNa
   return true;
 }
 
+// Scene and template files read, parsed: loading the same scene again (a new match) builds
+// from the tree. A file's bytes and modification time tell that it is still the one parsed.
+struct ParsedFile {
+  std::string text;
+  std::filesystem::file_time_type modified;
+  std::shared_ptr<const json> doc;
+};
+struct ParsedFiles {
+  std::unordered_map<std::string, ParsedFile> byPath;
+  size_t bytes = 0;
+  // Past this much text the oldest trees are not worth their memory: start again.
+  static constexpr size_t kMaxBytes = 8 << 20;
+};
+ParsedFiles& Parsed() {
+  static ParsedFiles f;
+  return f;
+}
+
+}  // namespace
+
+bool SceneFile::BuildFromText(const std::string& text, const std::string& fileName,
+                              std::vector<GameObject*>& roots, std::string* error) {
+  json doc;
+  std::string e;
+  if (!JsonValue::Parse(text, doc, &e)) {
+    if (error) *error = fileName + ": " + e;
+    return false;
+  }
+  return BuildFromDoc(doc, fileName, roots, error);
+}
+
 bool SceneFile::BuildFromFile(const std::string& assetPath, std::vector<GameObject*>& roots,
                               std::string* error) {
   std::string text, e;
@@ -324,11 +363,39 @@ bool SceneFile::BuildFromFile(const std::string& assetPath, std::vector<GameObje
     return false;
   }
   std::string full = Application::assetsPath() + "/" + rel;
+  std::error_code timeError;
+  auto modified = std::filesystem::last_write_time(full, timeError);
   if (!FileIO::ReadAllText(full, text, &e)) {
     if (error) *error = assetPath + ": cannot read the file (" + e + ")";
     return false;
   }
-  return BuildFromText(text, assetPath, roots, error);
+  ParsedFiles& parsed = Parsed();
+  std::shared_ptr<const json> doc;
+  auto known = parsed.byPath.find(full);
+  if (!timeError && known != parsed.byPath.end() && known->second.modified == modified &&
+      known->second.text == text) {
+    doc = known->second.doc;
+  } else {
+    auto fresh = std::make_shared<json>();
+    if (!JsonValue::Parse(text, *fresh, &e)) {
+      if (error) *error = assetPath + ": " + e;
+      return false;
+    }
+    doc = fresh;
+    if (!timeError) {
+      if (known != parsed.byPath.end()) {
+        parsed.bytes -= known->second.text.size();
+        parsed.byPath.erase(known);
+      }
+      if (parsed.bytes + text.size() > ParsedFiles::kMaxBytes) {
+        parsed.byPath.clear();
+        parsed.bytes = 0;
+      }
+      parsed.bytes += text.size();
+      parsed.byPath[full] = ParsedFile{std::move(text), modified, doc};
+    }
+  }
+  return BuildFromDoc(*doc, assetPath, roots, error);
 }
 
 void SceneFile::SetRectPlacer(RectPlacer place) { rectPlacer = place; }

@@ -9,7 +9,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Graphic::rectTransform() const { return FastCast<RectTransform>(transform()); }
 
 Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(); }
 

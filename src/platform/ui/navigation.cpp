@@ -23,14 +23,6 @@ State& S() {
 
 Vector2 Centre(const Rect& r) { return Vector2(r.x + r.width * 0.5f, r.y + r.height * 0.5f); }
 
-Vector2 Centre(const Button* b) { return Centre(UI::ScreenRectOf(b->gameObject())); }
-
-bool Contains(const std::vector<Button*>& v, const Button* b) {
-  for (const Button* x : v)
-    if (x == b) return true;
-  return false;
-}
-
 // Past half-way counts, back near the middle lets go: one move per push.
 int StickSide(float v, int last) {
   if (v >= 0.5f) return 1;
@@ -114,15 +106,22 @@ void Navigation::Select(Button* b) { S().current = Ref<Button>(b); }
 void Navigation::Reset() { S() = State{}; }
 
 std::vector<Button*> Navigation::Candidates() {
-  std::vector<Button*> out;
-  for (GameObject* go : UI::DrawOrder()) {
+  std::vector<GameObject*> order = UI::DrawOrder();
+  std::vector<Button*> buttons;
+  std::vector<Vector2> centres;
+  for (GameObject* go : order) {
     Button* b = go->GetComponent<Button>();
     if (!b || !b->navigable || !b->IsInteractable()) continue;
     Rect r = UI::ScreenRectOf(go);
     if (r.width <= 0 || r.height <= 0) continue;
-    if (UI::ButtonAt(Centre(b)) != b) continue;
-    out.push_back(b);
+    buttons.push_back(b);
+    centres.push_back(Centre(r));
   }
+  // Only those a press at their centre reaches.
+  std::vector<Button*> reached = UI::ButtonsAt(order, centres);
+  std::vector<Button*> out;
+  for (size_t i = 0; i < buttons.size(); ++i)
+    if (reached[i] == buttons[i]) out.push_back(buttons[i]);
   return out;
 }
 
@@ -131,24 +130,35 @@ void Navigation::Process() {
   Move move = ReadMove(s.stick, !Taken(keyboardTaken));
   if (!enabled || Taken(allTaken)) return;
 
-  std::vector<Button*> all = Candidates();
-  if (all.empty()) {
-    s.current = Ref<Button>();
-    return;
+  // The whole list only when a move needs it or the selection is no longer one of them: most
+  // frames nothing is pressed and the selected button is still there.
+  std::vector<Button*> all;
+  bool gathered = false;
+  auto gather = [&] {
+    if (!gathered) all = Candidates();
+    gathered = true;
+  };
+  if (!IsCandidate(s.current.get())) {
+    gather();
+    if (all.empty()) {
+      s.current = Ref<Button>();
+      return;
+    }
+    // A new screen (or the selected button gone) starts at its first button.
+    s.current = Ref<Button>(all.front());
   }
-  // A new screen (or the selected button gone) starts at its first button.
-  if (!Contains(all, s.current.get())) s.current = Ref<Button>(all.front());
   // The pointer's press selects what it pressed, so the keys go on from there.
   if (Input::GetMouseButtonDown(0)) {
     Vector3 m = Input::mousePosition();
     Button* hit = UI::ButtonAt(Vector2(m.x, m.y));
-    if (Contains(all, hit)) s.current = Ref<Button>(hit);
+    if (IsCandidate(hit)) s.current = Ref<Button>(hit);
   }
 
   Vector2 d = move.direction;
   bool press = move.press;
 
   if (d.x != 0 || d.y != 0) {
+    gather();
     if (Button* next = Nearest(all, s.current.get(), d)) s.current = Ref<Button>(next);
     Input::ConsumeFrame();
   }
@@ -158,4 +168,14 @@ void Navigation::Process() {
     Input::ConsumeFrame();
     b->Click();
   }
+}
+
+bool Navigation::IsCandidate(const Button* b) {
+  if (!b) return false;
+  GameObject* go = b->gameObject();
+  if (!go || go->GetComponent<Button>() != b || !b->navigable || !b->IsInteractable()) return false;
+  if (!UI::IsDrawn(go)) return false;
+  Rect r = UI::ScreenRectOf(go);
+  if (r.width <= 0 || r.height <= 0) return false;
+  return UI::ButtonAt(Centre(r)) == b;
 }

@@ -28,6 +28,8 @@ struct Navigation {
   static void Select(Button* b);
   /// The Buttons that take part now, in drawing order.
   static std::vector<Button*> Candidates();
+  /// Whether `b` is one of Candidates() (false for nullptr), without gathering them all.
+  static bool IsCandidate(const Button* b);
   /// Runs once (the engine does it every frame after the pointer pass).
   static void Process();
   /// Forgets the selection and the stick's last direction.

@@ -58,7 +58,7 @@ Vector2 RectTransform::ParentSize() const {
 }
 
 void RectTransform::ParentSpace(Rect& parentRect, ScreenMap& parentMap) const {
-  if (auto* p = dynamic_cast<const RectTransform*>(parent())) {
+  if (const auto* p = FastCast<RectTransform>(parent())) {
     p->Resolve(parentRect, parentMap);
   } else {
     parentRect =

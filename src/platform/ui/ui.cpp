@@ -26,13 +26,49 @@ PointerState& State() {
   return s;
 }
 
-void FindCanvases(GameObject* go, std::vector<Canvas*>& out) {
-  if (!go->activeInHierarchy() || go->IsDestroying()) return;
-  if (Canvas* c = go->GetComponent<Canvas>(); c && c->enabled()) {
-    out.push_back(c);
-    return;
+// Every object holding a Canvas in the open scenes, in scene order, as of a hierarchy version
+// (parent links, sibling and root order, component lists): activity and enabled flags, which
+// change without a version, are read fresh each time.
+struct CanvasHolders {
+  uint64_t version = 0;
+  const Scene* scenes[2] = {nullptr, nullptr};
+  std::vector<GameObject*> objects;
+};
+
+void FindHolders(GameObject* go, std::vector<GameObject*>& out) {
+  for (auto& c : go->components())
+    if (FastCast<Canvas>(c.get())) {
+      out.push_back(go);
+      break;
+    }
+  for (Transform* ch : go->transform()->children()) FindHolders(ch->gameObject(), out);
+}
+
+const std::vector<GameObject*>& Holders() {
+  static CanvasHolders h;
+  const Scene* scenes[2] = {SceneManager::GetActiveScene(), SceneManager::PersistentScene()};
+  if (h.version != Engine::hierarchyVersion || h.scenes[0] != scenes[0] ||
+      h.scenes[1] != scenes[1]) {
+    h.objects.clear();
+    for (const Scene* s : scenes)
+      for (GameObject* root : s->GetRootGameObjects()) FindHolders(root, h.objects);
+    h.version = Engine::hierarchyVersion;
+    h.scenes[0] = scenes[0];
+    h.scenes[1] = scenes[1];
   }
-  for (Transform* ch : go->transform()->children()) FindCanvases(ch->gameObject(), out);
+  return h.objects;
+}
+
+// An object a walk down from the roots stops at: inactive, being destroyed, or holding an
+// enabled Canvas (then that canvas is the root one).
+bool StopsWalk(const GameObject* go, Canvas** canvas) {
+  if (!go->activeInHierarchy() || go->IsDestroying()) return true;
+  Canvas* c = go->GetComponent<Canvas>();
+  if (c && c->enabled()) {
+    if (canvas) *canvas = c;
+    return true;
+  }
+  return false;
 }
 
 void Collect(GameObject* go, std::vector<GameObject*>& out) {
@@ -41,30 +77,50 @@ void Collect(GameObject* go, std::vector<GameObject*>& out) {
   for (Transform* ch : go->transform()->children()) Collect(ch->gameObject(), out);
 }
 
+// Whether the object takes pointer input, with the Graphic that makes it take it (nullptr when
+// only a Button does).
+bool Takes(const GameObject* go, Graphic** graphicOut) {
+  Graphic* hitGraphic = nullptr;
+  bool takes = false;
+  for (auto& c : go->components()) {
+    if (c->IsDestroying()) continue;
+    if (auto* g = FastCast<Graphic>(c.get()); g && g->enabled() && g->raycastTarget) {
+      takes = true;
+      if (!hitGraphic) hitGraphic = g;
+    } else if (auto* b = FastCast<Button>(c.get()); b && b->enabled()) {
+      takes = true;
+    }
+  }
+  if (graphicOut) *graphicOut = hitGraphic;
+  return takes;
+}
+
+// The last object of `go`'s part of the drawing order that takes pointer input at the point:
+// the drawing order walked backwards (children last to first, then the object), stopping at
+// the first hit.
+GameObject* FrontMostIn(GameObject* go, const Vector2& p, Graphic** graphicOut) {
+  if (!go->activeInHierarchy() || go->IsDestroying()) return nullptr;
+  const auto& children = go->transform()->children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it)
+    if (GameObject* hit = FrontMostIn((*it)->gameObject(), p, graphicOut)) return hit;
+  if (Takes(go, graphicOut) && UI::ScreenRectOf(go).Contains(p)) return go;
+  return nullptr;
+}
+
 // The front-most object that takes pointer input at the point, with the Graphic that made it
 // take it (nullptr when only a Button did).
 GameObject* FrontMost(const Vector2& p, Graphic** graphicOut) {
-  std::vector<GameObject*> order = UI::DrawOrder();
-  for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    GameObject* go = *it;
-    Graphic* hitGraphic = nullptr;
-    bool takes = false;
-    for (auto& c : go->components()) {
-      if (c->IsDestroying()) continue;
-      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && g->raycastTarget) {
-        takes = true;
-        if (!hitGraphic) hitGraphic = g;
-      } else if (auto* b = dynamic_cast<Button*>(c.get()); b && b->enabled()) {
-        takes = true;
-      }
-    }
-    if (takes && UI::ScreenRectOf(go).Contains(p)) {
-      if (graphicOut) *graphicOut = hitGraphic;
-      return go;
-    }
-  }
+  std::vector<Canvas*> roots = UI::RootCanvases();
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+    if (GameObject* hit = FrontMostIn((*it)->gameObject(), p, graphicOut)) return hit;
   if (graphicOut) *graphicOut = nullptr;
   return nullptr;
+}
+
+Button* ReachedButton(GameObject* go) {
+  if (!go) return nullptr;
+  Button* b = go->GetComponentInParent<Button>();
+  return b && b->IsInteractable() ? b : nullptr;
 }
 
 Button* OnPress(Button* b) {
@@ -89,8 +145,14 @@ VLM_ON_RESET({ State() = PointerState(); });
 
 std::vector<Canvas*> UI::RootCanvases() {
   std::vector<Canvas*> out;
-  for (Scene* s : {SceneManager::GetActiveScene(), SceneManager::PersistentScene()})
-    for (GameObject* root : s->GetRootGameObjects()) FindCanvases(root, out);
+  for (GameObject* go : Holders()) {
+    Canvas* c = nullptr;
+    if (!StopsWalk(go, &c) || !c) continue;
+    bool reached = true;
+    for (Transform* p = go->transform()->parent(); p && reached; p = p->parent())
+      reached = !StopsWalk(p->gameObject(), nullptr);
+    if (reached) out.push_back(c);
+  }
   std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
     return a->sortingOrder < b->sortingOrder;
   });
@@ -116,17 +178,46 @@ Graphic* UI::Raycast(const Vector2& p) {
 }
 
 Rect UI::ScreenRectOf(const GameObject* go) {
-  if (auto* rt = dynamic_cast<RectTransform*>(go->transform())) return rt->ResolvedRect();
+  if (auto* rt = FastCast<RectTransform>(go->transform())) return rt->ResolvedRect();
   return Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
 }
 
 bool UI::IsPointerOverUI(const Vector2& p) { return FrontMost(p, nullptr) != nullptr; }
 
-Button* UI::ButtonAt(const Vector2& p) {
-  GameObject* go = FrontMost(p, nullptr);
-  if (!go) return nullptr;
-  Button* b = go->GetComponentInParent<Button>();
-  return b && b->IsInteractable() ? b : nullptr;
+Button* UI::ButtonAt(const Vector2& p) { return ReachedButton(FrontMost(p, nullptr)); }
+
+bool UI::IsDrawn(const GameObject* go) {
+  if (!go->activeInHierarchy()) return false;
+  std::vector<Canvas*> roots = RootCanvases();
+  for (const Transform* t = go->transform(); t; t = t->parent()) {
+    const GameObject* a = t->gameObject();
+    if (a->IsDestroying()) return false;
+    for (const Canvas* c : roots)
+      if (c->gameObject() == a) return true;
+  }
+  return false;
+}
+
+std::vector<Button*> UI::ButtonsAt(const std::vector<GameObject*>& order,
+                                   const std::vector<Vector2>& points) {
+  // The objects that take input, front first, each with its rectangle: one pass over the order
+  // for all the points.
+  std::vector<Button*> out;
+  if (points.empty()) return out;
+  std::vector<std::pair<GameObject*, Rect>> takers;
+  for (auto it = order.rbegin(); it != order.rend(); ++it)
+    if (Takes(*it, nullptr)) takers.emplace_back(*it, ScreenRectOf(*it));
+  out.reserve(points.size());
+  for (const Vector2& p : points) {
+    GameObject* hit = nullptr;
+    for (auto& [go, r] : takers)
+      if (r.Contains(p)) {
+        hit = go;
+        break;
+      }
+    out.push_back(ReachedButton(hit));
+  }
+  return out;
 }
 
 void UI::ProcessPointer() {

@@ -27,10 +27,15 @@ struct UI {
   static bool IsPointerOverUI(const Vector2& screenPoint);
   /// The interactable Button that a press at the point reaches, or nullptr.
   static Button* ButtonAt(const Vector2& screenPoint);
+  /// ButtonAt for each point, given the DrawOrder() of now.
+  static std::vector<Button*> ButtonsAt(const std::vector<GameObject*>& order,
+                                        const std::vector<Vector2>& screenPoints);
 
   /// An object's rectangle on the screen: its RectTransform's, else the whole screen.
   static Rect ScreenRectOf(const GameObject* go);
 
+  /// Whether the object is in DrawOrder().
+  static bool IsDrawn(const GameObject* go);
   /// Root canvases on active objects, in drawing order.
   static std::vector<Canvas*> RootCanvases();
   /// Every active object under the root canvases, in drawing order (back to front).

@@ -18,7 +18,7 @@ using namespace render_detail;
 
 // A mesh on a UI element spans its rectangle: local -0.5..0.5 in x and y covers it.
 bool UiMeshItem(const MeshRenderer* mr, DrawItem& item) {
-  const auto* rt = dynamic_cast<const RectTransform*>(mr->transform());
+  const auto* rt = FastCast<RectTransform>(mr->transform());
   const MeshFilter* f = mr->GetComponent<MeshFilter>();
   const Mesh* mesh = f ? f->sharedMesh.get() : nullptr;
   if (!rt || !mesh || mesh->vertices.empty()) return false;
@@ -50,19 +50,19 @@ void BuildObject(GameObject* go, float k, std::vector<DrawItem>& out) {
   // Text sizes are canvas units, like the rectangles the texts are laid out in.
   auto px = [k](int size) { return static_cast<int>(std::lround(static_cast<float>(size) * k)); };
   for (auto& c : go->components()) {
-    if (auto* mr = dynamic_cast<MeshRenderer*>(c.get())) {
+    if (auto* mr = FastCast<MeshRenderer>(c.get())) {
       if (!mr->enabled() || mr->IsDestroying()) continue;
       DrawItem item;
       item.source = mr;
       if (UiMeshItem(mr, item)) out.push_back(std::move(item));
       continue;
     }
-    auto* g = dynamic_cast<Graphic*>(c.get());
+    auto* g = FastCast<Graphic>(c.get());
     if (!g || !g->enabled() || g->IsDestroying()) continue;
     const Material* m = g->material.get();
     DrawItem item;
     item.source = g;
-    if (auto* img = dynamic_cast<Image*>(g)) {
+    if (auto* img = FastCast<Image>(g)) {
       Rect uvRect;
       Rect r = img->DrawRect(&uvRect);
       if (r.width <= 0 || r.height <= 0) continue;
@@ -73,7 +73,7 @@ void BuildObject(GameObject* go, float k, std::vector<DrawItem>& out) {
       RectCorners(r, pos);
       RectCorners(uvRect, uv);
       AddQuad(item.batch, pos, uv, Color32(Mul(img->color, Tint(m))));
-    } else if (auto* txt = dynamic_cast<Text*>(g)) {
+    } else if (auto* txt = FastCast<Text>(g)) {
       if (txt->text.empty()) continue;
       item.isText = true;
       TextItem& t = item.text;

@@ -52,6 +52,45 @@ TEST_F(AudioTest, EachFrameMixesItsUnscaledLengthAndPausesDoNotStopTheSound) {
   EXPECT_EQ(rec->samples.back(), 0.0f);
 }
 
+// A clip loaded from a file is decoded only once something hears it: on the silent device its
+// voices move on by its length alone, and they sound once a device that makes samples takes over.
+TEST_F(AudioTest, AFileClipDecodesOnlyWhenHeard) {
+  PcmData pcm;
+  pcm.samples.assign(4410, 0.5f);  // 0.1 s
+  std::vector<uint8_t> wav = Wav::Encode(pcm);
+  WavInfo info;
+  ASSERT_TRUE(Wav::Inspect(wav.data(), wav.size(), info, nullptr));
+  AudioClip* hum = AudioClip::Create(wav, info);
+  hum->name = "hum";
+  AudioClip* tick = AudioClip::Create(wav, info);
+  EXPECT_DOUBLE_EQ(hum->length(), 0.1);
+  EXPECT_EQ(hum->samples(), 4410u);
+
+  Audio::SetDevice(nullptr);
+  ASSERT_NE(Audio::PlayLoop(hum), 0);
+  int once = Audio::Play(tick);
+  ASSERT_NE(once, 0);
+  Step(7);  // past the one-shot's end
+  EXPECT_FALSE(Audio::mixer().IsPlaying(once));
+  EXPECT_EQ(Audio::mixer().voiceCount(), 1) << "the loop turns on";
+  EXPECT_FALSE(hum->source()->decoded());
+  EXPECT_FALSE(tick->source()->decoded());
+
+  auto device = std::make_unique<RecordingDevice>();
+  rec = device.get();
+  Audio::SetDevice(std::move(device));
+  EXPECT_TRUE(hum->source()->decoded());
+  EXPECT_FALSE(tick->source()->decoded()) << "it ended unheard";
+  Step(1);
+  EXPECT_FLOAT_EQ(rec->Peak(), 0.5f);
+  // Decoded as a decode in place gives.
+  PcmData direct;
+  ASSERT_TRUE(Wav::Decode(wav.data(), wav.size(), direct, nullptr));
+  EXPECT_EQ(hum->pcm()->samples, direct.samples);
+  ASSERT_NE(Audio::Play(tick), 0);
+  EXPECT_TRUE(tick->source()->decoded());
+}
+
 TEST_F(AudioTest, AResetStopsEverySoundAndRestoresTheVolume) {
   Audio::PlayLoop(Clip("murmur", 100, 0.1f));
   Audio::SetVolume(0.3f);

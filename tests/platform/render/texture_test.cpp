@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <stb/stb_image_write.h>
 
 #include "platform/core/engine_fixture.h"
 #include "platform/scene/resources.h"
+#include "platform/services/application.h"
 #include "platform/services/file_io.h"
 #include "platform/services/image_codec.h"
 
@@ -152,6 +157,110 @@ TEST_F(TextureTest, DamageTheLayoutShowsFailsAtOnceAndDamageInsideTheDataReadsAs
   log.Clear();
   EXPECT_EQ(t->GetPixel32(3, 3), Color32(0, 0, 0, 0));
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+// Once decoded, a texture read from a file keeps the file's name rather than its bytes: pixels
+// released after upload come back from the file, and read as clear should it be gone.
+TEST_F(TextureTest, ReleasedPixelsOfAFileTextureComeBackFromTheFile) {
+  const std::vector<uint8_t> png = Png(40, 30);
+  const std::vector<Color32> decoded = DecodedInPlace(png);
+  for (bool removed : {false, true}) {
+    SCOPED_TRACE(removed ? "file removed" : "file kept");
+    const std::string path = (dataDir / "field.png").string();
+    ASSERT_TRUE(FileIO::WriteAllBytes(path, png));
+    Texture2D* t = Texture2D::Create(0, 0);
+    t->name = "field";
+    ASSERT_TRUE(t->LoadImageInBackground(png, path));
+    EXPECT_EQ(t->GetPixels32(), decoded);
+    t->ReleasePixels();
+    EXPECT_FALSE(t->holdsPixels());
+    if (removed) std::filesystem::remove(path);
+    EXPECT_EQ(t->GetPixels32(), removed ? std::vector<Color32>(40 * 30) : decoded);
+    EXPECT_EQ(log.Contains("Texture2D \"field\": cannot read " + path, LogLevel::Error), removed);
+    Object::DestroyImmediate(t);
+  }
+}
+
+// Art decoded ahead for a screen that has not come yet is let go after a while; reading it, or
+// asking for it soon, decodes it again to the same pixels.
+TEST_F(TextureTest, DecodesLeftUnreadAreLetGoAndComeBackTheSame) {
+  const std::vector<uint8_t> png = Png(64, 48);
+  const std::vector<Color32> decoded = DecodedInPlace(png);
+  Texture2D::BeginDecodingAhead();
+  for (bool soon : {false, true}) {
+    SCOPED_TRACE(soon ? "asked for soon" : "read");
+    Texture2D* t = Texture2D::Create(0, 0);
+    ASSERT_TRUE(t->LoadImageInBackground(png));
+    EXPECT_EQ(Texture2D::DropUnreadDecodes(3), 0);
+    EXPECT_EQ(Texture2D::DropUnreadDecodes(3), 0);
+    EXPECT_EQ(Texture2D::DropUnreadDecodes(3), 0) << "not yet unread for long";
+    while (Texture2D::DropUnreadDecodes(3) == 0) std::this_thread::yield();  // once decoded
+    EXPECT_FALSE(t->holdsPixels());
+    if (soon) t->DecodeSoon();
+    EXPECT_EQ(t->GetPixels32(), decoded);
+    Object::DestroyImmediate(t);
+  }
+  // Read in time: kept.
+  Texture2D* t = Texture2D::Create(0, 0);
+  ASSERT_TRUE(t->LoadImageInBackground(png));
+  EXPECT_EQ(t->GetPixels32(), decoded);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Texture2D::DropUnreadDecodes(3), 0);
+  EXPECT_TRUE(t->holdsPixels());
+  Texture2D::EndDecodingAhead();
+}
+
+// With nothing drawing, art is read only as far as its size and chunk layout until its pixels
+// are wanted: a cut file still fails to load, naming itself, and a JPEG is read whole as before.
+TEST_F(TextureTest, ArtLoadedWhileNothingDrawsReadsItsFileWhenThePixelsAreWanted) {
+  const std::filesystem::path assets = dataDir / "assets";
+  std::filesystem::create_directories(assets / "art");
+  Application::SetAssetsPath(assets.string());
+  const std::vector<uint8_t> png = Png(30, 20);
+  std::vector<uint8_t> jpg;
+  Bitmap grey;
+  grey.width = 16, grey.height = 8;
+  grey.rgba.assign(16 * 8 * 4, 128);
+  stbi_write_jpg_to_func(
+      [](void* out, void* data, int n) {
+        auto* b = static_cast<uint8_t*>(data);
+        static_cast<std::vector<uint8_t>*>(out)->insert(
+            static_cast<std::vector<uint8_t>*>(out)->end(), b, b + n);
+      },
+      &jpg, 16, 8, 4, grey.rgba.data(), 95);
+  struct Case {
+    const char* file;
+    std::vector<uint8_t> bytes;
+    bool loads;
+    bool later;  // decoded when read, the file read then
+    int w, h;
+  } cases[] = {
+      {"whole.png", png, true, true, 30, 20},
+      {"cut.png",
+       {png.begin(), png.begin() + static_cast<ptrdiff_t>(png.size() / 2)},
+       false,
+       false,
+       0,
+       0},
+      {"photo.jpg", jpg, true, false, 16, 8},
+  };
+  ASSERT_FALSE(Texture2D::decodingAhead());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string rel = std::string("art/") + c.file;
+    ASSERT_TRUE(FileIO::WriteAllBytes((assets / rel).string(), c.bytes));
+    log.Clear();
+    auto* t = Resources::Load<Texture2D>(rel);
+    ASSERT_EQ(t != nullptr, c.loads);
+    if (!t) {
+      EXPECT_TRUE(log.Contains(rel, LogLevel::Error));
+      continue;
+    }
+    EXPECT_EQ(t->width(), c.w);
+    EXPECT_EQ(t->height(), c.h);
+    EXPECT_EQ(t->decoding(), c.later);
+    EXPECT_EQ(t->GetPixels32(), DecodedInPlace(c.bytes));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  }
 }
 
 TEST_F(TextureTest, ArtLoadedThroughResourcesDecodesInTheBackground) {

@@ -404,6 +404,52 @@ TEST_F(SceneFileTest, AssetReferencesLoadThroughResources) {
   EXPECT_EQ(probes[0]->picture.get(), Resources::Load<Texture2D>("art/pic"));
 }
 
+TEST_F(SceneFileTest, ALoadOfTheSameFileAgainSeesEveryChangeToIt) {
+  // A second build may reuse the first one's parse, but only of the very same bytes.
+  const std::string path = "scenes/again.json";
+  auto scene = [](const std::string& label) {
+    return R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "SceneProbe",)"
+           R"( "label": ")" +
+           label + R"(", "peer": {"ref": "a"}}]}]})";
+  };
+  auto build = [&](std::string* error) {
+    std::vector<GameObject*> roots;
+    bool ok = SceneFile::BuildFromFile(path, roots, error);
+    std::string label = ok ? roots.at(0)->GetComponent<SceneProbe>()->label : "";
+    if (ok) {
+      SceneProbe* p = roots[0]->GetComponent<SceneProbe>();
+      EXPECT_EQ(p->peer.get(), p) << "references resolve to the objects of this build";
+    }
+    for (GameObject* go : roots) Object::DestroyImmediate(go);
+    return label;
+  };
+  std::string error;
+  Write(path, scene("first"));
+  EXPECT_EQ(build(&error), "first") << error;
+  EXPECT_EQ(build(&error), "first") << error;
+
+  // Same length and the same modification time: only the bytes tell.
+  auto full = std::filesystem::path(assets) / path;
+  auto stamp = std::filesystem::last_write_time(full);
+  Write(path, scene("secnd"));
+  std::filesystem::last_write_time(full, stamp);
+  EXPECT_EQ(build(&error), "secnd") << error;
+
+  Write(path, "{\"objects\": [\n{\"name\": }]}");
+  EXPECT_EQ(build(&error), "");
+  EXPECT_NE(error.find("scenes/again.json: line 2, column"), std::string::npos) << error;
+  error.clear();
+  EXPECT_EQ(build(&error), "") << "a damaged file fails every time";
+  EXPECT_NE(error.find("scenes/again.json: line 2, column"), std::string::npos) << error;
+
+  Write(path, scene("third"));
+  EXPECT_EQ(build(&error), "third") << error;
+  std::filesystem::remove(full);
+  error.clear();
+  EXPECT_EQ(build(&error), "");
+  EXPECT_NE(error.find("cannot read the file"), std::string::npos) << error;
+}
+
 class SceneFileLoadTest : public SceneTest {
  protected:
   void SetUp() override {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -132,6 +134,67 @@ TEST_F(NavigationTest, OnlyButtonsAPressCouldReachTakePart) {
   Step();
   Engine::RemoveFrameHook(hook);
   EXPECT_TRUE(seen);
+}
+
+TEST_F(NavigationTest, TheSelectionLeavesAButtonThatStopsTakingPartWhateverTheReason) {
+  // Each change takes the selected button (A) out; the next frame selects the first one left,
+  // and asking about one button agrees with the whole list every time.
+  std::vector<Button*> buttons;
+  auto button = [&](const char* n) {
+    for (Button* b : buttons)
+      if (b->gameObject()->name == n) return b;
+    return static_cast<Button*>(nullptr);
+  };
+  auto agree = [&](const char* when) {
+    std::vector<Button*> all = Navigation::Candidates();
+    for (Button* b : buttons) {
+      bool listed = std::find(all.begin(), all.end(), b) != all.end();
+      EXPECT_EQ(Navigation::IsCandidate(b), listed) << b->gameObject()->name << " " << when;
+    }
+  };
+  auto cover = [&](GameObject* over) {
+    GameObject* c = GameObject::Create("Cover", true);
+    c->transform()->SetParent(canvas->transform(), false);
+    auto* rt = static_cast<RectTransform*>(c->transform());
+    auto* at = static_cast<RectTransform*>(over->transform());
+    rt->anchorMin = rt->anchorMax = Vector2(0, 0);
+    rt->offsetMin = at->offsetMin;
+    rt->offsetMax = at->offsetMax;
+    c->AddComponent<Image>();
+    return c;
+  };
+  auto a = [&] { return button("A")->gameObject(); };
+  const std::pair<const char*, std::function<void()>> outs[] = {
+      {"not navigable", [&] { button("A")->navigable = false; }},
+      {"not interactable", [&] { button("A")->interactable = false; }},
+      {"disabled", [&] { button("A")->SetEnabled(false); }},
+      {"inactive", [&] { a()->SetActive(false); }},
+      {"covered", [&] { cover(a()); }},
+      {"no size",
+       [&] {
+         auto* rt = static_cast<RectTransform*>(a()->transform());
+         rt->offsetMax = rt->offsetMin;
+       }},
+      {"canvas off", [&] { canvas->GetComponent<Canvas>()->SetEnabled(false); }},
+      {"moved out of the canvas", [&] { a()->transform()->SetParent(nullptr, false); }},
+      {"button destroyed", [&] { Object::Destroy(button("A")); }},
+  };
+  for (const auto& [why, change] : outs) {
+    SCOPED_TRACE(why);
+    buttons.clear();
+    for (const char* n : {"A", "B", "C", "P", "Q"})
+      buttons.push_back(GameObject::Find(n)->GetComponent<Button>());
+    Step();
+    ASSERT_EQ(Selected(), "A");
+    agree("before");
+    change();
+    agree("after");
+    Step();
+    EXPECT_EQ(Selected(), why == std::string("canvas off") ? "" : "B");
+    // Put everything back for the next reason.
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(NavigationTest, TakenKeysAndTheStick) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/engine_fixture.h"
 #include "platform/reflect/reflect.h"
 #include "platform/ui/button.h"
@@ -70,6 +72,46 @@ class UITest : public EngineTest {
   GameObject* canvas = nullptr;
   UiClickRecorder* recorder = nullptr;
 };
+
+TEST_F(UITest, RootCanvasesFollowEveryChangeOfTheHierarchy) {
+  GameObject* b = MakeCanvas("B", 0);
+  GameObject* c = MakeCanvas("C", -1);
+  GameObject* inner = GameObject::Create("Inner", true);
+  inner->transform()->SetParent(canvas->transform(), false);
+  inner->AddComponent<Canvas>();
+  GameObject* plain = GameObject::Create("Plain", true);
+  auto names = [] {
+    std::string s;
+    for (Canvas* k : UI::RootCanvases()) s += (s.empty() ? "" : " ") + k->gameObject()->name;
+    return s;
+  };
+  // Each step changes one thing a root canvas depends on; the list must follow at once.
+  const std::pair<std::function<void()>, std::string> steps[] = {
+      {[] {}, "C Canvas B"},
+      {[&] { b->GetComponent<Canvas>()->sortingOrder = -5; }, "B C Canvas"},
+      {[&] { b->SetActive(false); }, "C Canvas"},
+      {[&] { b->SetActive(true); }, "B C Canvas"},
+      {[&] { canvas->GetComponent<Canvas>()->SetEnabled(false); }, "B C Inner"},
+      {[&] { canvas->SetActive(false); }, "B C"},
+      {[&] { canvas->SetActive(true); }, "B C Inner"},
+      {[&] { canvas->GetComponent<Canvas>()->SetEnabled(true); }, "B C Canvas"},
+      {[&] { b->GetComponent<Canvas>()->sortingOrder = 0; }, "C Canvas B"},
+      {[&] { b->transform()->SetSiblingIndex(0); }, "C B Canvas"},
+      {[&] { plain->AddComponent<Canvas>(); }, "C B Canvas Plain"},
+      {[&] { inner->transform()->SetParent(nullptr, false); }, "C B Canvas Plain Inner"},
+      {[&] { plain->transform()->SetParent(c->transform(), false); }, "C B Canvas Inner"},
+      {[&] { c->GetComponent<Canvas>()->SetEnabled(false); }, "B Canvas Plain Inner"},
+      {[&] { Object::Destroy(plain->GetComponent<Canvas>()); }, "B Canvas Inner"},
+      {[&] { Object::Destroy(b); }, "Canvas Inner"},
+      {[&] { Step(); }, "Canvas Inner"},
+      {[&] { GameObject::Create("New", true)->AddComponent<Canvas>()->sortingOrder = -1; },
+       "New Canvas Inner"},
+  };
+  for (const auto& [change, want] : steps) {
+    change();
+    EXPECT_EQ(names(), want) << "after the step that should give " << want;
+  }
+}
 
 TEST_F(UITest, PressAndReleaseInsideClicksOnce) {
   Button* b = MakeButton("B", canvas, Rect(100, 100, 200, 50));

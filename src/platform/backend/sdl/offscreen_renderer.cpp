@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "platform/backend/sdl/sdl_render_device.h"
@@ -11,6 +12,9 @@
 
 struct OffscreenRenderer::Impl {
   SDL_Surface* surface = nullptr;
+  // The surface's pixels: zeroed pages from the system that cost nothing until drawn on, where
+  // SDL's own surface would clear them at once (most headless runs never draw).
+  void* pixels = nullptr;
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<SdlRenderDevice> device;
   std::unique_ptr<FrameDrawer> drawer;
@@ -20,6 +24,7 @@ struct OffscreenRenderer::Impl {
     device.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
+    std::free(pixels);
   }
 };
 
@@ -33,7 +38,11 @@ void OffscreenRenderer::Resize(int width, int height) {
   width_ = std::max(1, width);
   height_ = std::max(1, height);
   auto impl = std::make_unique<Impl>();
-  impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+  const size_t pitch = static_cast<size_t>(width_) * 4;
+  impl->pixels = std::calloc(static_cast<size_t>(height_), pitch);
+  if (impl->pixels)
+    impl->surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        impl->pixels, width_, height_, 32, static_cast<int>(pitch), SDL_PIXELFORMAT_ARGB8888);
   if (impl->surface) impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
   if (!impl->renderer) {
     Log::Error(std::string("Cannot draw off screen: ") + SDL_GetError());

@@ -132,6 +132,10 @@ void PreparedCopies::FitBudget(int width, int height) {
 
 void PreparedCopies::EndFrame() {
   ++frame_;
+  // Shown by now; a copy not worth keeping is made again next time anyway, and one the size of
+  // the screen is not worth holding until the next is made.
+  if (passing_) SDL_DestroyTexture(passing_);
+  passing_ = nullptr;
   if (frame_ % 60 != 0) return;
   std::erase_if(asked_, [&](const auto& kv) { return frame_ - kv.second > kAskedWithin; });
   for (auto it = entries_.begin(); it != entries_.end();) {

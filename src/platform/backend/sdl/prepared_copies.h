@@ -62,7 +62,7 @@ class PreparedCopies {
   void FitBudget(int width, int height);
   size_t budget() const { return budget_; }
 
-  static constexpr int kScreens = 4;
+  static constexpr int kScreens = 2;
 
  private:
   static constexpr uint64_t kKeepFrames = 300;
