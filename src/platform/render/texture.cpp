@@ -148,7 +148,7 @@ void StartAhead(const std::shared_ptr<Texture2D::Pending>& pending) {
   WorkerPool::Shared().Queue(pending->job, pending->cost);
 }
 
-// Starts what waits while the budget allows, those asked for first.
+// Starts what a frame asked for, then what waits while the budget allows.
 void Pump() {
   for (auto* list : {&Wanted(), &Waiting()})
     while (!list->empty()) {
@@ -157,7 +157,7 @@ void Pump() {
         list->pop_front();
         continue;
       }
-      if (!Fits(p->bytes)) return;
+      if (list == &Waiting() && !Fits(p->bytes)) return;
       list->pop_front();
       StartAhead(p);
     }
@@ -456,7 +456,7 @@ int Texture2D::DropUnreadDecodes(int draws) {
 void Texture2D::DecodeSoon() const {
   if (!decodingAhead() || !pending_) return;
   if (!pending_->dropped) {
-    // Waiting for the budget: the frame that needs it takes it before art for later.
+    // Waiting for the budget: the frame needs it now, side by side with the others it needs.
     if (!pending_->queued) {
       Wanted().push_back(pending_);
       Pump();

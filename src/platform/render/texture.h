@@ -95,8 +95,8 @@ class Texture2D : public Object {
   static void EndDecodingAhead();
   static bool decodingAhead();
   /// Pixels decoded ahead and not yet taken (queued and running included) stay within this,
-  /// save for one picture larger than it alone: each decode goes to the device before many
-  /// more are made. Those past it wait their turn, the ones a frame asks for first.
+  /// save for one picture larger than it alone and those a frame asks for (DecodeSoon): each
+  /// decode goes to the device before many more are made. Those past it wait their turn.
   static constexpr size_t kDecodeAheadBudget = size_t{6} << 20;
   static size_t decodedAheadBytes();
   /// Called once a drawn frame: pixels decoded ahead that nobody has read within `draws` calls
@@ -105,7 +105,7 @@ class Texture2D : public Object {
   static int DropUnreadDecodes(int draws);
   /// While decoding ahead: pixels let go unread start decoding again on the worker pool, so
   /// that a frame needing several waits for them side by side; a decode waiting for room
-  /// among those decoded ahead goes before the art not yet asked for.
+  /// among those decoded ahead starts now, past the budget.
   void DecodeSoon() const;
 
   struct Pending;  ///< a decode to come (texture.cpp)

@@ -243,13 +243,20 @@ TEST_F(TextureTest, DecodesAheadStayWithinTheirBudgetAndAllReadTheSame) {
   ASSERT_TRUE(big->LoadImageInBackground(bigPng));
   Texture2D* small = Texture2D::Create(0, 0);
   ASSERT_TRUE(small->LoadImageInBackground(pngs[0]));
-  EXPECT_EQ(Texture2D::decodedAheadBytes(), size_t{1400} * 1200 * 4) << "the small one waits";
+  Texture2D* wanted = Texture2D::Create(0, 0);
+  ASSERT_TRUE(wanted->LoadImageInBackground(pngs[1]));
+  const size_t bigBytes = size_t{1400} * 1200 * 4, smallBytes = size_t{side} * side * 4;
+  EXPECT_EQ(Texture2D::decodedAheadBytes(), bigBytes) << "the small ones wait";
+  wanted->DecodeSoon();  // a frame needs it: it starts past the budget
+  EXPECT_EQ(Texture2D::decodedAheadBytes(), bigBytes + smallBytes);
+  EXPECT_EQ(wanted->GetPixels32(), DecodedInPlace(pngs[1]));
   Object::DestroyImmediate(big);  // forgotten: its room goes to the one waiting
-  EXPECT_EQ(Texture2D::decodedAheadBytes(), size_t{side} * side * 4);
+  EXPECT_EQ(Texture2D::decodedAheadBytes(), smallBytes);
   EXPECT_EQ(small->GetPixels32(), DecodedInPlace(pngs[0]));
   EXPECT_EQ(Texture2D::decodedAheadBytes(), 0u);
   for (Texture2D* t : textures) Object::DestroyImmediate(t);
   Object::DestroyImmediate(small);
+  Object::DestroyImmediate(wanted);
   Texture2D::EndDecodingAhead();
 }
 
