@@ -24,6 +24,7 @@ class Counter : public Behaviour {
   int n = 0;
   void Update() override { ++n; }
   void Hit() { ++n; }
+  void Hop() { ++n; }
 };
 class Quiet1 : public Behaviour {};
 class Quiet2 : public Behaviour {};
@@ -31,7 +32,9 @@ class Quiet3 : public Behaviour {};
 
 }  // namespace
 
-VLM_REGISTER(Counter, Behaviour).Method("Hit", &Counter::Hit);
+static_assert(sizeof(Counter) == kBehaviourSizedBytes, "the behaviour-sized baseline is stale");
+
+VLM_REGISTER(Counter, Behaviour).Method("Hit", &Counter::Hit).Method("Hop", &Counter::Hop);
 VLM_REGISTER(Quiet1, Behaviour);
 VLM_REGISTER(Quiet2, Behaviour);
 VLM_REGISTER(Quiet3, Behaviour);
@@ -133,6 +136,33 @@ void BM_SendMessageFiveComponents(benchmark::State& state) {
   Engine::Reset();
 }
 BENCHMARK(BM_SendMessageFiveComponents)->Apply(Scales);
+
+// The same objects sent two names in turn, so no send repeats the one before it on the object.
+void BM_SendTwoMessagesInTurn(benchmark::State& state) {
+  Log::SetStderr(false);
+  Engine::Reset();
+  std::vector<GameObject*> targets;
+  Counter* last = nullptr;
+  for (int i = 0; i < state.range(0); ++i) {
+    GameObject* go = GameObject::Create("target");
+    go->AddComponent<Quiet1>();
+    go->AddComponent<Quiet2>();
+    last = go->AddComponent<Counter>();
+    go->AddComponent<Quiet3>();
+    targets.push_back(go);
+  }
+  const std::string hit = "Hit", hop = "Hop";
+  for (auto _ : state)
+    for (GameObject* go : targets) {
+      go->SendMessage(hit);
+      go->SendMessage(hop);
+    }
+  if (last->n != 2 * static_cast<int>(state.iterations()))
+    state.SkipWithError("messages were lost");
+  state.SetItemsProcessed(2 * state.iterations() * state.range(0));
+  Engine::Reset();
+}
+BENCHMARK(BM_SendTwoMessagesInTurn)->Apply(Scales);
 
 Task Forever() {
   for (;;) co_await NextFrame();

@@ -16,11 +16,11 @@ struct Plain final : PlainBase {
 
 // The size of a behaviour with one int of its own, its count where that int would be.
 struct BehaviourSized final : PlainBase {
-  unsigned char fields[120] = {};
+  unsigned char fields[kBehaviourSizedBytes - 16] = {};
   long n = 0;
   void Update() override { ++n; }
 };
-static_assert(sizeof(BehaviourSized) == 136);
+static_assert(sizeof(BehaviourSized) == kBehaviourSizedBytes);
 
 struct CompactObjects::Storage {
   std::vector<Plain> objects;

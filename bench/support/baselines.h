@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 struct PlainBase {
@@ -12,10 +13,14 @@ struct PlainBase {
   virtual void Update() = 0;
 };
 
+/// The size of an engine behaviour with one int of its own (engine_bench checks it): the vtable
+/// pointer, the name and a few words of its own.
+constexpr size_t kBehaviourSizedBytes = sizeof(std::string) + 48;
+
 /// `n` objects of a type only baselines.cpp knows, side by side in one allocation. With
-/// `behaviourSized`, each object is as large as an engine behaviour (136 bytes) and its count
-/// sits at the end, past the first cache line, as a behaviour's own fields do: the same calls
-/// over the same memory a frame's Update walks.
+/// `behaviourSized`, each object is as large as an engine behaviour (kBehaviourSizedBytes) and
+/// its count sits at the end, past the first cache line, as a behaviour's own fields do: the
+/// same calls over the same memory a frame's Update walks.
 class CompactObjects {
  public:
   explicit CompactObjects(size_t n, bool behaviourSized = false);

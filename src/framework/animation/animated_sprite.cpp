@@ -205,6 +205,32 @@ void AnimatedSprite::RunEnd(const SpriteAnimation& anim, EndAction end, float dt
 void AnimatedSprite::Update() {
   const SpriteAnimation* anim = currentAnimation();
   if (!anim || frameDirection == 0) return;
+  // Most frames of a playing Simple animation move the counter inside the animation and either
+  // keep the shown frame or show the next one with nothing to call: done here, on the hot
+  // fields alone. Everything else (pauses, ends, callbacks, messages) takes the full update.
+  if (!paused && nextFrameIn >= 0 &&
+      anim->animationStyle == SpriteAnimation::AnimationStyle::Simple) {
+    const float next = frame + frameDirection * Time::deltaTime;
+    const int f = Nearest(next);
+    if (f >= anim->frameFirst && f < anim->frameLast + 1) {
+      if (f == lastFrame) {
+        frame = next;
+        justChangedFrames_ = false;
+        return;
+      }
+      if (!onFrameChange && anim->messages.empty()) {
+        frame = next;
+        justChangedFrames_ = true;
+        SetSprite(sheet->SpriteAt(f));
+        lastFrame = f;
+        return;
+      }
+    }
+  }
+  UpdateFully(anim);
+}
+
+void AnimatedSprite::UpdateFully(const SpriteAnimation* anim) {
   const float dt = Time::deltaTime;
 
   if (paused) {

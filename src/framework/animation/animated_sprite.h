@@ -68,11 +68,6 @@ class AnimatedSprite : public Behaviour {
   static Quaternion right;
   static Quaternion left;
 
-  Ref<SpriteSheet> sheet;
-  /// Output targets, filled on creation from the same object.
-  Ref<SpriteRenderer> sprender;
-  Ref<Image> targetImage;
-
   /// Starts `animation` from its start. `direction` sets the facing (0 leaves it); `anidir` is
   /// the speed factor (negative plays backward, 0 shows the start frame and holds it); `ofc` is
   /// called after each shown-frame change.
@@ -116,8 +111,12 @@ class AnimatedSprite : public Behaviour {
   /// sheet is gone).
   const SpriteAnimation* currentAnimation() const;
 
-  // What Update reads every frame comes first, side by side, so a frame touches few cache
-  // lines of each sprite; the start settings are last.
+  /// The full update: pauses, ends, frame-change callbacks and messages.
+  void UpdateFully(const SpriteAnimation* anim);
+
+  // What Update reads every frame comes first, side by side and right after the behaviour's
+  // own fields, so most frames touch one or two cache lines of each sprite; the start settings
+  // are last.
   float frame = 0;
   /// Signed frames per second; 0 is stopped.
   float frameDirection = 0;
@@ -128,12 +127,18 @@ class AnimatedSprite : public Behaviour {
   bool paused = false;
 
  private:
+  bool justChangedFrames_ = false;
+  int currentIndex_ = -1;
+  int lastFrame = 0;
   // The current animation is a record of the sheet it was played from, held by index so a
   // destroyed sheet or a grown array never leaves a dangling pointer.
   Ref<SpriteSheet> currentSheet_;
-  int currentIndex_ = -1;
-  int lastFrame = 0;
-  bool justChangedFrames_ = false;
+
+ public:
+  Ref<SpriteSheet> sheet;
+  /// Output targets, filled on creation from the same object.
+  Ref<SpriteRenderer> sprender;
+  Ref<Image> targetImage;
 
  protected:
   Empty onFrameChange;

@@ -39,7 +39,7 @@ void SpriteSheet::EnsureSprites() {
   }
 }
 
-Sprite* SpriteSheet::SpriteAt(int index) {
+Sprite* SpriteSheet::SpriteAtSlow(int index) {
   EnsureSprites();
   if (index < 0 || index >= static_cast<int>(sprites.size()))
     throw IndexError("Sprite index " + std::to_string(index) + " is out of range of sheet " + name +

@@ -38,8 +38,13 @@ class SpriteSheet : public Behaviour {
 
   /// Builds `sprites` from `frames` when `sprites` is empty (once).
   void EnsureSprites();
-  /// Sprite at `index` (built on demand); IndexError outside `sprites`.
-  Sprite* SpriteAt(int index);
+  /// Sprite at `index` (built on demand); IndexError outside `sprites`. Inline: sprites ask on
+  /// every frame change.
+  Sprite* SpriteAt(int index) {
+    if (index >= 0 && index < static_cast<int>(sprites.size()))
+      return sprites[static_cast<size_t>(index)].get();
+    return SpriteAtSlow(index);
+  }
   int SpriteCount();
   /// Last animation named `name` (the last one wins with duplicates), or nullptr.
   const SpriteAnimation* FindAnimation(const std::string& name) const;
@@ -47,6 +52,7 @@ class SpriteSheet : public Behaviour {
   ~SpriteSheet() override;
 
  private:
+  Sprite* SpriteAtSlow(int index);
   Vector2 pickerScroll{0, 0};
   std::vector<Ref<Sprite>> ownedSprites_;  // built here, destroyed with the sheet
 };

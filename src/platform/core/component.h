@@ -29,7 +29,8 @@ class Collider2D;
 
 enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
 
-/// Lifecycle bookkeeping of a component, kept by the engine (engine_detail::ComponentLifecycle).
+/// Lifecycle bookkeeping of a component, kept by the engine (engine_detail::ComponentLifecycle)
+/// in a table of its own: the frame's loops never read it, so it stays out of the component.
 struct ComponentState {
   bool awoken = false;
   bool enabledCalled = false;  // OnEnable ran and OnDisable has not
@@ -94,13 +95,16 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnDestroy() {}
 
+  ~Component() override;
+
  protected:
-  Component() = default;
+  Component();
 
  private:
-  friend struct engine_detail::ComponentLifecycle;
+  friend class Behaviour;
+  // Behaviour's enabled flag lives here, in the padding after Object's last field.
+  bool enabled_ = true;
   GameObject* gameObject_ = nullptr;
-  ComponentState state_;
 };
 
 class Behaviour : public Component {
@@ -161,9 +165,6 @@ class Behaviour : public Component {
 
   // Engine internals.
   void SetEnabledSilently(bool on) { enabled_ = on; }
-
- private:
-  bool enabled_ = true;
 };
 
 // A script component: the usual base of game code (same as Behaviour).

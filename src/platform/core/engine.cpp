@@ -426,7 +426,9 @@ void ProcessDestroys() {
 template <void (Behaviour::*Fn)()>
 void RunBehaviours(Hook h, const char* name) {
   auto& list = world().hooks3[h].items;
-  size_t n = list.size();
+  const size_t n = list.size();
+  // No software prefetch: behaviours of one size sit side by side in the order they came to
+  // life, which the hardware prefetcher follows; asking ahead measured slower.
   for (size_t i = 0; i < n; ++i) {
     uintptr_t e = list[i];  // re-read: an earlier call may have stopped this one
     if (!(e & kRuns)) continue;
@@ -650,7 +652,7 @@ constexpr bool kPooled = true;
 // size sit side by side in the order they were made, and a size that is a multiple of 64
 // starts on a cache line. Pages are kept for reuse.
 struct ComponentPool {
-  static constexpr std::size_t kGrain = 16, kClasses = 64, kPage = 16 * 1024, kLine = 64;
+  static constexpr std::size_t kGrain = 16, kClasses = 64, kPage = 256 * 1024, kLine = 64;
   struct SizeClass {
     std::vector<void*> free;
     unsigned char* next = nullptr;
@@ -688,6 +690,30 @@ bool Pooled(std::size_t size) {
   return kPooled && size <= (ComponentPool::kClasses - 1) * ComponentPool::kGrain;
 }
 }  // namespace
+
+namespace {
+// Lifecycle bookkeeping by object slot, in chunks that never move.
+struct StateTable {
+  static constexpr uint32_t kChunk = 1024;
+  std::vector<std::unique_ptr<ComponentState[]>> chunks;
+};
+StateTable& states() {
+  static StateTable* t = new StateTable;  // components may be freed by static destructors
+  return *t;
+}
+}  // namespace
+
+ComponentState& engine_detail::ComponentStateAt(uint32_t slot) {
+  StateTable& t = states();
+  const size_t c = slot / StateTable::kChunk;
+  if (c >= t.chunks.size()) t.chunks.resize(c + 1);
+  if (!t.chunks[c]) t.chunks[c].reset(new ComponentState[StateTable::kChunk]);
+  return t.chunks[c][slot % StateTable::kChunk];
+}
+
+Component::Component() { engine_detail::ComponentStateAt(slotIndex()) = ComponentState(); }
+
+Component::~Component() { engine_detail::ComponentStateAt(slotIndex()) = ComponentState(); }
 
 void* engine_detail::TakeBlock(std::size_t size) {
   return Pooled(size) ? pool().Take(size) : ::operator new(size);

@@ -19,26 +19,30 @@ GameObject* CreateInLimbo(const std::string& name, bool rectTransform);
 struct MethodInfo;
 
 class GameObject final : public Object {
-  // What messages, GetComponent and activity checks read comes first, in one cache line.
+  // What messages, GetComponent and activity checks read comes first: the flags in the padding
+  // after Object's fields, then the components and the message memo.
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  uint32_t componentsVersion_ = 1;
   std::vector<std::unique_ptr<Component>> components_;
   Transform* transform_ = nullptr;
 
  public:
-  /// Which components took the last by-name message (bit i: component i), while the
+  /// Which components took a recent by-name message (bit i: component i), while the
   /// components and the registered types stay as they were. Engine internals.
   struct MessageMemo {
+    static constexpr int kMethods = 2;
     int method = 0;
     uint32_t componentsVersion = 0;
-    size_t registryVersion = 0;
+    uint32_t registryVersion = 0;  // the low bits of TypeRegistry::version
+    bool plain = false;            // every receiver's method is in `methods`
     uint64_t receivers = 0;
-    const MethodInfo* firstMethod = nullptr;  // the method of the first receiver
+    /// The methods of the first receivers, in component order; none returns a Task.
+    const MethodInfo* methods[kMethods] = {};
   };
-  MessageMemo messageMemo_;
-
- private:
-  uint32_t componentsVersion_ = 1;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = false;
+  /// The last two names sent (code often sends two in turn); `nextMemo_` is the one to replace.
+  MessageMemo messageMemos_[2];
+  uint8_t nextMemo_ = 0;
 
  public:
   // Scene objects come from the same blocks as components, beside them.

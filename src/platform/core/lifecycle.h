@@ -2,6 +2,7 @@
 // Engine internals shared by the core files: bringing objects to life, activation changes and
 // destruction. Not for game code.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,10 +16,13 @@ class Scene;
 class Transform;
 
 namespace engine_detail {
+/// The bookkeeping of the component in object slot `slot` (stable while it lives).
+ComponentState& ComponentStateAt(uint32_t slot);
+
 /// The engine's hold on a component's lifecycle bookkeeping.
 struct ComponentLifecycle {
-  static ComponentState& Of(Component* c) { return c->state_; }
-  static const ComponentState& Of(const Component* c) { return c->state_; }
+  static ComponentState& Of(Component* c) { return ComponentStateAt(c->slotIndex()); }
+  static const ComponentState& Of(const Component* c) { return ComponentStateAt(c->slotIndex()); }
 };
 
 /// A new object in limbo (no lifecycle until brought to life).

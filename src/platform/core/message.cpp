@@ -24,18 +24,25 @@ bool SameName(const std::string& a, const std::string& b) {
   return true;
 }
 
-int IdOf(const std::string& method) {
-  struct Entry {
-    std::string name;
-    int id = 0;
-  };
-  static Entry cache[8];
-  Entry& e = cache[(method.size() * 31 + (method.empty() ? 0 : method.back())) & 7];
-  if (e.id == 0 || !SameName(e.name, method)) {
-    e.id = TypeRegistry::MethodId(method);
-    e.name = method;
-  }
+struct NameEntry {
+  std::string name;
+  int id = 0;
+};
+NameEntry& NameSlot(const std::string& method) {
+  static NameEntry cache[8];
+  return cache[(method.size() * 31 + (method.empty() ? 0 : method.back())) & 7];
+}
+
+[[gnu::noinline]] int IdOfSlow(const std::string& method, NameEntry& e) {
+  e.id = TypeRegistry::MethodId(method);
+  e.name = method;
   return e.id;
+}
+
+inline int IdOf(const std::string& method) {
+  NameEntry& e = NameSlot(method);
+  if (e.id != 0 && SameName(e.name, method)) return e.id;
+  return IdOfSlow(method, e);
 }
 
 void NoReceiver(const std::string& method, SendMessageOptions o) {
@@ -58,47 +65,89 @@ bool BroadcastTo(GameObject* go, int id, const std::string& method, const Messag
 }  // namespace
 
 namespace {
-bool MemoHolds(const GameObject* go, int id) {
-  const GameObject::MessageMemo& m = go->messageMemo_;
-  return m.method == id && m.registryVersion == TypeRegistry::version &&
+uint32_t RegistryVersion() { return static_cast<uint32_t>(TypeRegistry::version); }
+
+bool MemoHolds(const GameObject* go, const GameObject::MessageMemo& m, int id) {
+  return m.method == id && m.registryVersion == RegistryVersion() &&
          m.componentsVersion == go->componentsVersion();
+}
+
+const GameObject::MessageMemo* MemoFor(const GameObject* go, int id) {
+  for (const GameObject::MessageMemo& m : go->messageMemos_)
+    if (MemoHolds(go, m, id)) return &m;
+  return nullptr;
+}
+
+void Remember(GameObject* go, const GameObject::MessageMemo& memo) {
+  // The name's old memo if it has one, else the older of the two.
+  for (GameObject::MessageMemo& m : go->messageMemos_)
+    if (m.method == memo.method) {
+      m = memo;
+      return;
+    }
+  go->messageMemos_[go->nextMemo_] = memo;
+  go->nextMemo_ ^= 1;
 }
 
 void InvokeOn(Component* c, const MethodInfo* m, const std::string& method, const MessageArg& arg) {
   if (std::string error; !Messages::Invoke(c, m, method, arg, &error))
     Log::Error(c->gameObject()->name + ": " + error);
 }
+
+// A method that returns no Task, called as Messages::Invoke would, without a task to start.
+inline void InvokePlain(Component* c, const MethodInfo* m, const std::string& method,
+                        const MessageArg& arg) {
+  std::string error;
+  bool ok = false;
+  try {
+    ok = m->invoke(c, arg, nullptr, &error);
+  } catch (const std::exception& e) {
+    Log::Error(c->gameObject()->name + ": " + e.what() + " (in " + method + ")");
+    return;
+  }
+  if (!ok) Log::Error(c->gameObject()->name + ": " + error);
+}
+
+// True while the object in `slot` is the one it was when `generation` was read.
+inline bool Alive(uint32_t slot, uint32_t generation) {
+  return ObjectSlots::generations[slot] == generation;
+}
 }  // namespace
 
 // Components are visited in order and may be added or removed by a receiver; the receivers
-// of the last message are remembered, so sending it again looks at them alone while nothing
-// has changed, and goes on component by component from where a change happened.
+// of the last two names sent are remembered (with their methods, when there are few and none
+// starts a task), so sending one again calls them straight away while nothing has changed, and
+// goes on component by component from where a change happened.
 bool Messages::Deliver(GameObject* go, int id, const std::string& method, const MessageArg& arg) {
   bool any = false;
-  Ref<GameObject> self(go);
+  const uint32_t slot = go->slotIndex(), generation = go->slotGeneration();
   auto& comps = go->components();
   size_t i = 0;
-  if (MemoHolds(go, id)) {
-    const MethodInfo* m = go->messageMemo_.firstMethod;
-    for (uint64_t left = go->messageMemo_.receivers; left; left &= left - 1) {
+  if (const GameObject::MessageMemo* held = MemoFor(go, id)) {
+    const GameObject::MessageMemo& memo = *held;
+    int j = 0;
+    for (uint64_t left = memo.receivers; left; left &= left - 1, ++j) {
       size_t k = static_cast<size_t>(std::countr_zero(left));
       Component* c = comps[k].get();
       any = true;
-      InvokeOn(c, m ? m : c->GetTypeInfo()->FindMethod(id), method, arg);
-      m = nullptr;
-      if (!self) return any;  // a receiver destroyed the object at once
+      if (memo.plain)
+        InvokePlain(c, memo.methods[j], method, arg);
+      else
+        InvokeOn(c, c->GetTypeInfo()->FindMethod(id), method, arg);
+      if (!Alive(slot, generation)) return any;  // a receiver destroyed the object at once
       i = k + 1;
-      if (!MemoHolds(go, id)) break;
+      if (!MemoHolds(go, memo, id)) break;
     }
-    if (MemoHolds(go, id)) return any;
+    if (MemoHolds(go, memo, id)) return any;
   }
   // The walk from the first component learns the receivers, unless something changes on the
   // way.
   const bool learn = i == 0 && comps.size() <= 64;
-  const size_t registryVersion = TypeRegistry::version;
+  const uint32_t registryVersion = RegistryVersion();
   const uint32_t componentsVersion = go->componentsVersion();
-  uint64_t receivers = 0;
-  const MethodInfo* first = nullptr;
+  GameObject::MessageMemo memo{id, componentsVersion, registryVersion};
+  memo.plain = true;
+  int count = 0;
   for (; i < comps.size(); ++i) {
     Component* c = comps[i].get();
     const TypeInfo* t = c->GetTypeInfo();
@@ -106,14 +155,17 @@ bool Messages::Deliver(GameObject* go, int id, const std::string& method, const 
     const MethodInfo* m = t->FindMethod(id);
     if (!m) continue;
     any = true;
-    if (!receivers) first = m;
-    receivers |= uint64_t{1} << (i & 63);
+    memo.receivers |= uint64_t{1} << (i & 63);
+    if (count < GameObject::MessageMemo::kMethods && !m->returnsTask)
+      memo.methods[count] = m;
+    else
+      memo.plain = false;
+    ++count;
     InvokeOn(c, m, method, arg);
-    if (!self) return any;
+    if (!Alive(slot, generation)) return any;
   }
-  if (learn && registryVersion == TypeRegistry::version &&
-      componentsVersion == go->componentsVersion())
-    go->messageMemo_ = {id, componentsVersion, registryVersion, receivers, first};
+  if (learn && registryVersion == RegistryVersion() && componentsVersion == go->componentsVersion())
+    Remember(go, memo);
   return any;
 }
 

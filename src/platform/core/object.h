@@ -29,6 +29,8 @@ class Object {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
+  // Fields are laid out so a component's own fields start within the first 64 bytes past the
+  // vtable pointer: the frame's per-behaviour call then reads as few cache lines as it can.
   std::string name;
 
   int GetInstanceID() const { return instanceId_; }
@@ -58,10 +60,10 @@ class Object {
   virtual void DestroyNow();
 
  private:
+  const TypeInfo* type_ = nullptr;
   uint32_t slot_ = 0;
   int instanceId_ = 0;
-  const TypeInfo* type_ = nullptr;
-  bool destroying_ = false;
+  bool destroying_ = false;  // the last field: a subclass's small fields fill the padding after it
 };
 
 /// Weak handle to an engine object. Reads as null once the object is destroyed.

@@ -438,6 +438,22 @@ TEST_F(AnimatedSpriteTest, JustChangedFramesIsTrueOnlyInTheChangingUpdate) {
   EXPECT_EQ(sprite->Frame(), 3);
 }
 
+// The update reads the playing animation from the sheet every frame: an end moved and a frame
+// message added while it plays count from the next update.
+TEST_F(AnimatedSpriteTest, EditsToThePlayingAnimationCountAtOnce) {
+  sheet->animations.push_back(Simple("Run", 0, 7, RS::Loop));
+  hero->AddComponent<AnimProbe>();
+  sprite->PlayAnimation("Run", 0, 1);
+  Run(12);
+  ASSERT_EQ(Shown(), 1);
+  sheet->animations[0].frameLast = 2;
+  sheet->animations[0].messages.push_back(Msg(2, "Hit"));
+  std::vector<int> expected;  // steps 13 to 32
+  for (int k = 13; k <= 32; ++k) expected.push_back(k < 16 ? 1 : k < 24 ? 2 : k < 32 ? 0 : 1);
+  EXPECT_EQ(Run(20), expected);
+  EXPECT_EQ(AnimProbe::calls, std::vector<std::string>{"Hero.Hit()"});
+}
+
 class AnimatedSpriteCreationTest : public AnimTest {
  protected:
   AnimatedSprite* Make(GameObject* go, float timeOffset, float randomOffset) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <type_traits>
 #include <vector>
 
@@ -214,6 +216,25 @@ TEST_F(LifecycleTest, DestroyingOneComponentKeepsTheObject) {
   EXPECT_FALSE(ref);
   EXPECT_NE(go->transform(), nullptr);
   EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+}
+
+// The engine keeps a component's lifecycle bookkeeping by its object slot, and slots are
+// reused: a behaviour made in the slot of one that had started and run tasks begins afresh.
+TEST_F(LifecycleTest, ABehaviourInAFreedSlotStartsAfresh) {
+  GameObject* old = nullptr;
+  Recorder* first = Make("Old", &old);
+  first->recordFixed = false;
+  const uint32_t freed[] = {old->slotIndex(), old->transform()->slotIndex(), first->slotIndex()};
+  first->StartTask("Slow", MessageArg(100));
+  Step();
+  Object::DestroyImmediate(old);
+  rec().clear();
+  Recorder* fresh = Make("New");
+  fresh->recordFixed = false;
+  ASSERT_NE(std::find(std::begin(freed), std::end(freed), fresh->slotIndex()), std::end(freed));
+  Step();
+  EXPECT_EQ(rec(),
+            (Lines{"New.Awake", "New.OnEnable", "New.Start", "New.Update", "New.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DestroyingATransformIsRefusedAndLeavesItFindable) {

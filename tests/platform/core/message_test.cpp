@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -128,6 +129,46 @@ TEST_F(MessageTest, AReceiverThatChangesTheComponentsMidSendIsFollowed) {
     EXPECT_EQ(Pings(), c.after) << c.what;
     if (GameObject* alive = ref.get()) Object::DestroyImmediate(alive);
   }
+}
+
+// A repeated send is answered from what the object remembers of the last one: that must still
+// reach receivers past the few whose methods it keeps, and start a task every time.
+TEST_F(MessageTest, RepeatedSendsReachEveryReceiverAndStartEveryTask) {
+  for (const char* name : {"B", "C", "D", "E"}) child->AddComponent<Recorder>()->tagName = name;
+  Recording::Clear();
+  for (int i = 0; i < 3; ++i) child->SendMessage("Ping");
+  Lines five = {"Child.Ping", "B.Ping", "C.Ping", "D.Ping", "E.Ping"};
+  Lines expected;
+  for (int i = 0; i < 3; ++i) expected.insert(expected.end(), five.begin(), five.end());
+  EXPECT_EQ(Pings(), expected);
+
+  for (int i = 0; i < 3; ++i) grandchild->SendMessage("Slow", MessageArg(1));
+  Step();
+  const Lines& all = Recording::lines();
+  EXPECT_EQ(std::count(all.begin(), all.end(), "Grand.Slow.begin"), 3);
+  EXPECT_EQ(std::count(all.begin(), all.end(), "Grand.Slow.end"), 3);
+}
+
+// Two names sent in turn are both remembered; each must follow the components on its own.
+TEST_F(MessageTest, TwoNamesInTurnFollowTheComponentsAsTheyChange) {
+  auto* first = child->GetComponent<Recorder>();
+  auto both = [this] {
+    child->SendMessage("Ping");
+    child->SendMessage("TakeInt", MessageArg(1));
+  };
+  both();
+  both();
+  child->AddComponent<Recorder>()->tagName = "Child2";
+  Recording::Clear();
+  both();
+  Object::DestroyImmediate(first);
+  both();
+  Lines sent;
+  for (const std::string& l : Recording::lines())
+    if (l.find(".Ping") != std::string::npos || l.find(".TakeInt") != std::string::npos)
+      sent.push_back(l);
+  EXPECT_EQ(sent, (Lines{"Child.Ping", "Child2.Ping", "Child.TakeInt", "Child2.TakeInt",
+                         "Child2.Ping", "Child2.TakeInt"}));
 }
 
 TEST_F(MessageTest, UpwardsAndBroadcastOrders) {
