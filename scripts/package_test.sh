@@ -26,7 +26,12 @@ deb="${debs[0]}"
 echo "package_test: $(basename "$deb")"
 dpkg-deb -f "$deb" Section | grep -qx games || fail "the package's section is not games"
 depends="$(dpkg-deb -f "$deb" Depends)"
-for lib in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libbullet; do
+# Linked statically (scripts/native_libs.sh), SDL2 still needs the back ends it opens by name.
+libs=(libsdl2-2.0-0 libsdl2-ttf-2.0-0 libbullet)
+if [[ -n "$(sed -n 's/^CRICKET_NATIVE_LIBS_USED:[A-Z]*=//p' "$build_dir/CMakeCache.txt")" ]]; then
+  libs=(libx11-6 libwayland-client0 libpulse0 libasound2)
+fi
+for lib in "${libs[@]}"; do
   [[ "$depends" == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
 done
 

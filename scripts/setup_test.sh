@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks when setup.sh configures an existing build folder again (only for another build type,
-# sanitizer, libc++, fuzz or warnings setting, or a suite a game-only folder lacks), what it
-# builds, and which packages it asks for. Stand-ins for cmake and dpkg-query record the calls
+# sanitizer, libc++, fuzz, warnings or libraries setting, or a suite a game-only folder lacks),
+# what it builds, which packages it asks for, and that it passes the static libraries' prefix
+# on, or falls back to the system's when they cannot be built. Stand-ins for cmake and dpkg-query record the calls
 # and install nothing.
 set -euo pipefail
 
@@ -23,7 +24,8 @@ failed=0
 run() {  # run VAR=value...: setup.sh with these settings, its calls logged
   : >"$tmp/log"
   : >"$tmp/packages"
-  env -u SANITIZE -u BUILD_TYPE -u LIBCXX -u FUZZ -u WERROR -u GAME_ONLY "$@" BUILD_DIR="$tmp/build" \
+  env -u SANITIZE -u BUILD_TYPE -u LIBCXX -u FUZZ -u WERROR -u GAME_ONLY -u NATIVE_PREFIX \
+    NATIVE_LIBS=0 "$@" BUILD_DIR="$tmp/build" \
     CMAKE_LOG="$tmp/log" DPKG_LOG="$tmp/packages" PATH="$tmp/bin:$PATH" \
     "$root/scripts/setup.sh" >/dev/null
 }
@@ -67,4 +69,27 @@ grep -qx libsdl2-dev "$tmp/packages" || { echo "setup_test: the game's packages 
 run
 grep -qx libgtest-dev "$tmp/packages" || { echo "setup_test: the suite's packages were not asked for"; failed=1; }
 if grep -q -- '--target' "$tmp/log"; then echo "setup_test: the full build named a target"; failed=1; fi
+
+# The static libraries (an already finished prefix: nothing is fetched or built) are passed to
+# a new configure, and the same prefix again configures nothing.
+mkdir -p "$tmp/native"
+touch "$tmp/native/.complete"
+cache
+check 1 NATIVE_LIBS=1 NATIVE_PREFIX="$tmp/native"
+grep -q -- "-DCRICKET_NATIVE_LIBS=$tmp/native\( \|\$\)" "$tmp/log" ||
+  { echo "setup_test: the static libraries' prefix was not passed on"; failed=1; }
+cache "CRICKET_NATIVE_LIBS:PATH=$tmp/native"
+check 0 NATIVE_LIBS=1 NATIVE_PREFIX="$tmp/native"
+# A prefix that cannot be made: set-up goes on with the system's libraries.
+check 1 NATIVE_LIBS=1 NATIVE_PREFIX=/proc/no-such-folder/native
+grep -q -- "-DCRICKET_NATIVE_LIBS=\( \|\$\)" "$tmp/log" ||
+  { echo "setup_test: a failed build of the static libraries did not fall back"; failed=1; }
+# The sanitizer build keeps the system's libraries unless told otherwise.
+cache "CRICKET_NATIVE_LIBS:PATH=$tmp/native"
+check 1 SANITIZE=1 NATIVE_LIBS= NATIVE_PREFIX="$tmp/native"
+grep -q -- "-DCRICKET_NATIVE_LIBS=\( \|\$\)" "$tmp/log" ||
+  { echo "setup_test: the sanitizer build took the static libraries"; failed=1; }
+run NATIVE_LIBS=1 NATIVE_PREFIX="$tmp/native"
+grep -qx libx11-dev "$tmp/packages" ||
+  { echo "setup_test: the back ends' headers were not asked for"; failed=1; }
 exit "$failed"

@@ -23,48 +23,16 @@ GAME_ONLY=1 EXTRA_PACKAGES="emscripten dpkg-dev libgtest-dev libfreetype-dev chr
   scripts/setup.sh --packages-only
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 
-version_of() { apt-cache policy "$1" | awk '/Candidate:/ {print $2}'; }
-key="emcc-$(emcc -dumpversion)"
-for p in libsdl2-dev libbullet-dev libfreetype-dev libsdl2-ttf-dev libgtest-dev libstb-dev; do
-  key+="_${p%-dev}-$(version_of "$p")"
-done
-key="$(echo "$key" | tr -c 'A-Za-z0-9._+-' '_' | sed 's/_*$//')"
+source "$root/scripts/debian_libs.sh"
+key="$(libs_key "emcc-$(emcc -dumpversion)" libsdl2-dev libbullet-dev libfreetype-dev \
+  libsdl2-ttf-dev libgtest-dev libstb-dev)"
 prefix="${WEB_PREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/cricket-web/$key}"
 
-sudo=()
-[[ "$(id -u)" -ne 0 ]] && sudo=(sudo)
-
-# Debian's source packages through a deb-src entry that is there only while they download.
-fetch_sources() {
-  local dir="$1" list=/etc/apt/sources.list.d/zz-cricket-web-src.sources
-  "${sudo[@]}" tee "$list" >/dev/null <<'EOF'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
-  local rc=0
-  {
-    "${sudo[@]}" apt-get update -qq &&
-      (cd "$dir" && apt-get source -qq libsdl2 bullet freetype libsdl2-ttf)
-  } || rc=$?
-  "${sudo[@]}" rm -f "$list"
-  "${sudo[@]}" apt-get update -qq || true
-  return "$rc"
-}
-
-# emcmake cmake + ninja install of one library into the prefix.
-build_lib() {
+# emcmake's toolchain file searches only its sysroot, unless told of the prefix.
+build_web_lib() {
   local src="$1"
   shift
-  local out="$work/build-$(basename "$src")"
-  emcmake cmake -S "$src" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
-    -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$out.log" 2>&1 ||
-    { tail -30 "$out.log"; return 1; }
-  ninja -C "$out" -j"$jobs" install >>"$out.log" 2>&1 || { tail -30 "$out.log"; return 1; }
-  rm -rf "$out"
+  build_lib "emcmake cmake" "$src" -DCMAKE_FIND_ROOT_PATH="$prefix" "$@"
 }
 
 build_deps() {
@@ -75,29 +43,18 @@ build_deps() {
   mkdir -p "$prefix/lib/pkgconfig" "$prefix/include"
   work="$(mktemp -d)"
   trap 'rm -rf "$work"' EXIT
-  fetch_sources "$work"
+  fetch_sources "$work" libsdl2 bullet freetype libsdl2-ttf
   export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH=
-  src() { find "$work" -maxdepth 1 -type d -name "$1" | head -1; }
 
   # No threads: the page then needs no cross-origin isolation headers.
-  build_lib "$(src 'libsdl2-2*')" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+  build_web_lib "$(source_dir 'libsdl2-2*')" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
     -DSDL_TESTS=OFF -DSDL_THREADS=OFF
-  build_lib "$(src 'bullet-*')" -DBUILD_BULLET3=OFF -DBUILD_BULLET2_DEMOS=OFF \
-    -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \
-    -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DBUILD_EGL=OFF \
-    -DUSE_GRAPHICAL_BENCHMARK=OFF -DUSE_GLUT=OFF -DINSTALL_LIBS=ON
-  build_lib "$(src 'freetype-*')" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
-    -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-  build_lib "$(src 'libsdl2-ttf-*')" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF \
+  build_web_lib "$(source_dir 'bullet-*')" "${bullet_options[@]}"
+  build_web_lib "$(source_dir 'freetype-*')" "${freetype_options[@]}"
+  build_web_lib "$(source_dir 'libsdl2-ttf-*')" "${sdl2_ttf_options[@]}" \
     -DSDL2TTF_HARFBUZZ=OFF
-  # A static SDL2_ttf names only its -static target; the game links the plain name.
-  cat >>"$prefix/lib/cmake/SDL2_ttf/SDL2_ttfConfig.cmake" <<'EOF'
-if(TARGET SDL2_ttf::SDL2_ttf-static AND NOT TARGET SDL2_ttf::SDL2_ttf)
-  add_library(SDL2_ttf::SDL2_ttf INTERFACE IMPORTED)
-  set_target_properties(SDL2_ttf::SDL2_ttf PROPERTIES INTERFACE_LINK_LIBRARIES SDL2_ttf::SDL2_ttf-static)
-endif()
-EOF
-  build_lib /usr/src/googletest -DINSTALL_GTEST=ON -DBUILD_GMOCK=ON
+  alias_sdl2_ttf
+  build_web_lib /usr/src/googletest -DINSTALL_GTEST=ON -DBUILD_GMOCK=ON
 
   # stb: Debian's pkg-config file names its native shared library; the web gets a static one.
   mkdir -p "$prefix/include/stb" "$work/stb"

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 
 #include <nlohmann/json.hpp>
 
@@ -71,7 +72,8 @@ void ExpectSameTree(const nlohmann::json& got, const nlohmann::json& want, const
   } else if (got.is_number_float()) {
     // Bit for bit: the nearest double, and the sign of a zero.
     double a = got.get<double>(), b = want.get<double>();
-    EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << at << ": " << a << " vs " << b;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(a), std::bit_cast<std::uint64_t>(b))
+        << at << ": " << a << " vs " << b;
   } else {
     EXPECT_EQ(got, want) << at;
   }
