@@ -9,18 +9,16 @@ namespace {
 Object* LoadTexture(const AssetFile& file) {
   Texture2D* t = Texture2D::Create(0, 0);
   t->name = file.Stem();
-  // While nothing draws (headless), the pixels may never be wanted: the file is read whole only
-  // when they are, and now only as far as its size and layout.
-  if (!Texture2D::decodingAhead()) {
-    bool taken = false;
-    std::string why;
-    if (!t->LoadImageFileInBackground(file.full, &taken, &why)) {
-      Object::DestroyImmediate(t);
-      return file.Fail(file.rel + ": not a PNG or JPEG image, or the image is damaged (" + why +
-                       ")");
-    }
-    if (taken) return t;
+  // The file is read whole only when its pixels are decoded (headless, perhaps never; while
+  // drawing, when there is room for them among those decoded ahead), now only as far as its
+  // size and layout.
+  bool taken = false;
+  std::string why;
+  if (!t->LoadImageFileInBackground(file.full, &taken, &why)) {
+    Object::DestroyImmediate(t);
+    return file.Fail(file.rel + ": not a PNG or JPEG image, or the image is damaged (" + why + ")");
   }
+  if (taken) return t;
   std::vector<uint8_t> bytes;
   if (!file.ReadBytes(bytes)) {
     Object::DestroyImmediate(t);

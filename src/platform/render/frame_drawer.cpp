@@ -247,6 +247,8 @@ void FrameDrawer::Draw(const RenderList& list) {
 }
 
 void FrameDrawer::DecodeNeeded(const RenderList& list) {
+  uploadsDue_.clear();
+  std::vector<TexKey> dueKeys;
   for (const Op& op : ops_) {
     if (op.item < 0) continue;
     const ::DrawItem& item =
@@ -255,9 +257,15 @@ void FrameDrawer::DecodeNeeded(const RenderList& list) {
             : list.cameras[static_cast<size_t>(op.pass)].items[static_cast<size_t>(op.item)];
     const Texture2D* tex = item.isText ? nullptr : item.batch.texture;
     if (!tex || tex->holdsPixels()) continue;
-    auto it = textures_.find(TexKeyOf(tex, item.batch.material));
-    if (it == textures_.end() || !it->second.id || it->second.version != tex->version())
+    TexKey key = TexKeyOf(tex, item.batch.material);
+    auto it = textures_.find(key);
+    if (it == textures_.end() || !it->second.id || it->second.version != tex->version()) {
       tex->DecodeSoon();
+      if (std::find(dueKeys.begin(), dueKeys.end(), key) == dueKeys.end()) {
+        dueKeys.push_back(key);
+        ++uploadsDue_[tex];
+      }
+    }
   }
 }
 
@@ -1231,10 +1239,6 @@ int FrameDrawer::TextureFor(const Texture2D* tex, const Material* m) {
   e.id = device_.CreateTexture(w, h, tex->filterMode != FilterMode::Point);
   e.version = tex->version();
   if (!e.id) return -1;
-  // Pixels decoded again for this upload (new kit colours) go straight after it: the frame's
-  // other uploads need not hold them all at once.
-  const bool restored = !tex->holdsPixels() && !tex->decoding();
-  const std::vector<Color32>& src = tex->pixels();
   // Every byte is written below, so the staging copy starts uninitialised; it is only needed
   // while uploading, a band of rows at a time where the device takes them so.
   static_assert(sizeof(Color32) == 4, "Color32 is four bytes, r first");
@@ -1248,32 +1252,40 @@ int FrameDrawer::TextureFor(const Texture2D* tex, const Material* m) {
             ch = (h + kOpacityCells - 1) / kOpacityCells;
   e.opaqueCells.fill(0xffff);
   const bool recolour = kit.any();
-  for (int y = 0; y < h; ++y) {
-    const Color32* row = src.data() + static_cast<size_t>(h - 1 - y) * w;  // bottom row first
-    uint16_t& cells = e.opaqueCells[static_cast<size_t>((h - 1 - y) / ch)];
-    uint8_t* dst = upload.get() + static_cast<size_t>(y % staged) * rowBytes;
-    if (recolour) {
-      for (int x = 0; x < w; ++x) {
-        Color32 c = kit.Apply(row[x]);
-        std::memcpy(dst + 4 * x, &c, 4);
+  const int id = e.id;
+  auto send = [&](const Color32* top, std::ptrdiff_t step) {
+    for (int y = 0; y < h; ++y) {
+      const Color32* row = top + step * y;
+      uint16_t& cells = e.opaqueCells[static_cast<size_t>((h - 1 - y) / ch)];
+      uint8_t* dst = upload.get() + static_cast<size_t>(y % staged) * rowBytes;
+      if (recolour) {
+        for (int x = 0; x < w; ++x) {
+          Color32 c = kit.Apply(row[x]);
+          std::memcpy(dst + 4 * x, &c, 4);
+        }
+      } else {
+        std::memcpy(dst, row, static_cast<size_t>(w) * 4);
       }
-    } else {
-      std::memcpy(dst, row, static_cast<size_t>(w) * 4);
+      for (int x = 0; x < w; ++x)
+        if (dst[4 * x + 3] != 255) {
+          opaque = false;
+          cells = static_cast<uint16_t>(cells & ~(1u << (x / cw)));
+        }
+      if (banded && (y % staged == staged - 1 || y == h - 1))
+        device_.UpdateTextureRows(id, y - y % staged, y % staged + 1, upload.get());
     }
-    for (int x = 0; x < w; ++x)
-      if (dst[4 * x + 3] != 255) {
-        opaque = false;
-        cells = static_cast<uint16_t>(cells & ~(1u << (x / cw)));
-      }
-    if (banded && (y % staged == staged - 1 || y == h - 1))
-      device_.UpdateTextureRows(e.id, y - y % staged, y % staged + 1, upload.get());
-  }
+  };
+  // Pixels let go already (new kit colours) are decoded straight into the upload, not held.
+  tex->ReadPixelsOnce(send);
   e.opaque = opaque;
   if (!banded) device_.UpdateTexture(e.id, upload.get());
-  if (restored)
-    tex->ReleasePixels();
-  else
+  // Held on the device now: the CPU pixels go at once, unless this frame makes the texture in
+  // other kit colours too, from the same pixels.
+  auto due = uploadsDue_.find(tex);
+  if (due != uploadsDue_.end() && --due->second > 0)
     uploaded_.push_back(tex);
+  else
+    tex->ReleasePixels();
   ++stats_.textureUploads;
   return e.id;
 }

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -203,6 +204,8 @@ class FrameDrawer {
   std::vector<::Vertex> wrapped_;
   std::vector<int> wrappedIndices_;
   std::vector<const Texture2D*> uploaded_;  ///< this frame's, whose CPU pixels go after it
+  /// Uploads this frame still has to make of each texture (one per kit colour set).
+  std::unordered_map<const Texture2D*, int> uploadsDue_;
   std::vector<Op> ops_;
   std::vector<uint64_t> hashes_, lastHashes_;
   std::vector<int> match_;  ///< per op, the index of the same op last frame, or -1

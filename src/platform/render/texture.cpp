@@ -1,9 +1,11 @@
 #include "platform/render/texture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <string>
 
@@ -23,9 +25,18 @@ struct Texture2D::Pending {
   // Decoded ahead but left unread for long: the pixels went, and a read decodes them again.
   bool dropped = false;
   uint64_t doneAt = 0;  // in DropUnreadDecodes calls; 0 until seen done
+  // Decoded pixels it holds or will, counted against the decode-ahead budget while queued.
+  size_t bytes = 0;
+  bool counted = false;
+  bool queued = false;
+  ~Pending();
 };
 
 Texture2D::Texture2D(int width, int height) { Reinitialize(width, height); }
+
+// A decode still running holds its own share of what it fills: its room among the decodes ahead
+// goes now, to the next waiting.
+Texture2D::~Texture2D() { DropPending(); }
 
 Texture2D* Texture2D::Create(int width, int height) {
   auto* t = new Texture2D(width, height);
@@ -97,6 +108,20 @@ void Texture2D::ReleasePixels() const {
 
 namespace {
 
+// Pixels decoded ahead and not yet taken, so start-up never holds every picture at once.
+constexpr size_t kAheadBudget = Texture2D::kDecodeAheadBudget;
+std::atomic<size_t> aheadBytes{0};
+
+// Decodes queued ahead that wait for the budget; those a frame asked for first.
+std::deque<std::weak_ptr<Texture2D::Pending>>& Waiting() {
+  static std::deque<std::weak_ptr<Texture2D::Pending>> waiting;
+  return waiting;
+}
+std::deque<std::weak_ptr<Texture2D::Pending>>& Wanted() {
+  static std::deque<std::weak_ptr<Texture2D::Pending>> wanted;
+  return wanted;
+}
+
 // Decodes waiting for a renderer to appear, or to be read.
 std::vector<std::weak_ptr<Texture2D::Pending>>& Held() {
   static std::vector<std::weak_ptr<Texture2D::Pending>> held;
@@ -111,9 +136,45 @@ std::vector<std::weak_ptr<Texture2D::Pending>>& Unread() {
 }
 uint64_t trims = 0;
 
-void QueueAhead(const std::shared_ptr<Texture2D::Pending>& pending) {
+bool Fits(size_t bytes) {
+  const size_t held = aheadBytes.load();
+  return held == 0 || held + bytes <= kAheadBudget;
+}
+
+void StartAhead(const std::shared_ptr<Texture2D::Pending>& pending) {
+  pending->queued = true;
+  pending->counted = true;
+  aheadBytes += pending->bytes;
   WorkerPool::Shared().Queue(pending->job, pending->cost);
+}
+
+// Starts what a frame asked for, then what waits while the budget allows.
+void Pump() {
+  for (auto* list : {&Wanted(), &Waiting()})
+    while (!list->empty()) {
+      std::shared_ptr<Texture2D::Pending> p = list->front().lock();
+      if (!p || p->queued || WorkerPool::Done(p->job)) {
+        list->pop_front();
+        continue;
+      }
+      if (list == &Waiting() && !Fits(p->bytes)) return;
+      list->pop_front();
+      StartAhead(p);
+    }
+}
+
+void Uncount(Texture2D::Pending& p) {
+  if (!p.counted) return;
+  p.counted = false;
+  aheadBytes -= p.bytes;
+}
+
+void QueueAhead(const std::shared_ptr<Texture2D::Pending>& pending) {
   Unread().push_back(pending);
+  if (Waiting().empty() && Fits(pending->bytes))
+    StartAhead(pending);
+  else
+    Waiting().push_back(pending);
 }
 
 void Hold(const std::shared_ptr<Texture2D::Pending>& pending) {
@@ -162,10 +223,45 @@ void Texture2D::Restore() const {
   released_ = false;
 }
 
+void Texture2D::ReadPixelsOnce(const RowsSink& take) const {
+  if (pending_) Settle();
+  const size_t w = static_cast<size_t>(width_), h = static_cast<size_t>(height_);
+  if (!released_) {
+    if (w && h) take(pixels_.data() + (h - 1) * w, -static_cast<std::ptrdiff_t>(w));
+    return;
+  }
+  std::vector<uint8_t> reread;
+  const std::vector<uint8_t>* bytes = source_.get();
+  if (!bytes && !sourceFile_.empty() && FileIO::ReadAllBytes(sourceFile_, reread)) bytes = &reread;
+  bool given = false;
+  if (bytes)
+    ImageCodec::Decode(bytes->data(), bytes->size(), [&](int dw, int dh, const uint8_t* rgba) {
+      if (dw != width_ || dh != height_) return;
+      given = true;
+      take(reinterpret_cast<const Color32*>(rgba), static_cast<std::ptrdiff_t>(w));
+    });
+  if (given || !w || !h) return;
+  Restore();  // logs why, and reads as clear
+  take(pixels_.data() + (h - 1) * w, -static_cast<std::ptrdiff_t>(w));
+  ReleasePixels();
+}
+
+Texture2D::Pending::~Pending() {
+  if (counted) aheadBytes -= bytes;
+}
+
+void Texture2D::DropPending() {
+  if (pending_) Uncount(*pending_);
+  pending_.reset();
+  Pump();
+}
+
 void Texture2D::Settle() const {
   std::shared_ptr<Pending> p = std::move(pending_);
   pending_.reset();
   WorkerPool::Wait(p->job);
+  Uncount(*p);
+  Pump();
   if (p->dropped) {
     released_ = true;  // decoded again from the source by the read that follows
     return;
@@ -239,6 +335,7 @@ void Texture2D::StartDecode(std::shared_ptr<const std::vector<uint8_t>> source, 
         [&](int w, int h, const uint8_t* rgba) { FromRgba(w, h, rgba, p->pixels); }, &p->error);
   });
   pending->cost = static_cast<double>(width) * height;
+  pending->bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
   if (decodingAhead())
     QueueAhead(pending);
   else
@@ -333,6 +430,8 @@ void Texture2D::EndDecodingAhead() {
 
 bool Texture2D::decodingAhead() { return readers > 0; }
 
+size_t Texture2D::decodedAheadBytes() { return aheadBytes.load(); }
+
 int Texture2D::DropUnreadDecodes(int draws) {
   ++trims;
   int dropped = 0;
@@ -346,14 +445,24 @@ int Texture2D::DropUnreadDecodes(int draws) {
     if (trims - p->doneAt < static_cast<uint64_t>(std::max(draws, 0))) return false;
     p->dropped = true;
     std::vector<Color32>().swap(p->pixels);
+    Uncount(*p);
     ++dropped;
     return true;
   });
+  Pump();
   return dropped;
 }
 
 void Texture2D::DecodeSoon() const {
-  if (!decodingAhead() || !pending_ || !pending_->dropped) return;
+  if (!decodingAhead() || !pending_) return;
+  if (!pending_->dropped) {
+    // Waiting for the budget: the frame needs it now, side by side with the others it needs.
+    if (!pending_->queued) {
+      Wanted().push_back(pending_);
+      Pump();
+    }
+    return;
+  }
   std::shared_ptr<const std::vector<uint8_t>> source = source_;
   if (!source && !sourceFile_.empty()) {
     auto bytes = std::make_shared<std::vector<uint8_t>>();

@@ -8,6 +8,7 @@
 // Engine-owned asset: create with Texture2D::Create, free with Object::Destroy.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ class Texture2D : public Object {
  public:
   Texture2D() = default;
   Texture2D(int width, int height);
+  ~Texture2D() override;
   /// A new texture of `width` x `height` transparent black pixels (sizes below 0 count as 0).
   static Texture2D* Create(int width, int height);
 
@@ -50,6 +52,11 @@ class Texture2D : public Object {
   /// Frees the CPU pixels when they can be decoded again from the loaded image (not after
   /// SetPixel or SetPixels32); reads bring them back. Renderers call it after uploading.
   void ReleasePixels() const;
+  /// Hands the pixels once, top row first (`step` Color32s from one row to the next below it),
+  /// without holding them after: released pixels are decoded straight into `take`, so a one-off
+  /// read (an upload in new colours) never holds the picture twice. Damaged data reads as clear.
+  using RowsSink = std::function<void(const Color32* top, std::ptrdiff_t step)>;
+  void ReadPixelsOnce(const RowsSink& take) const;
   /// Whether the CPU pixels are held now (not while they are still being decoded).
   bool holdsPixels() const { return !released_ && !pending_; }
   /// Whether the pixels are still being decoded in the background.
@@ -87,12 +94,18 @@ class Texture2D : public Object {
   static void BeginDecodingAhead();
   static void EndDecodingAhead();
   static bool decodingAhead();
+  /// Pixels decoded ahead and not yet taken (queued and running included) stay within this,
+  /// save for one picture larger than it alone and those a frame asks for (DecodeSoon): each
+  /// decode goes to the device before many more are made. Those past it wait their turn.
+  static constexpr size_t kDecodeAheadBudget = size_t{6} << 20;
+  static size_t decodedAheadBytes();
   /// Called once a drawn frame: pixels decoded ahead that nobody has read within `draws` calls
   /// of their decode ending are let go (art for a later screen), to be decoded again when read.
   /// Returns how many.
   static int DropUnreadDecodes(int draws);
   /// While decoding ahead: pixels let go unread start decoding again on the worker pool, so
-  /// that a frame needing several waits for them side by side.
+  /// that a frame needing several waits for them side by side; a decode waiting for room
+  /// among those decoded ahead starts now, past the budget.
   void DecodeSoon() const;
 
   struct Pending;  ///< a decode to come (texture.cpp)
@@ -107,7 +120,7 @@ class Texture2D : public Object {
   /// Takes the background decode's pixels, waiting for them.
   void Settle() const;
   /// Forgets a background decode (its result is not wanted).
-  void DropPending() { pending_.reset(); }
+  void DropPending();
   int width_ = 0;
   int height_ = 0;
   // Dropped and decoded again on demand: a cache of `source_`, not state of its own.

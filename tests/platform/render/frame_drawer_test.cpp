@@ -405,6 +405,57 @@ TEST_F(FrameDrawerTest, UploadedImagesLeaveTheirPixelsToTheDeviceAndReadBackTheS
   EXPECT_EQ(loaded->GetPixel32(1, 1).a, 128);
 }
 
+// Kit colours are made from the image: two sets in one frame from the pixels decoded once, and
+// a set chosen after the pixels went from the image decoded straight into the upload.
+TEST_F(FrameDrawerTest, KitColoursComeFromTheImageBeforeAndAfterItsPixelsGo) {
+  Bitmap img;
+  img.width = 2, img.height = 2;
+  img.rgba = {255, 0, 255, 255, 0, 255, 255, 200,  // top row: primary key, secondary key
+              128, 0, 128, 255, 9, 8,   7,   255};
+  std::vector<uint8_t> png;
+  ASSERT_TRUE(ImageCodec::EncodePng(img, png));
+  Texture2D* sheet = Texture2D::Create(0, 0);
+  ASSERT_TRUE(sheet->LoadImage(png));
+  auto kit = [](Color primary) {
+    Material* m = Material::Create();
+    m->SetColor("_Primary", primary);
+    return m;
+  };
+  Material* red = kit(Color(1, 0, 0, 1));
+  Material* blue = kit(Color(0, 0, 1, 1));
+  Material* green = kit(Color(0, 1, 0, 1));
+  // What the device should get, top row first: the image's rows recoloured.
+  auto expected = [&](const Material* m) {
+    KitColors k = KitColors::Of(m);
+    std::vector<uint8_t> out;
+    for (size_t i = 0; i < img.rgba.size(); i += 4) {
+      Color32 c = k.Apply(Color32(img.rgba[i], img.rgba[i + 1], img.rgba[i + 2], img.rgba[i + 3]));
+      out.insert(out.end(), {c.r, c.g, c.b, c.a});
+    }
+    return out;
+  };
+  FrameDrawer drawer(device);
+  RenderList both;
+  both.ui.push_back(Quad(sheet, red, Rect(0, 0, 10, 10)));
+  both.ui.push_back(Quad(sheet, blue, Rect(20, 0, 10, 10)));
+  both.ui.push_back(Quad(sheet, red, Rect(40, 0, 10, 10)));
+  drawer.Draw(both);
+  EXPECT_EQ(drawer.stats().textureUploads, 2);
+  EXPECT_FALSE(sheet->holdsPixels());
+  std::vector<std::vector<uint8_t>> uploads;
+  for (auto& [id, bytes] : device.content) uploads.push_back(bytes);
+  ASSERT_EQ(uploads.size(), 2u);
+  EXPECT_EQ(uploads[0], expected(red));
+  EXPECT_EQ(uploads[1], expected(blue));
+  RenderList later;
+  later.ui.push_back(Quad(sheet, green, Rect(0, 0, 10, 10)));
+  drawer.Draw(later);
+  ASSERT_EQ(drawer.stats().textureUploads, 1);
+  EXPECT_EQ(device.content.rbegin()->second, expected(green));
+  EXPECT_FALSE(sheet->holdsPixels()) << "read once for the upload, not held after";
+  for (Object* o : std::initializer_list<Object*>{red, blue, green}) Object::DestroyImmediate(o);
+}
+
 TEST_F(FrameDrawerTest, WhatAnOpaquePanelOverTheScreenHidesIsNotDrawn) {
   Texture2D* solid = Texture2D::Create(2, 2);
   Texture2D* seeThrough = Texture2D::Create(2, 2);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -206,6 +207,56 @@ TEST_F(TextureTest, DecodesLeftUnreadAreLetGoAndComeBackTheSame) {
   EXPECT_EQ(t->GetPixels32(), decoded);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(Texture2D::DropUnreadDecodes(3), 0);
   EXPECT_TRUE(t->holdsPixels());
+  Texture2D::EndDecodingAhead();
+}
+
+// Art loaded for a whole scene at once is not all decoded at once: what is decoded ahead and not
+// yet taken stays within the budget, and every picture still reads as decoded in place.
+TEST_F(TextureTest, DecodesAheadStayWithinTheirBudgetAndAllReadTheSame) {
+  const int side = 640;  // 1.56 MiB of pixels each: the budget holds three
+  const int count = 8;
+  std::vector<std::vector<uint8_t>> pngs;
+  for (int i = 0; i < count; ++i) pngs.push_back(Png(side, side, i));
+  Texture2D::BeginDecodingAhead();
+  std::vector<Texture2D*> textures;
+  for (const auto& png : pngs) {
+    textures.push_back(Texture2D::Create(0, 0));
+    ASSERT_TRUE(textures.back()->LoadImageInBackground(png));
+    EXPECT_LE(Texture2D::decodedAheadBytes(), Texture2D::kDecodeAheadBudget);
+  }
+  EXPECT_GT(Texture2D::decodedAheadBytes(), 0u);
+  for (int spin = 0; spin < 200; ++spin) {
+    EXPECT_LE(Texture2D::decodedAheadBytes(), Texture2D::kDecodeAheadBudget);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  // Read last first: one still waiting decodes where it is read, the others go on.
+  for (int i = count - 1; i >= 0; --i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(textures[static_cast<size_t>(i)]->GetPixels32(),
+              DecodedInPlace(pngs[static_cast<size_t>(i)]));
+    EXPECT_LE(Texture2D::decodedAheadBytes(), Texture2D::kDecodeAheadBudget);
+  }
+  EXPECT_EQ(Texture2D::decodedAheadBytes(), 0u);
+  // One larger than the budget decodes all the same, alone.
+  Texture2D* big = Texture2D::Create(0, 0);
+  const std::vector<uint8_t> bigPng = Png(1400, 1200);
+  ASSERT_TRUE(big->LoadImageInBackground(bigPng));
+  Texture2D* small = Texture2D::Create(0, 0);
+  ASSERT_TRUE(small->LoadImageInBackground(pngs[0]));
+  Texture2D* wanted = Texture2D::Create(0, 0);
+  ASSERT_TRUE(wanted->LoadImageInBackground(pngs[1]));
+  const size_t bigBytes = size_t{1400} * 1200 * 4, smallBytes = size_t{side} * side * 4;
+  EXPECT_EQ(Texture2D::decodedAheadBytes(), bigBytes) << "the small ones wait";
+  wanted->DecodeSoon();  // a frame needs it: it starts past the budget
+  EXPECT_EQ(Texture2D::decodedAheadBytes(), bigBytes + smallBytes);
+  EXPECT_EQ(wanted->GetPixels32(), DecodedInPlace(pngs[1]));
+  Object::DestroyImmediate(big);  // forgotten: its room goes to the one waiting
+  EXPECT_EQ(Texture2D::decodedAheadBytes(), smallBytes);
+  EXPECT_EQ(small->GetPixels32(), DecodedInPlace(pngs[0]));
+  EXPECT_EQ(Texture2D::decodedAheadBytes(), 0u);
+  for (Texture2D* t : textures) Object::DestroyImmediate(t);
+  Object::DestroyImmediate(small);
+  Object::DestroyImmediate(wanted);
   Texture2D::EndDecodingAhead();
 }
 
