@@ -216,9 +216,11 @@ TEST_F(TextureTest, DecodesAheadStayWithinTheirBudgetAndAllReadTheSame) {
   const int side = 640;  // 1.56 MiB of pixels each: the budget holds three
   const int count = 8;
   std::vector<std::vector<uint8_t>> pngs;
+  pngs.reserve(count);
   for (int i = 0; i < count; ++i) pngs.push_back(Png(side, side, i));
   Texture2D::BeginDecodingAhead();
   std::vector<Texture2D*> textures;
+  textures.reserve(pngs.size());
   for (const auto& png : pngs) {
     textures.push_back(Texture2D::Create(0, 0));
     ASSERT_TRUE(textures.back()->LoadImageInBackground(png));
