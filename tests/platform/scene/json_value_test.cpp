@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
@@ -72,8 +72,10 @@ void ExpectSameTree(const nlohmann::json& got, const nlohmann::json& want, const
   } else if (got.is_number_float()) {
     // Bit for bit: the nearest double, and the sign of a zero.
     double a = got.get<double>(), b = want.get<double>();
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(a), std::bit_cast<std::uint64_t>(b))
-        << at << ": " << a << " vs " << b;
+    std::uint64_t bitsA = 0, bitsB = 0;
+    std::memcpy(&bitsA, &a, sizeof a);
+    std::memcpy(&bitsB, &b, sizeof b);
+    EXPECT_EQ(bitsA, bitsB) << at << ": " << a << " vs " << b;
   } else {
     EXPECT_EQ(got, want) << at;
   }
