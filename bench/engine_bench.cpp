@@ -6,6 +6,8 @@
 // under 15 ms.
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,13 +116,12 @@ void BM_EngineUpdateDispatch(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineUpdateDispatch)->Apply(Scales);
 
-// One by-name message to each of N objects with five components, one of which takes it.
-void BM_SendMessageFiveComponents(benchmark::State& state) {
-  Log::SetStderr(false);
-  Engine::Reset();
+// N objects with five components (the transform and four behaviours), one of which, `last` for
+// the final object, counts what it receives.
+std::vector<GameObject*> FiveComponentTargets(int64_t n, Counter*& last) {
   std::vector<GameObject*> targets;
-  Counter* last = nullptr;
-  for (int i = 0; i < state.range(0); ++i) {
+  targets.reserve(static_cast<size_t>(n));
+  for (int64_t i = 0; i < n; ++i) {
     GameObject* go = GameObject::Create("target");
     go->AddComponent<Quiet1>();
     go->AddComponent<Quiet2>();
@@ -128,6 +129,15 @@ void BM_SendMessageFiveComponents(benchmark::State& state) {
     go->AddComponent<Quiet3>();
     targets.push_back(go);
   }
+  return targets;
+}
+
+// One by-name message to each of N objects with five components, one of which takes it.
+void BM_SendMessageFiveComponents(benchmark::State& state) {
+  Log::SetStderr(false);
+  Engine::Reset();
+  Counter* last = nullptr;
+  const std::vector<GameObject*> targets = FiveComponentTargets(state.range(0), last);
   const std::string name = "Hit";
   for (auto _ : state)
     for (GameObject* go : targets) go->SendMessage(name);
@@ -141,16 +151,8 @@ BENCHMARK(BM_SendMessageFiveComponents)->Apply(Scales);
 void BM_SendTwoMessagesInTurn(benchmark::State& state) {
   Log::SetStderr(false);
   Engine::Reset();
-  std::vector<GameObject*> targets;
   Counter* last = nullptr;
-  for (int i = 0; i < state.range(0); ++i) {
-    GameObject* go = GameObject::Create("target");
-    go->AddComponent<Quiet1>();
-    go->AddComponent<Quiet2>();
-    last = go->AddComponent<Counter>();
-    go->AddComponent<Quiet3>();
-    targets.push_back(go);
-  }
+  const std::vector<GameObject*> targets = FiveComponentTargets(state.range(0), last);
   const std::string hit = "Hit", hop = "Hop";
   for (auto _ : state)
     for (GameObject* go : targets) {
