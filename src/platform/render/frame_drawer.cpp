@@ -803,10 +803,17 @@ void FrameDrawer::UpdateBase() {
   const size_t soon = std::min(stable, before);
   for (size_t i = base_.size(); i < soon && lasting < soon; ++i)
     if (!clipSafe_[i]) lasting = soon;
-  if (lasting > base_.size() && device_.BeginLayer(kBaseLayer)) {
-    RunOps(*list_, 0, lasting);
-    device_.EndLayer();
-    base_.assign(hashes_.begin(), hashes_.begin() + static_cast<std::ptrdiff_t>(lasting));
+  if (lasting > base_.size()) {
+    // The layer still holds the ops it had (a layer keeps its pixels): only those that have
+    // held since are drawn on top, so the field under them is not drawn again.
+    const bool sameSize = baseWidth_ == device_.width() && baseHeight_ == height_;
+    const size_t from = sameSize ? base_.size() : 0;
+    if (device_.BeginLayer(kBaseLayer)) {
+      RunOps(*list_, from, lasting);
+      device_.EndLayer();
+      base_.assign(hashes_.begin(), hashes_.begin() + static_cast<std::ptrdiff_t>(lasting));
+      baseWidth_ = device_.width(), baseHeight_ = height_;
+    }
   }
 }
 

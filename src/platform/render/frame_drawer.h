@@ -225,5 +225,6 @@ class FrameDrawer {
   const RenderList* list_ = nullptr;    ///< the list being drawn
   bool frameFresh_ = false;             ///< the frame layer holds last frame's picture
   std::vector<uint64_t> base_;          ///< the ops the base layer holds
+  int baseWidth_ = 0, baseHeight_ = 0;  ///< the output size the base layer was drawn at
   std::array<size_t, 8> stableRing_{};  ///< ops unchanged, the last frames
 };

@@ -173,5 +173,27 @@ TEST(ComposedListTest, StepsAddedGoneOrChangedInPartRedrawOnlyWhereTheyReach) {
   }
 }
 
+// A figure early in the list moves now and then, so the layer under everything drops back to
+// the steps before it and grows again on top of what it kept: every frame as drawn directly.
+TEST(ComposedListTest, BaseLayerDroppedBackAndGrownAgainMatchesTheDirectDrawing) {
+  OffscreenRenderer composed(320, 120), direct(320, 120);
+  ASSERT_TRUE(composed.ok() && direct.ok());
+  direct.drawer().composeLayers = direct.drawer().skipHidden = false;
+  for (int frame = 0; frame < 60; ++frame) {
+    SCOPED_TRACE(frame);
+    RenderList list = Field({"still", -1, false, false}, false);
+    // Steps every twelve frames, long enough for the layer to take in what is drawn after it.
+    const float x = 40 + 12 * static_cast<float>((frame / 12) % 4);
+    list.cameras[0].items.insert(list.cameras[0].items.begin() + 1,
+                                 Quads({Rect(x, 50, 24, 64)}, Color32(30, 60, 200, 180)));
+    list.cameras[0].items.push_back(Quads({Rect(0, 0, 320, 24)}, Color32(250, 250, 0, 120)));
+    Bitmap a = composed.Draw(list), b = direct.Draw(list);
+    ASSERT_EQ(a.rgba.size(), b.rgba.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < a.rgba.size(); ++i) differ += a.rgba[i] != b.rgba[i];
+    ASSERT_EQ(differ, 0u);
+  }
+}
+
 }  // namespace
 #endif
