@@ -185,8 +185,10 @@ TEST(ComposedListTest, BaseLayerDroppedBackAndGrownAgainMatchesTheDirectDrawing)
     // Steps every twelve frames, long enough for the layer to take in what is drawn after it.
     const float x = 40 + 12 * static_cast<float>((frame / 12) % 4);
     list.cameras[0].items.insert(list.cameras[0].items.begin() + 1,
-                                 Quads({Rect(x, 50, 24, 64)}, Color32(30, 60, 200, 180)));
-    list.cameras[0].items.push_back(Quads({Rect(0, 0, 320, 24)}, Color32(250, 250, 0, 120)));
+                                 Quads({Rect(x, 10, 24, 100)}, Color32(30, 60, 200, 180)));
+    // A band over it that changes every frame is drawn again over the layer.
+    const auto alpha = static_cast<uint8_t>(100 + 5 * (frame % 10));
+    list.cameras[0].items.push_back(Quads({Rect(0, 0, 320, 24)}, Color32(250, 250, 0, alpha)));
     Bitmap a = composed.Draw(list), b = direct.Draw(list);
     ASSERT_EQ(a.rgba.size(), b.rgba.size());
     size_t differ = 0;
