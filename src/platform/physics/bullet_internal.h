@@ -57,6 +57,7 @@ struct ColliderImpl {
   btTransform rel = btTransform::getIdentity();     // collider's object in the body's frame
   std::unique_ptr<btCollisionObject> object;        // static colliders and triggers
   bool inWorld = false;
+  bool parked = false;  // switched off with its object kept out of the world
   btTransform lastPose = btTransform::getIdentity();
   // The object's world position and rotation `lastPose` was made from: while they stay the
   // same bit for bit, the pose is not rebuilt.
@@ -122,13 +123,20 @@ struct LayerFilter : btOverlapFilterCallback {
 /// limit (the dispatcher then allocates one by one), only slower.
 btDefaultCollisionConstructionInfo PoolsFor(size_t objects);
 
+// The step refreshes the boxes of bodies only: SyncAll refreshes a collider without a body
+// whenever its pose changes, so the step would find the same box for it every time.
+struct DynamicsWorld : btDiscreteDynamicsWorld {
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override;
+};
+
 struct World {
   LayerFilter filter;  // first: the pair cache may consult it while the rest is torn down
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
+  DynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
   explicit World(const btDefaultCollisionConstructionInfo& pools) : config(pools) {
     dyn.getPairCache()->setOverlapFilterCallback(&filter);
     dyn.setGravity(ToBt(Physics::gravity));

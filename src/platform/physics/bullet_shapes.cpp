@@ -121,6 +121,7 @@ void SignPlacement(const Collider* c, const btTransform& rel, Signature& g) {
 
 void Unbuild(ColliderImpl* c) {
   RemoveObject(c);
+  c->parked = false;
   DetachFromBody(c);
   c->object.reset();
   c->shape.reset();
@@ -191,7 +192,14 @@ void Collider::OnDisable() {
   if (!impl_ || !impl_->registered) return;
   impl_->registered = false;
   Erase(state().colliders, impl_);
-  Unbuild(impl_);
+  // A collider of no body keeps its shape and object, only leaving the world: switched back on
+  // unchanged, it rejoins as it was instead of being built again.
+  if (impl_->body || !impl_->object) {
+    Unbuild(impl_);
+  } else {
+    RemoveObject(impl_);
+    impl_->parked = true;
+  }
   DropPairsOf(this);
 }
 

@@ -115,6 +115,14 @@ void RemoveBody(RigidbodyImpl* b) {
   b->inWorld = false;
 }
 
+void DynamicsWorld::updateAabbs() {
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    if (o->getUserIndex() == kColliderOwner) continue;
+    if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+  }
+}
+
 void SyncAll() {
   auto& s = state();
   World& w = world();
@@ -175,6 +183,8 @@ void SyncAll() {
         c->posedVersion = placement;
       }
       if (!c->inWorld) {
+        if (c->parked) c->object->setInterpolationWorldTransform(c->object->getWorldTransform());
+        c->parked = false;
         w.dyn.addCollisionObject(c->object.get(), btBroadphaseProxy::DefaultFilter,
                                  btBroadphaseProxy::AllFilter);
         c->inWorld = true;

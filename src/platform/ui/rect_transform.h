@@ -64,6 +64,8 @@ class RectTransform : public Transform {
     }
   };
   ScreenMap GetScreenMap() const;
+  /// rect() and GetScreenMap() from one walk up the parents.
+  void GetRectAndScreenMap(Rect& r, ScreenMap& m) const { Resolve(r, m); }
 
  private:
   /// The parent's rectangle in the parent's own pixels and the parent's screen map.
