@@ -187,6 +187,9 @@ void SignFields(const Collider* c, Signature& g);
 void SignPlacement(const Collider* c, const btTransform& rel, Signature& g);
 void Build(ColliderImpl* c, RigidbodyImpl* body, const Signature& sig);
 void Unbuild(ColliderImpl* c);
+/// A collider of no body whose scale alone changed, nothing touching it, takes its new shape in
+/// place (as Build would make it) and stays in the world; false when it must be built again.
+bool Reshape(ColliderImpl* c, const Signature& sig);
 
 // Bodies (bullet_bodies.cpp).
 void RebuildCompound(RigidbodyImpl* b);

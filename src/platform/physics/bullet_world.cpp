@@ -161,7 +161,9 @@ void SyncAll() {
     SignFields(col, sig);
     if (!c->built || want != c->body || sig != c->sig) {
       c->rel = c->placedRel;
-      Build(c, want, sig);
+      // A control kept in view rescales by a rounding error every frame: leaving and rejoining
+      // the world for that costs more than the step.
+      if (want || !Reshape(c, sig)) Build(c, want, sig);
       c->poseCached = false;
     }
     if (c->object) {
