@@ -391,6 +391,8 @@ void QueueDestroy(Object* obj, float delay) {
   }
   if (obj->IsDestroying()) return;
   obj->MarkDestroying();
+  // Lookups skip what is being destroyed: what was cached by hierarchy version may change.
+  ++Engine::hierarchyVersion;
   w.pendingDestroy.emplace_back(obj);
 }
 

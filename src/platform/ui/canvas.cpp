@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/screen.h"
 #include "platform/reflect/reflect.h"
@@ -12,9 +13,14 @@ bool Canvas::isRootCanvas() const {
 }
 
 float Canvas::scaleFactor() const {
-  const Canvas* root = this;
-  for (Transform* p = transform()->parent(); p; p = p->parent())
-    if (const Canvas* c = p->gameObject()->GetComponent<Canvas>()) root = c;
+  const Canvas* root = root_.get();
+  if (rootAt_ != Engine::hierarchyVersion || !root) {
+    root = this;
+    for (Transform* p = transform()->parent(); p; p = p->parent())
+      if (const Canvas* c = p->gameObject()->GetComponent<Canvas>()) root = c;
+    root_ = const_cast<Canvas*>(root);
+    rootAt_ = Engine::hierarchyVersion;
+  }
   return ScaleForScreen(root->referenceResolution, Screen::width(), Screen::height());
 }
 
