@@ -6,6 +6,10 @@
 #include "platform/core/game_object.h"
 #include "platform/core/screen.h"
 #include "platform/reflect/reflect.h"
+#include "platform/ui/ui.h"
+
+Canvas::Canvas() { ui_detail::Track(this); }
+Canvas::~Canvas() { ui_detail::Untrack(this); }
 
 bool Canvas::isRootCanvas() const {
   Transform* p = transform()->parent();

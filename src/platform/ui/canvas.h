@@ -13,6 +13,9 @@ VLM_ENUM(RenderMode, ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace);
 
 class Canvas : public Behaviour {
  public:
+  Canvas();
+  ~Canvas() override;
+
   /// Every mode is laid out and drawn as a screen overlay.
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   int sortingOrder = 0;
