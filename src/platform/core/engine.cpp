@@ -21,11 +21,15 @@ ComponentState& Life(Component* c) { return engine_detail::ComponentLifecycle::O
 
 struct FrameHook {
   int id;
-  bool isPass;  // a module pass (`pass`) rather than a hook of `phase`
-  FramePhase phase;
-  FramePass pass;
   std::function<void()> fn;
+  bool removed = false;  // removed while hooks ran: dropped once they are done
 };
+
+// One list of hooks per phase and one per pass, so each point of the frame runs its own.
+constexpr size_t kPhaseLists = static_cast<size_t>(FramePhase::EndOfFrame) + 1;
+constexpr size_t kHookLists = kPhaseLists + static_cast<size_t>(FramePass::AudioMix) + 1;
+size_t ListOf(FramePhase phase) { return static_cast<size_t>(phase); }
+size_t ListOf(FramePass pass) { return kPhaseLists + static_cast<size_t>(pass); }
 
 struct TimedDestroy {
   Ref<Object> obj;
@@ -48,7 +52,9 @@ struct World {
   std::vector<Ref<Behaviour>> startQueue;
   std::vector<Ref<Object>> pendingDestroy;
   std::vector<TimedDestroy> timedDestroy;
-  std::vector<FrameHook> hooks;
+  std::vector<std::unique_ptr<FrameHook>> hooks[kHookLists];
+  int runningHooks = 0;  // RunList calls in progress
+  bool hooksRemoved = false;
   int nextHookId = 0;
   Backend* backend = nullptr;
   bool inFrame = false;
@@ -79,27 +85,32 @@ inline void Safe(const Component* c, const char* hook, F&& f) {
   }
 }
 
-template <class Match>
-void RunMatching(Match match) {
-  auto& hooks = world().hooks;
-  for (size_t i = 0; i < hooks.size(); ++i)
-    if (match(hooks[i])) {
-      auto fn = hooks[i].fn;  // the hook may remove itself
-      try {
-        fn();
-      } catch (const std::exception& e) {
-        Log::Error(std::string("Engine hook failed: ") + e.what());
-      }
+void RunList(size_t list) {
+  auto& w = world();
+  auto& hooks = w.hooks[list];
+  ++w.runningHooks;
+  // By index, and each hook by its own address: a hook may add hooks (a list may grow) or
+  // remove any, itself included (the entry stays until the lists are done).
+  for (size_t i = 0; i < hooks.size(); ++i) {
+    FrameHook* h = hooks[i].get();
+    if (h->removed) continue;
+    try {
+      h->fn();
+    } catch (const std::exception& e) {
+      Log::Error(std::string("Engine hook failed: ") + e.what());
     }
+  }
+  if (--w.runningHooks == 0 && w.hooksRemoved) {
+    w.hooksRemoved = false;
+    for (auto& l : w.hooks)
+      l.erase(std::remove_if(l.begin(), l.end(), [](const auto& h) { return h->removed; }),
+              l.end());
+  }
 }
 
-void RunHooks(FramePhase phase) {
-  RunMatching([phase](const FrameHook& h) { return !h.isPass && h.phase == phase; });
-}
+void RunHooks(FramePhase phase) { RunList(ListOf(phase)); }
 
-void RunPass(FramePass pass) {
-  RunMatching([pass](const FrameHook& h) { return h.isPass && h.pass == pass; });
-}
+void RunPass(FramePass pass) { RunList(ListOf(pass)); }
 
 void Register(Component* c) {
   if (Life(c).registered) return;
@@ -569,20 +580,31 @@ float Engine::stepDeltaTime() { return world().stepDt; }
 
 int Engine::AddFrameHook(FramePhase phase, std::function<void()> fn) {
   auto& w = world();
-  w.hooks.push_back({++w.nextHookId, false, phase, FramePass{}, std::move(fn)});
+  w.hooks[ListOf(phase)].push_back(
+      std::make_unique<FrameHook>(FrameHook{++w.nextHookId, std::move(fn)}));
   return w.nextHookId;
 }
 
 int Engine::AddFrameHook(FramePass pass, std::function<void()> fn) {
   auto& w = world();
-  w.hooks.push_back({++w.nextHookId, true, FramePhase{}, pass, std::move(fn)});
+  w.hooks[ListOf(pass)].push_back(
+      std::make_unique<FrameHook>(FrameHook{++w.nextHookId, std::move(fn)}));
   return w.nextHookId;
 }
 
 void Engine::RemoveFrameHook(int id) {
-  auto& h = world().hooks;
-  h.erase(std::remove_if(h.begin(), h.end(), [id](const FrameHook& f) { return f.id == id; }),
-          h.end());
+  auto& w = world();
+  for (auto& l : w.hooks)
+    for (auto it = l.begin(); it != l.end(); ++it) {
+      if ((*it)->id != id || (*it)->removed) continue;
+      if (w.runningHooks > 0) {
+        (*it)->removed = true;
+        w.hooksRemoved = true;
+      } else {
+        l.erase(it);
+      }
+      return;
+    }
 }
 
 void Engine::AddResetHook(std::function<void()> fn) { resetHooks().push_back(std::move(fn)); }
