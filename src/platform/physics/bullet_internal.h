@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -95,6 +96,8 @@ struct RigidbodyImpl {
   Vector3 movePos;
   Quaternion moveRot;
   Vector3 preVelocity;
+  // The drags and step the damping was last worked out for (NaN: not yet).
+  float dampedDrag = NAN, dampedAngularDrag = NAN, dampedDt = NAN;
 };
 
 namespace bullet_detail {
