@@ -19,6 +19,11 @@ namespace {
 
 ComponentState& Life(Component* c) { return engine_detail::ComponentLifecycle::Of(c); }
 
+// Without a dynamic_cast: every component passes here as objects come alive and go.
+Behaviour* AsBehaviour(Component* c) {
+  return c->IsBehaviour() ? static_cast<Behaviour*>(c) : nullptr;
+}
+
 struct FrameHook {
   int id;
   std::function<void()> fn;
@@ -115,7 +120,7 @@ void RunPass(FramePass pass) { RunList(ListOf(pass)); }
 void Register(Component* c) {
   if (Life(c).registered) return;
   Life(c).registered = true;
-  auto* b = dynamic_cast<Behaviour*>(c);
+  auto* b = AsBehaviour(c);
   if (!b) return;
   auto& w = world();
   w.liveBehaviours++;
@@ -135,7 +140,7 @@ void Register(Component* c) {
 void Unregister(Component* c) {
   if (!Life(c).registered) return;
   Life(c).registered = false;
-  auto* b = dynamic_cast<Behaviour*>(c);
+  auto* b = AsBehaviour(c);
   if (!b) return;
   auto& w = world();
   for (int h = 0; h < 3; ++h) {
@@ -159,14 +164,14 @@ void Awaken(Component* c) {
     Safe(c, "Awake", [c] { c->Awake(); });
   }
   if (!go->activeInHierarchy() || c->IsDestroying()) return;
-  if (auto* b = dynamic_cast<Behaviour*>(c); b && b->enabled() && !Life(b).enabledCalled) {
+  if (auto* b = AsBehaviour(c); b && b->enabled() && !Life(b).enabledCalled) {
     engine_detail::SetEnabledCalled(b, true);
     Safe(b, "OnEnable", [b] { b->OnEnable(); });
   }
 }
 
 void Disable(Component* c) {
-  if (auto* b = dynamic_cast<Behaviour*>(c); b && Life(b).enabledCalled) {
+  if (auto* b = AsBehaviour(c); b && Life(b).enabledCalled) {
     engine_detail::SetEnabledCalled(b, false);
     Safe(b, "OnDisable", [b] { b->OnDisable(); });
   }
@@ -177,7 +182,7 @@ void Disable(Component* c) {
 /// this), cancels delayed calls and runs OnDestroy.
 void TearDown(Component* c) {
   Scheduler::StopAll(c);
-  if (auto* b = dynamic_cast<Behaviour*>(c)) Invocations::Cancel(b, nullptr);
+  if (auto* b = AsBehaviour(c)) Invocations::Cancel(b, nullptr);
   if (Life(c).awoken) Safe(c, "OnDestroy", [c] { c->OnDestroy(); });
 }
 
@@ -320,7 +325,7 @@ void DestroyHierarchyNow(GameObject* go) {
   for (auto& r : marked) {
     Object* o = r.get();
     if (!o) continue;
-    auto* c = dynamic_cast<Component*>(o);
+    auto* c = FastCast<Component>(o);
     if (!inside(c ? c->gameObject() : static_cast<GameObject*>(o))) o->ClearDestroying();
   }
   for (auto& r : refs)
