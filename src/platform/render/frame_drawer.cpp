@@ -650,14 +650,18 @@ void FrameDrawer::MeasureOps(const RenderList& list) {
   lastPaired_.assign(lastOps_.size(), false);
   if (!HaveLast()) return;
   // Last frame's op in the same place: as far after the nearest op paired before it (the
-  // batter and the fielders after him both moving).
+  // batter and the fielders after him both moving), and before the next one paired, so that
+  // what is drawn over it stays over it.
   int prev = -1;
+  size_t next = 0;
   for (size_t i = 0; i < ops_.size(); ++i) {
     if (match_[i] >= 0) prev = static_cast<int>(i);
     if (match_[i] >= 0 || pieces_[i].empty()) continue;
     const int j = prev < 0 ? static_cast<int>(i)
                            : match_[static_cast<size_t>(prev)] + (static_cast<int>(i) - prev);
-    if (j < 0 || static_cast<size_t>(j) >= lastOps_.size()) continue;
+    for (next = std::max(next, i); next < ops_.size() && match_[next] < 0;) ++next;
+    const int before = next < ops_.size() ? match_[next] : static_cast<int>(lastOps_.size());
+    if (j < 0 || j >= before) continue;
     const size_t k = static_cast<size_t>(j);
     const Op& was = lastOps_[k];
     if (lastKept_[k] || lastPaired_[k] || was.pass != ops_[i].pass ||

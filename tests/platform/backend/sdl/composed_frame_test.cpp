@@ -231,5 +231,36 @@ TEST(ComposedListTest, ManySmallChangesOverAFillARoundingOffRedrawApart) {
   }
 }
 
+// A batch changed in part, in the place of one of last frame's that was drawn after a step
+// that is now drawn after it: its unchanged quads are drawn again too, under that step.
+TEST(ComposedListTest, ABatchNowUnderAStepItWasOverRedrawsItsUnchangedQuads) {
+  OffscreenRenderer composed(320, 120), direct(320, 120);
+  ASSERT_TRUE(composed.ok() && direct.ok());
+  direct.drawer().composeLayers = direct.drawer().skipHidden = false;
+  auto list = [](bool after) {
+    RenderList l = Field({"still", -1, false, false}, false);
+    std::vector<DrawItem>& items = l.cameras[0].items;
+    items.clear();
+    const DrawItem sign = Quads({Rect(100, 40, 40, 40)}, Color32(200, 40, 40, 255));
+    const DrawItem team =
+        Quads({Rect(110, 50, 20, 20), Rect(250, 50, 20, 20)}, Color32(40, 40, 220, 255));
+    if (!after) {
+      items = {Quads({Rect(10, 10, 8, 8)}, Color32(255, 255, 0, 255)), sign, team};
+    } else {
+      DrawItem moved = team;
+      for (size_t k = 4; k < 8; ++k) moved.batch.vertices[k].pos.y += 5;
+      items = {Quads({Rect(10, 14, 8, 8)}, Color32(255, 255, 0, 255)),
+               Quads({Rect(40, 14, 8, 8)}, Color32(0, 255, 0, 255)), moved, sign};
+    }
+    return l;
+  };
+  for (int i = 0; i < 12; ++i) composed.Draw(list(false));
+  Bitmap a = composed.Draw(list(true)), b = direct.Draw(list(true));
+  ASSERT_EQ(a.rgba.size(), b.rgba.size());
+  size_t differ = 0;
+  for (size_t i = 0; i < a.rgba.size(); ++i) differ += a.rgba[i] != b.rgba[i];
+  EXPECT_EQ(differ, 0u);
+}
+
 }  // namespace
 #endif
