@@ -760,7 +760,14 @@ bool FrameDrawer::FindDamage(std::vector<Box>& damage) const {
 void FrameDrawer::JoinDamage(std::vector<Box>& damage) {
   // Overlapping boxes joined, so no pixel is drawn twice. Past a few, the two whose join adds
   // the least: far apart pieces (the flags along the top, a fielder) stay apart.
-  constexpr size_t kMostBoxes = 8;
+  constexpr size_t kMostBoxes = 8, kWeighed = 48;
+  // Past many (a screen changing everywhere), neighbours in drawing order first: the choice
+  // below weighs every pair.
+  while (damage.size() > kWeighed) {
+    Box last = damage.back();
+    damage.pop_back();
+    damage.back() = damage.back().Joined(last);
+  }
   for (;;) {
     size_t bi = 0, bj = 0;
     int64_t best = std::numeric_limits<int64_t>::max();
