@@ -514,6 +514,34 @@ TEST_F(SceneFileLoadTest, ABackgroundLoadOfAMissingSceneStillFinishes) {
                            LogLevel::Error));
 }
 
+// A cancelled request, plain or in the background, loads nothing; its operation still ends,
+// and a later request goes ahead.
+TEST_F(SceneFileLoadTest, ACancelledLoadLeavesTheSceneAndEndsItsOperation) {
+  ASSERT_TRUE(SceneManager::LoadSceneNow("menu"));
+  Ref<GameObject> menu(GameObject::Find("MenuRoot"));
+  for (bool background : {false, true}) {
+    SCOPED_TRACE(background ? "in the background" : "at the frame's end");
+    std::shared_ptr<AsyncOperation> op;
+    if (background) {
+      op = SceneManager::LoadSceneAsync("match");
+      Step();  // under way
+    } else {
+      SceneManager::LoadScene("match");
+    }
+    SceneManager::CancelPendingLoad();
+    EXPECT_FALSE(SceneManager::loadPending());
+    for (int i = 0; i < 5; ++i) Step();
+    EXPECT_TRUE(menu);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name, "menu");
+    if (op) {
+      EXPECT_TRUE(op->isDone);
+    }
+  }
+  SceneManager::LoadScene("match");
+  Step();
+  EXPECT_EQ(SceneManager::GetActiveScene()->name, "match");
+}
+
 TEST_F(SceneFileLoadTest, BuildListFileIsRead) {
   Write("scenes/build.json", R"({"scenes": ["scenes/match.json", "scenes/menu.json"]})");
   ASSERT_TRUE(SceneManager::LoadBuildList());
