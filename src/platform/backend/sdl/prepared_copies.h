@@ -36,12 +36,13 @@ class PreparedCopies {
   /// of key[2] x key[3] pixels cleared to transparent, with blending off. While a copy is not
   /// (yet) worth keeping it is made all the same, valid until the next Get, so that what is
   /// drawn does not depend on what was drawn before; empty only for one larger than the
-  /// screen, or when the renderer cannot make it.
+  /// screen, or when the renderer cannot make it. Without `passing`, empty too until the copy
+  /// is kept (the caller draws it another way meanwhile).
   template <class Draw>
-  Copy Get(SDL_Renderer* r, const Key& key, Draw&& draw) {
+  Copy Get(SDL_Renderer* r, const Key& key, Draw&& draw, bool passing = true) {
     if (Copy c = Find(key); c.texture) return c;
     const Worth worth = WorthMaking(key);
-    if (worth == Worth::No) return Copy();
+    if (worth == Worth::No || (worth == Worth::Pass && !passing)) return Copy();
     SDL_Texture* target = Begin(r, key);
     if (!target) return Copy();
     draw();

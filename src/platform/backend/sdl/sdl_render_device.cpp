@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/backend/sdl/linear_stretch.h"
 #include "platform/backend/sdl/prepared_copies.h"
 #include "platform/core/log.h"
 #include "platform/render/render_list.h"
@@ -127,8 +128,17 @@ struct SdlRenderDevice::Impl {
   SDL_Texture* sampled = nullptr;
   int sampledWidth = 0, sampledHeight = 0;
   std::vector<int> columns;
+  // Bands of a scaled picture that shows only in part, scaled there alone.
+  bool scaleParts = true;
+  LinearStretch stretch;
+  SDL_Texture* band = nullptr;
+  int bandWidth = 0;
 
   bool DrawSampled(SDL_Texture* t, SDL_BlendMode mode, const RectQuad& q, const SDL_Rect& dst);
+  /// Whether DrawScaledPart can draw `q` from `t`.
+  bool CanScalePart(SDL_Texture* t, const RectQuad& q) const;
+  bool DrawScaledPart(SDL_Texture* t, SDL_BlendMode mode, const RectQuad& q, const SDL_Rect& dst);
+  SDL_Rect Visible() const;
 
   bool DrawRectangles(int id, SDL_Texture* t, SDL_BlendMode mode, const DeviceVertex* v, int n,
                       const int* indices, int ni);
@@ -222,6 +232,8 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, bool artAhead)
   if (artAhead) DecodeArtAhead();
 }
 
+void SdlRenderDevice::SetScaleParts(bool on) { impl_->scaleParts = on; }
+
 void SdlRenderDevice::DecodeArtAhead() {
   if (impl_->artAhead) return;
   impl_->artAhead = true;
@@ -233,6 +245,7 @@ SdlRenderDevice::~SdlRenderDevice() {
   FontMetrics::Uninstall(this);
   impl_->prepared.Clear();
   if (impl_->sampled) SDL_DestroyTexture(impl_->sampled);
+  if (impl_->band) SDL_DestroyTexture(impl_->band);
   for (int i = 0; i < kLayers; ++i) DropLayer(i);
   for (SDL_Texture* t : impl_->textures)
     if (t) SDL_DestroyTexture(t);
@@ -400,6 +413,8 @@ uint32_t Pack(Color32 c) {
 constexpr Color32 kWhite(255, 255, 255, 255);
 // Rows in the prepared copy of a translucent fill.
 constexpr int kFillBand = 32;
+// Rows of a picture scaled in part at a time.
+constexpr int kBandRows = 32;
 
 void Tint(SDL_Texture* t, Color32 c) {
   SDL_SetTextureColorMod(t, c.r, c.g, c.b);
@@ -475,13 +490,7 @@ bool SdlRenderDevice::Impl::DrawRectangles(int id, SDL_Texture* t, SDL_BlendMode
   }
   // What falls outside the output and the clip draws nothing; SDL would still scale it whole
   // into a picture of its own first.
-  SDL_Rect visible{0, 0, 0, 0};
-  SDL_GetRendererOutputSize(r, &visible.w, &visible.h);
-  if (SDL_RenderIsClipEnabled(r)) {
-    SDL_Rect clip, both;
-    SDL_RenderGetClipRect(r, &clip);
-    visible = SDL_IntersectRect(&visible, &clip, &both) ? both : SDL_Rect{0, 0, 0, 0};
-  }
+  const SDL_Rect visible = Visible();
   for (const RectQuad& q : rects) {
     SDL_Rect dst = Pixels(q.dst);
     if (!q.thin && (dst.w <= 0 || dst.h <= 0 || (mode != SDL_BLENDMODE_NONE && q.color.a == 0)))
@@ -531,15 +540,23 @@ bool SdlRenderDevice::Impl::DrawRectangles(int id, SDL_Texture* t, SDL_BlendMode
     bool plain = dst.w == q.src.w && dst.h == q.src.h && q.flip == SDL_FLIP_NONE &&
                  (q.color == kWhite || mode == SDL_BLENDMODE_NONE);
     if (software && !plain) {
-      // Scaled, flipped and tinted once; kept for as long as it is drawn the same.
+      // Scaled, flipped and tinted once; kept for as long as it is drawn the same. Until a copy
+      // is kept, an untinted picture is scaled where it shows: a passing copy would scale it
+      // whole. (A tint goes into a copy as SDL tints while it scales, so a tinted one keeps to
+      // copies wherever SDL would make one.)
+      const bool part = q.color == kWhite && CanScalePart(t, q);
       PreparedCopies::Key key{
           0,       id,      dst.w,   dst.h,   static_cast<int32_t>(Pack(q.color)),
           q.src.x, q.src.y, q.src.w, q.src.h, static_cast<int32_t>(q.flip)};
-      PreparedCopies::Copy c = prepared.Get(r, key, [&] {
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-        Tint(t, q.color);
-        SDL_RenderCopyEx(r, t, &q.src, nullptr, 0, nullptr, q.flip);
-      });
+      PreparedCopies::Copy c = prepared.Get(
+          r, key,
+          [&] {
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+            Tint(t, q.color);
+            SDL_RenderCopyEx(r, t, &q.src, nullptr, 0, nullptr, q.flip);
+          },
+          !part);
+      if (!c.texture && (part || CanScalePart(t, q)) && DrawScaledPart(t, mode, q, dst)) continue;
       if (c.texture) {
         DrawCopy(r, c, mode, dst);
         continue;
@@ -553,6 +570,74 @@ bool SdlRenderDevice::Impl::DrawRectangles(int id, SDL_Texture* t, SDL_BlendMode
       SDL_RenderCopyEx(r, t, &q.src, &dst, 0, nullptr, q.flip);
   }
   return true;
+}
+
+SDL_Rect SdlRenderDevice::Impl::Visible() const {
+  SDL_Rect visible{0, 0, 0, 0};
+  SDL_GetRendererOutputSize(renderer, &visible.w, &visible.h);
+  if (SDL_RenderIsClipEnabled(renderer)) {
+    SDL_Rect clip, both;
+    SDL_RenderGetClipRect(renderer, &clip);
+    visible = SDL_IntersectRect(&visible, &clip, &both) ? both : SDL_Rect{0, 0, 0, 0};
+  }
+  return visible;
+}
+
+bool SdlRenderDevice::Impl::CanScalePart(SDL_Texture* t, const RectQuad& q) const {
+  if (!software || !scaleParts || !t || !q.exact || q.flip != SDL_FLIP_NONE ||
+      !LinearStretch::SdlRounding())
+    return false;
+  int access = 0;
+  SDL_ScaleMode scale = SDL_ScaleModeNearest;
+  SDL_QueryTexture(t, nullptr, &access, nullptr, nullptr);
+  SDL_GetTextureScaleMode(t, &scale);
+  return access == SDL_TEXTUREACCESS_STREAMING && scale != SDL_ScaleModeNearest;
+}
+
+// SDL scales a copy that reaches past the output whole into a picture of its own and copies the
+// part that shows; scaled with SDL's arithmetic a band at a time, only that part is, then copied
+// with the blending and tint SDL would copy it with. A copy inside the output is scaled the same.
+bool SdlRenderDevice::Impl::DrawScaledPart(SDL_Texture* t, SDL_BlendMode mode, const RectQuad& q,
+                                           const SDL_Rect& dst) {
+  if (!stretch.Set(q.src.w, q.src.h, dst.w, dst.h)) return false;
+  const SDL_Rect visible = Visible();
+  SDL_Rect part;
+  if (!SDL_IntersectRect(&dst, &visible, &part)) return true;
+  if (!band || part.w > bandWidth) {
+    if (band) SDL_DestroyTexture(band);
+    bandWidth = std::max(bandWidth, part.w);
+    band = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                             bandWidth, kBandRows);
+    if (!band) {
+      bandWidth = 0;
+      return false;
+    }
+  }
+  void* from = nullptr;
+  int fromPitch = 0;
+  if (SDL_LockTexture(t, nullptr, &from, &fromPitch) != 0) return false;
+  const auto* texels = reinterpret_cast<const uint32_t*>(
+      static_cast<const uint8_t*>(from) + static_cast<ptrdiff_t>(q.src.y) * fromPitch +
+      static_cast<ptrdiff_t>(q.src.x) * 4);
+  const LinearStretch::Rounding rounding = *LinearStretch::SdlRounding();
+  SDL_SetTextureBlendMode(band, mode);
+  Tint(band, q.color);
+  int y = 0;
+  for (; y < part.h; y += kBandRows) {
+    const int rows = std::min(kBandRows, part.h - y);
+    SDL_Rect corner{0, 0, part.w, rows};
+    void* to = nullptr;
+    int toPitch = 0;
+    // Locking the band again draws the copy queued from it first.
+    if (SDL_LockTexture(band, &corner, &to, &toPitch) != 0) break;
+    stretch.Draw(texels, fromPitch, part.x - dst.x, part.y + y - dst.y, part.w, rows,
+                 static_cast<uint32_t*>(to), toPitch, rounding);
+    SDL_UnlockTexture(band);
+    SDL_Rect at{part.x, part.y + y, part.w, rows};
+    SDL_RenderCopy(renderer, band, &corner, &at);
+  }
+  SDL_UnlockTexture(t);
+  return y > 0;  // else SDL draws it all
 }
 
 // The texel nearest each pixel's centre, as triangles sample, into a passing texture that is

@@ -47,6 +47,9 @@ class SdlRenderDevice : public RenderDevice, public FontMetrics {
   /// Copies kept ready-scaled (software renderer only; see prepared_copies.h).
   int preparedCopies() const;
   void DecodeArtAhead();
+  /// On (the default), a scaled picture not kept as a prepared copy is scaled only where it
+  /// shows, with SDL's own arithmetic; off, SDL scales it whole. The picture is the same.
+  void SetScaleParts(bool on);
   /// Font faces open now: the most recently used sizes and styles, at most a few.
   int openFonts() const;
 
