@@ -824,7 +824,7 @@ void FrameDrawer::DrawFrom(const RenderList& list) {
     from = base_.size();
     ++stats_.drawCalls;
   }
-  RunOps(list, from, ops_.size());
+  RunOps(list, from, ops_.size(), composeLayers);
 }
 
 void FrameDrawer::DropLayers() {
@@ -923,10 +923,33 @@ uint64_t FrameDrawer::ItemHash(uint64_t h, const ::DrawItem& item) const {
   return Mix(h, b.indices.data(), b.indices.size() * sizeof(int));
 }
 
-void FrameDrawer::RunOps(const RenderList& list, size_t from, size_t to) {
+void FrameDrawer::RunOps(const RenderList& list, size_t from, size_t to, bool hide) {
+  // Drawn to the end of the frame, an op may leave out what a large opaque op after it paints
+  // over (the field under a panel): the covers of the few ops that hide a sixteenth of the
+  // output or more.
+  std::vector<size_t>& large = largeCovers_;
+  large.clear();
+  hide = hide && to == ops_.size() && covers_.size() == ops_.size() && boxes_.size() == ops_.size();
+  const int64_t sixteenth = int64_t{device_.width()} * height_ / 16;
+  for (size_t i = from; hide && i < to; ++i)
+    if (covers_[i].area() >= sixteenth) large.push_back(i);
+  Box hidden;
   int clipPass = kNoPass;
   for (size_t i = from; i < to; ++i) {
     const Op& op = ops_[i];
+    if (hide) {
+      Box best;
+      for (size_t j : large)
+        if (j > i && covers_[j].Within(boxes_[i]).area() > best.area())
+          best = covers_[j].Within(boxes_[i]);
+      if (best.x0 != hidden.x0 || best.y0 != hidden.y0 || best.x1 != hidden.x1 ||
+          best.y1 != hidden.y1) {
+        hidden = best;
+        Rect r(static_cast<float>(best.x0), static_cast<float>(best.y0),
+               static_cast<float>(best.x1 - best.x0), static_cast<float>(best.y1 - best.y0));
+        device_.SetHidden(best.empty() ? nullptr : &r);
+      }
+    }
     if (op.pass != clipPass) {
       clipPass = op.pass;
       if (op.pass >= 0) {
@@ -942,6 +965,7 @@ void FrameDrawer::RunOps(const RenderList& list, size_t from, size_t to) {
     else
       RunOp(list, op);
   }
+  if (!hidden.empty()) device_.SetHidden(nullptr);
 }
 
 void FrameDrawer::RunOp(const RenderList& list, const Op& op) {

@@ -164,7 +164,9 @@ class FrameDrawer {
   /// Starts decoding, side by side, the art this frame uploads whose pixels are not held.
   void DecodeNeeded(const RenderList& list);
   uint64_t ItemHash(uint64_t seed, const ::DrawItem& item) const;
-  void RunOps(const RenderList& list, size_t from, size_t to);
+  /// With `hide` (the ops measured, drawn to the end of the frame), each op leaves out what a
+  /// later opaque op paints over.
+  void RunOps(const RenderList& list, size_t from, size_t to, bool hide = false);
   void RunOp(const RenderList& list, const Op& op);
   void DropLayers();
   /// Keeps the base layer holding the longest run of ops that has stayed the same.
@@ -212,6 +214,7 @@ class FrameDrawer {
   std::vector<std::pair<uint64_t, int>> lastByHash_;
   std::vector<bool> lastKept_;  ///< per op of last frame's, paired with one of this frame's
   std::vector<Box> boxes_, lastBoxes_, covers_, damage_;
+  std::vector<size_t> largeCovers_;  ///< RunOps' ops whose covers are large
   std::vector<bool> clipSafe_, lastClipSafe_;
   /// A batch's six-index groups (quads), each hashed with what it is drawn with, and its box.
   struct Piece {

@@ -78,9 +78,9 @@ class PreparedCopies {
   enum class Worth { No, Pass, Keep };
   Copy Find(const Key& key);
   Worth WorthMaking(const Key& key);
-  /// Reads back whether every pixel of the copy being made is opaque, and puts the renderer
-  /// back as it was.
-  bool Finish(SDL_Renderer* r, const Key& key);
+  /// Reads back (with `read`) whether every pixel of the copy being made is opaque, and puts
+  /// the renderer back as it was.
+  bool Finish(SDL_Renderer* r, const Key& key, bool read);
   Copy Pass(SDL_Renderer* r, const Key& key, SDL_Texture* target);
   SDL_Texture* Begin(SDL_Renderer* r, const Key& key);
   Copy End(SDL_Renderer* r, const Key& key, SDL_Texture* target);

@@ -128,6 +128,12 @@ struct SdlRenderDevice::Impl {
   SDL_Texture* sampled = nullptr;
   int sampledWidth = 0, sampledHeight = 0;
   std::vector<int> columns;
+  // Painted over later in the frame (w 0: nothing): copies and fills leave it out.
+  SDL_Rect hidden{0, 0, 0, 0};
+  /// The parts of `r` outside `hidden`: at most four, above, below, left and right of it.
+  int Unhidden(const SDL_Rect& r, SDL_Rect (&out)[4]) const;
+  /// A 1:1 copy of `src` from `t` to `dst` (the same size), less what is hidden.
+  void CopyUnhidden(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect& dst);
   // Bands of a scaled picture that shows only in part, scaled there alone.
   bool scaleParts = true;
   LinearStretch stretch;
@@ -139,6 +145,7 @@ struct SdlRenderDevice::Impl {
   bool CanScalePart(SDL_Texture* t, const RectQuad& q) const;
   bool DrawScaledPart(SDL_Texture* t, SDL_BlendMode mode, const RectQuad& q, const SDL_Rect& dst);
   SDL_Rect Visible() const;
+  void DrawCopy(const PreparedCopies::Copy& c, SDL_BlendMode mode, const SDL_Rect& dst);
 
   bool DrawRectangles(int id, SDL_Texture* t, SDL_BlendMode mode, const DeviceVertex* v, int n,
                       const int* indices, int ni);
@@ -398,6 +405,48 @@ void SdlRenderDevice::SetClip(const Rect* r) {
   SDL_RenderSetClipRect(impl_->renderer, &rect);
 }
 
+void SdlRenderDevice::SetHidden(const Rect* r) {
+  SDL_Rect& h = impl_->hidden;
+  h = SDL_Rect{0, 0, 0, 0};
+  if (!r || !impl_->software) return;
+  // Whole pixels inside the rectangle only.
+  const int x0 = static_cast<int>(std::ceil(r->x)), y0 = static_cast<int>(std::ceil(r->y));
+  const int x1 = static_cast<int>(std::floor(r->x + r->width));
+  const int y1 = static_cast<int>(std::floor(r->y + r->height));
+  if (x1 > x0 && y1 > y0) h = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+int SdlRenderDevice::Impl::Unhidden(const SDL_Rect& r, SDL_Rect (&out)[4]) const {
+  SDL_Rect h;
+  if (hidden.w <= 0 || !SDL_IntersectRect(&r, &hidden, &h)) {
+    out[0] = r;
+    return 1;
+  }
+  int n = 0;
+  auto add = [&](int x, int y, int w, int hh) {
+    if (w > 0 && hh > 0) out[n++] = SDL_Rect{x, y, w, hh};
+  };
+  add(r.x, r.y, r.w, h.y - r.y);
+  add(r.x, h.y + h.h, r.w, r.y + r.h - (h.y + h.h));
+  add(r.x, h.y, h.x - r.x, h.h);
+  add(h.x + h.w, h.y, r.x + r.w - (h.x + h.w), h.h);
+  return n;
+}
+
+void SdlRenderDevice::Impl::CopyUnhidden(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect& dst) {
+  SDL_Rect parts[4];
+  const int n = Unhidden(dst, parts);
+  if (n == 1 && parts[0].w == dst.w && parts[0].h == dst.h) {
+    SDL_RenderCopy(renderer, t, &src, &dst);
+    return;
+  }
+  for (int i = 0; i < n; ++i) {
+    const SDL_Rect& p = parts[i];
+    SDL_Rect from{src.x + p.x - dst.x, src.y + p.y - dst.y, p.w, p.h};
+    SDL_RenderCopy(renderer, t, &from, &p);
+  }
+}
+
 void SdlRenderDevice::Clear(Color32 c) {
   SDL_SetRenderDrawColor(impl_->renderer, c.r, c.g, c.b, c.a);
   SDL_RenderClear(impl_->renderer);
@@ -419,14 +468,6 @@ constexpr int kBandRows = 32;
 void Tint(SDL_Texture* t, Color32 c) {
   SDL_SetTextureColorMod(t, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(t, c.a);
-}
-
-// A prepared copy holds its colour already; an opaque one needs no blending.
-void DrawCopy(SDL_Renderer* r, const PreparedCopies::Copy& c, SDL_BlendMode mode,
-              const SDL_Rect& dst) {
-  SDL_SetTextureBlendMode(c.texture,
-                          c.opaque && mode == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : mode);
-  SDL_RenderCopy(r, c.texture, nullptr, &dst);
 }
 
 }  // namespace
@@ -509,10 +550,15 @@ bool SdlRenderDevice::Impl::DrawRectangles(int id, SDL_Texture* t, SDL_BlendMode
         });
         if (c.texture) {
           SDL_SetTextureBlendMode(c.texture, c.opaque ? SDL_BLENDMODE_NONE : mode);
-          for (int y = 0; y < dst.h; y += band) {
-            const int rows = std::min(band, dst.h - y);
-            SDL_Rect src{0, 0, dst.w, rows}, part{dst.x, dst.y + y, dst.w, rows};
-            SDL_RenderCopy(r, c.texture, &src, &part);
+          SDL_Rect parts[4];
+          const int n = Unhidden(dst, parts);
+          for (int i = 0; i < n; ++i) {
+            const SDL_Rect& p = parts[i];
+            for (int y = 0; y < p.h; y += band) {
+              const int rows = std::min(band, p.h - y);
+              SDL_Rect src{0, 0, p.w, rows}, part{p.x, p.y + y, p.w, rows};
+              SDL_RenderCopy(r, c.texture, &src, &part);
+            }
           }
           continue;
         }
@@ -558,18 +604,28 @@ bool SdlRenderDevice::Impl::DrawRectangles(int id, SDL_Texture* t, SDL_BlendMode
           !part);
       if (!c.texture && (part || CanScalePart(t, q)) && DrawScaledPart(t, mode, q, dst)) continue;
       if (c.texture) {
-        DrawCopy(r, c, mode, dst);
+        DrawCopy(c, mode, dst);
         continue;
       }
     }
     SDL_SetTextureBlendMode(t, mode);
     Tint(t, q.color);
-    if (q.flip == SDL_FLIP_NONE)
+    if (plain)
+      CopyUnhidden(t, q.src, dst);
+    else if (q.flip == SDL_FLIP_NONE)
       SDL_RenderCopy(r, t, &q.src, &dst);
     else
       SDL_RenderCopyEx(r, t, &q.src, &dst, 0, nullptr, q.flip);
   }
   return true;
+}
+
+// A prepared copy holds its colour already; an opaque one needs no blending.
+void SdlRenderDevice::Impl::DrawCopy(const PreparedCopies::Copy& c, SDL_BlendMode mode,
+                                     const SDL_Rect& dst) {
+  SDL_SetTextureBlendMode(c.texture,
+                          c.opaque && mode == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : mode);
+  CopyUnhidden(c.texture, SDL_Rect{0, 0, dst.w, dst.h}, dst);
 }
 
 SDL_Rect SdlRenderDevice::Impl::Visible() const {
@@ -601,11 +657,11 @@ bool SdlRenderDevice::Impl::DrawScaledPart(SDL_Texture* t, SDL_BlendMode mode, c
                                            const SDL_Rect& dst) {
   if (!stretch.Set(q.src.w, q.src.h, dst.w, dst.h)) return false;
   const SDL_Rect visible = Visible();
-  SDL_Rect part;
-  if (!SDL_IntersectRect(&dst, &visible, &part)) return true;
-  if (!band || part.w > bandWidth) {
+  SDL_Rect shown;
+  if (!SDL_IntersectRect(&dst, &visible, &shown)) return true;
+  if (!band || shown.w > bandWidth) {
     if (band) SDL_DestroyTexture(band);
-    bandWidth = std::max(bandWidth, part.w);
+    bandWidth = std::max(bandWidth, shown.w);
     band = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                              bandWidth, kBandRows);
     if (!band) {
@@ -622,22 +678,28 @@ bool SdlRenderDevice::Impl::DrawScaledPart(SDL_Texture* t, SDL_BlendMode mode, c
   const LinearStretch::Rounding rounding = *LinearStretch::SdlRounding();
   SDL_SetTextureBlendMode(band, mode);
   Tint(band, q.color);
-  int y = 0;
-  for (; y < part.h; y += kBandRows) {
-    const int rows = std::min(kBandRows, part.h - y);
-    SDL_Rect corner{0, 0, part.w, rows};
-    void* to = nullptr;
-    int toPitch = 0;
-    // Locking the band again draws the copy queued from it first.
-    if (SDL_LockTexture(band, &corner, &to, &toPitch) != 0) break;
-    stretch.Draw(texels, fromPitch, part.x - dst.x, part.y + y - dst.y, part.w, rows,
-                 static_cast<uint32_t*>(to), toPitch, rounding);
-    SDL_UnlockTexture(band);
-    SDL_Rect at{part.x, part.y + y, part.w, rows};
-    SDL_RenderCopy(renderer, band, &corner, &at);
+  SDL_Rect parts[4];
+  const int n = Unhidden(shown, parts);
+  bool drawn = false, failed = false;
+  for (int i = 0; i < n && !failed; ++i) {
+    const SDL_Rect& part = parts[i];
+    for (int y = 0; y < part.h; y += kBandRows) {
+      const int rows = std::min(kBandRows, part.h - y);
+      SDL_Rect corner{0, 0, part.w, rows};
+      void* to = nullptr;
+      int toPitch = 0;
+      // Locking the band again draws the copy queued from it first.
+      if ((failed = SDL_LockTexture(band, &corner, &to, &toPitch) != 0)) break;
+      stretch.Draw(texels, fromPitch, part.x - dst.x, part.y + y - dst.y, part.w, rows,
+                   static_cast<uint32_t*>(to), toPitch, rounding);
+      SDL_UnlockTexture(band);
+      SDL_Rect at{part.x, part.y + y, part.w, rows};
+      SDL_RenderCopy(renderer, band, &corner, &at);
+      drawn = true;
+    }
   }
   SDL_UnlockTexture(t);
-  return y > 0;  // else SDL draws it all
+  return drawn || !failed;  // else SDL draws it all
 }
 
 // The texel nearest each pixel's centre, as triangles sample, into a passing texture that is
@@ -748,7 +810,7 @@ bool SdlRenderDevice::Impl::DrawQuads(int id, SDL_Texture* t, SDL_BlendMode mode
                               stride, 4, order, 6, sizeof(int));
       });
       if (c.texture) {
-        DrawCopy(renderer, c, mode, box);
+        DrawCopy(c, mode, box);
         continue;
       }
     }

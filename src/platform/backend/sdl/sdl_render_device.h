@@ -29,6 +29,7 @@ class SdlRenderDevice : public RenderDevice, public FontMetrics {
   bool UpdateTextureRows(int texture, int y, int rows, const uint8_t* rgba) override;
   void DestroyTexture(int texture) override;
   void SetClip(const Rect* rect) override;
+  void SetHidden(const Rect* rect) override;
   void Clear(Color32 color) override;
   void DrawTriangles(int texture, int blend, const DeviceVertex* vertices, int vertexCount,
                      const int* indices, int indexCount) override;
