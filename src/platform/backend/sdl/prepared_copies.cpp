@@ -13,9 +13,8 @@ PreparedCopies::Copy PreparedCopies::Find(const Key& key) {
 }
 
 PreparedCopies::Worth PreparedCopies::WorthMaking(const Key& key) {
-  if (key[2] <= 0 || key[3] <= 0) return Worth::No;
+  if (!Fits(key[2], key[3])) return Worth::No;  // larger than the screen
   size_t bytes = static_cast<size_t>(key[2]) * static_cast<size_t>(key[3]) * 4;
-  if (bytes > budget_ / kScreens) return Worth::No;  // larger than the screen
   auto asked = asked_.find(key);
   if (asked == asked_.end() || asked->second + kAskedWithin < frame_) {
     asked_[key] = frame_;

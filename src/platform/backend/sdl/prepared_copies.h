@@ -49,6 +49,21 @@ class PreparedCopies {
     return worth == Worth::Keep ? End(r, key, target) : Pass(r, key, target);
   }
 
+  /// Whether a copy of `width` x `height` may be made at all (no larger than the screen).
+  bool Fits(int width, int height) const {
+    return width > 0 && height > 0 &&
+           static_cast<size_t>(width) * static_cast<size_t>(height) * 4 <= budget_ / kScreens;
+  }
+  /// A copy made for this draw alone, as Get makes one not (yet) worth keeping.
+  template <class Draw>
+  Copy Passing(SDL_Renderer* r, const Key& key, Draw&& draw) {
+    if (key[2] <= 0 || key[3] <= 0) return Copy();
+    SDL_Texture* target = Begin(r, key);
+    if (!target) return Copy();
+    draw();
+    return Pass(r, key, target);
+  }
+
   /// Drops the copies made from texture `id` (changed or gone).
   void Forget(int id);
   /// Called once a frame, after it is shown.

@@ -135,7 +135,7 @@ struct SdlRenderDevice::Impl {
   /// A 1:1 copy of `src` from `t` to `dst` (the same size), less what is hidden.
   void CopyUnhidden(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect& dst);
   // Bands of a scaled picture that shows only in part, scaled there alone.
-  bool scaleParts = true;
+  bool shownPartsOnly = true;
   LinearStretch stretch;
   SDL_Texture* band = nullptr;
   int bandWidth = 0;
@@ -239,7 +239,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, bool artAhead)
   if (artAhead) DecodeArtAhead();
 }
 
-void SdlRenderDevice::SetScaleParts(bool on) { impl_->scaleParts = on; }
+void SdlRenderDevice::SetShownPartsOnly(bool on) { impl_->shownPartsOnly = on; }
 
 void SdlRenderDevice::DecodeArtAhead() {
   if (impl_->artAhead) return;
@@ -640,7 +640,7 @@ SDL_Rect SdlRenderDevice::Impl::Visible() const {
 }
 
 bool SdlRenderDevice::Impl::CanScalePart(SDL_Texture* t, const RectQuad& q) const {
-  if (!software || !scaleParts || !t || !q.exact || q.flip != SDL_FLIP_NONE ||
+  if (!software || !shownPartsOnly || !t || !q.exact || q.flip != SDL_FLIP_NONE ||
       !LinearStretch::SdlRounding())
     return false;
   int access = 0;
@@ -795,7 +795,18 @@ bool SdlRenderDevice::Impl::DrawQuads(int id, SDL_Texture* t, SDL_BlendMode mode
         key[7 + 4 * k] = static_cast<int32_t>(std::lround(p.u * tw * 16));
         key[8 + 4 * k] = static_cast<int32_t>(std::lround(p.v * th * 16));
       }
-      PreparedCopies::Copy c = prepared.Get(renderer, key, [&] {
+      // A box reaching past the right or bottom of what shows (a figure below the screen) is
+      // rasterised, until a copy of it is kept, only as far as it shows: its pixels keep their
+      // place in the box, and the rasteriser's are the same wherever it is cut.
+      const SDL_Rect visible = Visible();
+      const int shownW = std::min(box.w, visible.x + visible.w - box.x);
+      const int shownH = std::min(box.h, visible.y + visible.h - box.y);
+      if (shownW <= 0 || shownH <= 0 || box.x + box.w <= visible.x || box.y + box.h <= visible.y)
+        continue;  // nothing of it shows
+      // (One larger than the screen is rasterised in place, as ever.)
+      const bool cut =
+          shownPartsOnly && (shownW < box.w || shownH < box.h) && prepared.Fits(box.w, box.h);
+      auto draw = [&] {
         DeviceVertex local[4];
         for (int k = 0; k < 4; ++k) {
           local[k] = v[ids[k]];
@@ -808,7 +819,14 @@ bool SdlRenderDevice::Impl::DrawQuads(int id, SDL_Texture* t, SDL_BlendMode mode
         SDL_RenderGeometryRaw(renderer, t, &local->x, stride,
                               reinterpret_cast<const SDL_Color*>(&local->color), stride, &local->u,
                               stride, 4, order, 6, sizeof(int));
-      });
+      };
+      PreparedCopies::Copy c = prepared.Get(renderer, key, draw, !cut);
+      if (!c.texture && cut) {
+        PreparedCopies::Key shown = key;
+        shown[0] = 3, shown[2] = shownW, shown[3] = shownH;
+        c = prepared.Passing(renderer, shown, draw);
+        box.w = shownW, box.h = shownH;
+      }
       if (c.texture) {
         DrawCopy(c, mode, box);
         continue;

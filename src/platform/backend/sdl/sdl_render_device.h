@@ -49,8 +49,9 @@ class SdlRenderDevice : public RenderDevice, public FontMetrics {
   int preparedCopies() const;
   void DecodeArtAhead();
   /// On (the default), a scaled picture not kept as a prepared copy is scaled only where it
-  /// shows, with SDL's own arithmetic; off, SDL scales it whole. The picture is the same.
-  void SetScaleParts(bool on);
+  /// shows, with SDL's own arithmetic, and a figure reaching past the right or bottom edge is
+  /// rasterised only as far as it shows; off, SDL draws each whole. The picture is the same.
+  void SetShownPartsOnly(bool on);
   /// Font faces open now: the most recently used sizes and styles, at most a few.
   int openFonts() const;
 

@@ -1,6 +1,6 @@
-// Scaling only the part of a picture that shows must give exactly SDL's pixels: the scaler
+// Drawing only the part of a picture that shows must give exactly SDL's pixels: the scaler
 // against SDL's own on whole pictures and parts of them, and the software device drawing scaled
-// quads that reach past the output or its clip against SDL scaling each one whole.
+// and perspective quads that reach past the output or its clip against SDL drawing each whole.
 #ifdef CRICKET_HAVE_SDL
 #include "platform/backend/sdl/linear_stretch.h"
 
@@ -77,7 +77,7 @@ DeviceVertex V(float x, float y, float u, float v, Color32 c = Color32(255, 255,
   return d;
 }
 
-TEST(LinearStretchTest, ScaledQuadsPastTheOutputOrClipMatchSdlScalingThemWhole) {
+TEST(LinearStretchTest, QuadsShowingInPartMatchSdlDrawingThemWhole) {
   constexpr int kW = 200, kH = 150;
   const int quad[6] = {0, 1, 2, 0, 2, 3};
   const Color32 white(255, 255, 255, 255), tint(255, 140, 70, 210);
@@ -87,7 +87,8 @@ TEST(LinearStretchTest, ScaledQuadsPastTheOutputOrClipMatchSdlScalingThemWhole) 
     int blend;
     float x0, y0, x1, y1;  // the quad, device pixels
     Color32 color;
-    bool clip;  // drawn under a clip inside the output
+    bool clip;       // drawn under a clip inside the output
+    float skew = 0;  // the top corners moved in: a figure in perspective
   };
   const std::vector<Case> cases = {
       {"opaque, past every edge", true, kBlendOpaque, -37.3f, -20.6f, 260.2f, 190.4f, white, false},
@@ -97,11 +98,17 @@ TEST(LinearStretchTest, ScaledQuadsPastTheOutputOrClipMatchSdlScalingThemWhole) 
       {"added, past the bottom", true, kBlendAdditive, 10, 60, 180, 240, white, false},
       {"inside, under a clip", false, kBlendAlpha, 20, 15, 170, 140, white, true},
       {"past the edges, under a clip", true, kBlendOpaque, -80, -60, 300, 230, white, true},
+      {"in perspective, past the bottom right", false, kBlendAlpha, 120.4f, 70.2f, 231.7f, 183.6f,
+       white, false, 9.3f},
+      {"in perspective, larger than the output", false, kBlendAlpha, 20.4f, 30.2f, 251.7f, 263.6f,
+       white, false, 14.1f},
+      {"in perspective, tinted, under a clip", false, kBlendAlpha, 60.4f, 40.2f, 171.7f, 133.6f,
+       tint, true, 7.7f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     OffscreenRenderer parts(kW, kH), whole(kW, kH);
-    static_cast<SdlRenderDevice&>(whole.device()).SetScaleParts(false);
+    static_cast<SdlRenderDevice&>(whole.device()).SetShownPartsOnly(false);
     std::vector<uint32_t> texels = Noise(size_t{47} * 31, 99);
     std::vector<uint8_t> rgba(texels.size() * 4);
     for (size_t i = 0; i < texels.size(); ++i)
@@ -113,7 +120,8 @@ TEST(LinearStretchTest, ScaledQuadsPastTheOutputOrClipMatchSdlScalingThemWhole) 
       RenderDevice& d = r->device();
       const int tex = d.CreateTexture(47, 31, true);
       d.UpdateTexture(tex, rgba.data());
-      const DeviceVertex corners[4] = {V(c.x0, c.y0, 0, 0, c.color), V(c.x1, c.y0, 1, 0, c.color),
+      const DeviceVertex corners[4] = {V(c.x0 + c.skew, c.y0, 0, 0, c.color),
+                                       V(c.x1 - c.skew, c.y0, 1, 0, c.color),
                                        V(c.x1, c.y1, 1, 1, c.color), V(c.x0, c.y1, 0, 1, c.color)};
       // A few frames: drawn first, then from a prepared copy where one is kept.
       for (int frame = 0; frame < 4; ++frame) {
