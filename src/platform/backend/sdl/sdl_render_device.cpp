@@ -132,6 +132,8 @@ struct SdlRenderDevice::Impl {
   SDL_Rect hidden{0, 0, 0, 0};
   /// The parts of `r` outside `hidden`: at most four, above, below, left and right of it.
   int Unhidden(const SDL_Rect& r, SDL_Rect (&out)[4]) const;
+  /// Whatever of the vertices' box shows is painted over later (a figure behind a panel).
+  bool AllHidden(const DeviceVertex* v, int n) const;
   /// A 1:1 copy of `src` from `t` to `dst` (the same size), less what is hidden.
   void CopyUnhidden(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect& dst);
   // Bands of a scaled picture that shows only in part, scaled there alone.
@@ -433,6 +435,26 @@ int SdlRenderDevice::Impl::Unhidden(const SDL_Rect& r, SDL_Rect (&out)[4]) const
   return n;
 }
 
+bool SdlRenderDevice::Impl::AllHidden(const DeviceVertex* v, int n) const {
+  if (hidden.w <= 0) return false;
+  float x0 = v[0].x, x1 = x0, y0 = v[0].y, y1 = y0;
+  for (int i = 1; i < n; ++i) {
+    x0 = std::min(x0, v[i].x), x1 = std::max(x1, v[i].x);
+    y0 = std::min(y0, v[i].y), y1 = std::max(y1, v[i].y);
+  }
+  // A pixel more on each side than any rounding reaches.
+  const float big = 1e6f;
+  const SDL_Rect box{static_cast<int>(std::floor(std::clamp(x0, -big, big))) - 1,
+                     static_cast<int>(std::floor(std::clamp(y0, -big, big))) - 1,
+                     static_cast<int>(std::ceil(std::clamp(x1 - x0, 0.0f, 2 * big))) + 3,
+                     static_cast<int>(std::ceil(std::clamp(y1 - y0, 0.0f, 2 * big))) + 3};
+  const SDL_Rect visible = Visible();
+  SDL_Rect shown, left;
+  if (!SDL_IntersectRect(&box, &visible, &shown)) return true;
+  return SDL_IntersectRect(&shown, &hidden, &left) && left.x == shown.x && left.y == shown.y &&
+         left.w == shown.w && left.h == shown.h;
+}
+
 void SdlRenderDevice::Impl::CopyUnhidden(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect& dst) {
   SDL_Rect parts[4];
   const int n = Unhidden(dst, parts);
@@ -491,6 +513,7 @@ void SdlRenderDevice::DrawTriangles(int texture, int blend, const DeviceVertex* 
   if (mode != SDL_BLENDMODE_NONE &&
       std::all_of(v, v + n, [](const DeviceVertex& x) { return x.color.a == 0; }))
     return;  // invisible, as raycast targets are
+  if (impl_->AllHidden(v, n)) return;
   if (impl_->DrawRectangles(texture, t, mode, v, n, indices, ni)) return;
   if (impl_->DrawQuads(texture, t, mode, v, n, indices, ni)) return;
   if (t) Tint(t, kWhite);
