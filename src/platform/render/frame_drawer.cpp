@@ -301,6 +301,7 @@ void FrameDrawer::DrawFrame(const RenderList& list) {
   DecodeNeeded(list);
   list_ = &list;
   if (!composeLayers) {
+    largeCovers_.clear();
     RunOps(list, 0, ops_.size());
     device_.SetClip(nullptr);
     if (frame_ % 30 == 0) Evict();
@@ -308,6 +309,7 @@ void FrameDrawer::DrawFrame(const RenderList& list) {
   }
   AlignOps();
   MeasureOps(list);
+  FindLargeCovers();
   UpdateBase();
   // The frame layer keeps the last picture: only where it differs is drawn again, unless that
   // is most of it, when drawing the frame directly costs less than drawing and copying it.
@@ -759,12 +761,14 @@ void FrameDrawer::Redraw(const RenderList& list, const Box& area) {
     from = base_.size();
     ++stats_.drawCalls;
   }
-  Box current = area;
+  Box current = area, hidden;
   for (size_t i = from; i < ops_.size(); ++i) {
     if (!boxes_[i].Overlaps(area)) continue;
     const Op& op = ops_[i];
     Box clip = area.Within(ClipOf(list, op.pass));
     if (clip.empty()) continue;
+    // A later cover reaching into the area is drawn here too.
+    Hide(HiddenAfter(i, boxes_[i].Within(area)), hidden);
     if (clip.x0 != current.x0 || clip.y0 != current.y0 || clip.x1 != current.x1 ||
         clip.y1 != current.y1) {
       clipTo(clip);
@@ -779,6 +783,7 @@ void FrameDrawer::Redraw(const RenderList& list, const Box& area) {
       RunOp(list, op);
     }
   }
+  Hide(Box(), hidden);
 }
 
 void FrameDrawer::UpdateBase() {
@@ -923,33 +928,39 @@ uint64_t FrameDrawer::ItemHash(uint64_t h, const ::DrawItem& item) const {
   return Mix(h, b.indices.data(), b.indices.size() * sizeof(int));
 }
 
+void FrameDrawer::FindLargeCovers() {
+  // The covers of the few ops that hide a sixteenth of the output or more.
+  largeCovers_.clear();
+  if (covers_.size() != ops_.size() || boxes_.size() != ops_.size()) return;
+  const int64_t sixteenth = int64_t{device_.width()} * height_ / 16;
+  for (size_t i = 0; i < ops_.size(); ++i)
+    if (covers_[i].area() >= sixteenth) largeCovers_.push_back(i);
+}
+
+FrameDrawer::Box FrameDrawer::HiddenAfter(size_t i, const Box& within) const {
+  Box best;
+  for (size_t j : largeCovers_)
+    if (j > i && covers_[j].Within(within).area() > best.area()) best = covers_[j].Within(within);
+  return best;
+}
+
+void FrameDrawer::Hide(const Box& b, Box& hidden) {
+  if (b.x0 == hidden.x0 && b.y0 == hidden.y0 && b.x1 == hidden.x1 && b.y1 == hidden.y1) return;
+  hidden = b;
+  Rect r(static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.x1 - b.x0),
+         static_cast<float>(b.y1 - b.y0));
+  device_.SetHidden(b.empty() ? nullptr : &r);
+}
+
 void FrameDrawer::RunOps(const RenderList& list, size_t from, size_t to, bool hide) {
   // Drawn to the end of the frame, an op may leave out what a large opaque op after it paints
-  // over (the field under a panel): the covers of the few ops that hide a sixteenth of the
-  // output or more.
-  std::vector<size_t>& large = largeCovers_;
-  large.clear();
-  hide = hide && to == ops_.size() && covers_.size() == ops_.size() && boxes_.size() == ops_.size();
-  const int64_t sixteenth = int64_t{device_.width()} * height_ / 16;
-  for (size_t i = from; hide && i < to; ++i)
-    if (covers_[i].area() >= sixteenth) large.push_back(i);
+  // over (the field under a panel).
+  hide = hide && to == ops_.size() && boxes_.size() == ops_.size() && !largeCovers_.empty();
   Box hidden;
   int clipPass = kNoPass;
   for (size_t i = from; i < to; ++i) {
     const Op& op = ops_[i];
-    if (hide) {
-      Box best;
-      for (size_t j : large)
-        if (j > i && covers_[j].Within(boxes_[i]).area() > best.area())
-          best = covers_[j].Within(boxes_[i]);
-      if (best.x0 != hidden.x0 || best.y0 != hidden.y0 || best.x1 != hidden.x1 ||
-          best.y1 != hidden.y1) {
-        hidden = best;
-        Rect r(static_cast<float>(best.x0), static_cast<float>(best.y0),
-               static_cast<float>(best.x1 - best.x0), static_cast<float>(best.y1 - best.y0));
-        device_.SetHidden(best.empty() ? nullptr : &r);
-      }
-    }
+    if (hide) Hide(HiddenAfter(i, boxes_[i]), hidden);
     if (op.pass != clipPass) {
       clipPass = op.pass;
       if (op.pass >= 0) {
@@ -965,7 +976,7 @@ void FrameDrawer::RunOps(const RenderList& list, size_t from, size_t to, bool hi
     else
       RunOp(list, op);
   }
-  if (!hidden.empty()) device_.SetHidden(nullptr);
+  Hide(Box(), hidden);
 }
 
 void FrameDrawer::RunOp(const RenderList& list, const Op& op) {
