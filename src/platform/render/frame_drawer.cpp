@@ -809,10 +809,7 @@ void FrameDrawer::Redraw(const RenderList& list, const Box& area) {
   };
   clipTo(area);
   size_t from = 0;
-  if (!base_.empty() && device_.DrawLayer(kBaseLayer)) {
-    from = base_.size();
-    ++stats_.drawCalls;
-  }
+  if (!base_.empty() && DrawBase(area)) from = base_.size();
   Box current = area, hidden;
   for (size_t i = from; i < ops_.size(); ++i) {
     if (!boxes_[i].Overlaps(area)) continue;
@@ -874,13 +871,20 @@ void FrameDrawer::UpdateBase() {
   }
 }
 
+bool FrameDrawer::DrawBase(const Box& area) {
+  // What a cover after the base paints over is not copied from it (the field under a panel).
+  Box hidden;
+  if (composeLayers) Hide(HiddenAfter(base_.size() - 1, area), hidden);
+  const bool drawn = device_.DrawLayer(kBaseLayer);
+  Hide(Box(), hidden);
+  if (drawn) ++stats_.drawCalls;
+  return drawn;
+}
+
 void FrameDrawer::DrawFrom(const RenderList& list) {
   size_t from = 0;
   device_.SetClip(nullptr);
-  if (!base_.empty() && device_.DrawLayer(kBaseLayer)) {
-    from = base_.size();
-    ++stats_.drawCalls;
-  }
+  if (!base_.empty() && DrawBase({0, 0, device_.width(), height_})) from = base_.size();
   RunOps(list, from, ops_.size(), composeLayers);
 }
 

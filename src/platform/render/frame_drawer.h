@@ -180,6 +180,8 @@ class FrameDrawer {
   void UpdateBase();
   /// The base layer, then the ops after it.
   void DrawFrom(const RenderList& list);
+  /// Copies the base layer over `area` (as clipped now), less what a later cover paints over.
+  bool DrawBase(const Box& area);
   static constexpr int kFrameLayer = 0, kBaseLayer = 1;
   void DrawEntry(const ::DrawItem& item, size_t firstIndex = 0);
   void DrawGeometry(const ::DrawBatch& batch, size_t firstIndex);

@@ -904,7 +904,11 @@ bool SdlRenderDevice::DrawLayer(int index) {
   SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_NONE);
   SDL_SetTextureColorMod(layer, 255, 255, 255);
   SDL_SetTextureAlphaMod(layer, 255);
-  return SDL_RenderCopy(m.renderer, layer, nullptr, nullptr) == 0;
+  if (m.hidden.w <= 0) return SDL_RenderCopy(m.renderer, layer, nullptr, nullptr) == 0;
+  int w = 0, h = 0;
+  SDL_QueryTexture(layer, nullptr, nullptr, &w, &h);
+  m.CopyUnhidden(layer, SDL_Rect{0, 0, w, h}, SDL_Rect{0, 0, w, h});
+  return true;
 }
 
 void SdlRenderDevice::DropLayer(int index) {
