@@ -290,6 +290,13 @@ Pose WithHands(Pose p, V2 grip, float bat, float lean, float dx = 0) {
   return p;
 }
 
+// The second frame of an idle: body and hands raised (or sunk) by `dy` as if breathing.
+Pose Breathing(Pose p, float dy) {
+  p.pelvis.y += dy;
+  p.handL.y += dy, p.handR.y += dy;
+  return p;
+}
+
 // Running, seen from the front: one knee up, the arms pumping; `bat` carries one low in the
 // hands (a batter between the wickets).
 Pose RunFront(bool leftUp, bool high, bool bat) {
@@ -368,9 +375,7 @@ SheetArt MakeBowlerSheet() {
   idle.footL = {-9, 0}, idle.footR = {9, 0};
   idle.handL = {-20, 44}, idle.handR = {20, 44};
   idle.ballInHandR = true;
-  Pose idle2 = idle;
-  idle2.pelvis.y += 1;
-  idle2.handL.y += 1, idle2.handR.y += 1;
+  Pose idle2 = Breathing(idle, 1);
 
   // Running away from the camera: lifted feet trail toward the viewer and show their soles.
   auto run = [](bool leftDown, float t) {
@@ -454,9 +459,7 @@ SheetArt MakeUmpireSheet() {
   stand.footL = {-8, 0}, stand.footR = {8, 0};
   stand.handL = {-12, 52}, stand.handR = {12, 52};
   stand.elbowL = -0.4f, stand.elbowR = 0.4f;
-  Pose stand2 = stand;
-  stand2.pelvis.y += 1;
-  stand2.handL.y += 1, stand2.handR.y += 1;
+  Pose stand2 = Breathing(stand, 1);
   AnimationInfo idleA{"Idle", 0, true, "", -1};
   return Assemble("umpire.png", 128, 192, s, {{idleA, {stand, stand2}}}, {false});
 }
@@ -470,9 +473,7 @@ SheetArt MakeFielderSheet() {
   ready.lean = 0;
   ready.handL = {-10, 46}, ready.handR = {10, 46};
   ready.elbowL = -0.6f, ready.elbowR = 0.6f;
-  Pose ready2 = ready;
-  ready2.pelvis.y -= 2;
-  ready2.handL.y -= 2, ready2.handR.y -= 2;
+  Pose ready2 = Breathing(ready, -2);
 
   // Dive to screen left; the right-hand side mirrors the sprite.
   std::vector<Pose> dive;
