@@ -316,17 +316,19 @@ bool ZeroPage(const uint8_t* p, size_t bytes) {
 // they read as zeros again, the same pixels, and cost nothing until written.
 void ReturnZeroPages(uint8_t* begin, size_t bytes) {
 #if defined(__linux__)
-  static const auto kPage = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  static const auto kPage = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   if (kPage == 0 || (kPage & (kPage - 1)) != 0 || kPage % 64 != 0) return;
-  const uintptr_t from = (reinterpret_cast<uintptr_t>(begin) + kPage - 1) & ~(kPage - 1);
-  const uintptr_t to = (reinterpret_cast<uintptr_t>(begin) + bytes) & ~(kPage - 1);
-  uintptr_t run = 0;  // start of the zero pages met last, 0 for none
-  auto give = [&](uintptr_t end) {
-    if (run && end > run) madvise(reinterpret_cast<void*>(run), end - run, MADV_DONTNEED);
-    run = 0;
+  const size_t head = (kPage - reinterpret_cast<uintptr_t>(begin) % kPage) % kPage;
+  if (bytes < head + kPage) return;
+  uint8_t* const from = begin + head;
+  uint8_t* const to = from + (bytes - head) / kPage * kPage;
+  uint8_t* run = nullptr;  // start of the zero pages met last
+  auto give = [&run](uint8_t* end) {
+    if (run && end > run) madvise(run, static_cast<size_t>(end - run), MADV_DONTNEED);
+    run = nullptr;
   };
-  for (uintptr_t at = from; at + kPage <= to; at += kPage) {
-    if (!ZeroPage(reinterpret_cast<const uint8_t*>(at), kPage))
+  for (uint8_t* at = from; at < to; at += kPage) {
+    if (!ZeroPage(at, kPage))
       give(at);
     else if (!run)
       run = at;
