@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#if defined(__linux__)
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
@@ -315,7 +315,7 @@ bool ZeroPage(const uint8_t* p, size_t bytes) {
 // hold only transparent black (the empty cells of a sheet of figures) go back to the system:
 // they read as zeros again, the same pixels, and cost nothing until written.
 void ReturnZeroPages(uint8_t* begin, size_t bytes) {
-#if defined(__linux__)
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
   static const auto kPage = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   if (kPage == 0 || (kPage & (kPage - 1)) != 0 || kPage % 64 != 0) return;
   const size_t head = (kPage - reinterpret_cast<uintptr_t>(begin) % kPage) % kPage;

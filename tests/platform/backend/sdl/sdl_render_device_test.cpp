@@ -110,7 +110,7 @@ TEST(SdlRenderDeviceTest, RectangleBetweenTexelsShowsTheTexelAtEachPixelCentre) 
   device.DestroyTexture(tex);
 }
 
-#ifdef __linux__
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 // Resident anonymous memory as the page tables show it (exact, unlike the counters in status).
 size_t AnonymousBytes() {
   std::ifstream f("/proc/self/smaps_rollup");
