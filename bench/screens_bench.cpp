@@ -20,6 +20,7 @@
 #include "platform/backend/sdl/offscreen_renderer.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/core/screen.h"
 #include "platform/core/time.h"
@@ -53,6 +54,8 @@ void DrawScreen(benchmark::State& state, Mode mode, const std::function<bool()>&
   Engine::Reset();
   Input::Reset();
   Screen::Reset();
+  // The same game whichever screens were played before in this process.
+  Random::InitState(Random::kDefaultSeed);
   UseBenchFolders("cricket-screens-bench");
   ScriptedAdSdk ads;  // no advert of the game's own covers the screens
   AdSdk::Set(&ads);

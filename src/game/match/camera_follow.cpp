@@ -50,8 +50,16 @@ void CameraFollow::LateUpdate() {
     aim_ = Aim(t->position());
   else if (!t)
     aim_ = rest_;
+  const Quaternion was = transform()->rotation();
+  // Settled: an unchanged view lets the drawn field stay as it is. (Quaternion's == is "turns
+  // alike" to a tolerance; settling needs the very same value.)
+  if (was.x == aim_.x && was.y == aim_.y && was.z == aim_.z && was.w == aim_.w) return;
   float k = 1 - std::exp(-turnRate * Time::deltaTime);
-  Quaternion now = Quaternion::Slerp(transform()->rotation(), aim_, k);
+  Quaternion now = Quaternion::Slerp(was, aim_, k);
+  // A hair from its aim the ease would only shift the last bits, frame after frame, for ever.
+  if (std::max({std::abs(now.x - aim_.x), std::abs(now.y - aim_.y), std::abs(now.z - aim_.z),
+                std::abs(now.w - aim_.w)}) < 1e-6f)
+    now = aim_;
   transform()->SetRotation(now);
   if (Transform* b = backdrop.get()) b->SetRotation(now);
 }

@@ -499,6 +499,32 @@ bool FrameDrawer::ClipSafe(const ::DrawBatch& b, size_t firstIndex) {
                        b.indices.size() - firstIndex);
 }
 
+namespace {
+
+/// A fill whose corners sit on an axis-aligned box, each on its own corner, split along a
+/// diagonal: devices fill it as the box. Layout leaves corners a rounding apart (270.548 and
+/// 270.549), far less than devices tell apart.
+bool OnBox(const std::vector<::Vertex>& v, const int (&ids)[4], float x0, float y0, float x1,
+           float y1) {
+  constexpr float kSlack = 1.0f / 64;
+  if (x1 - x0 < 0.5f || y1 - y0 < 0.5f) return false;
+  auto side = [](float p, float lo, float hi) {
+    return std::fabs(p - lo) <= kSlack ? 0 : std::fabs(p - hi) <= kSlack ? 1 : -1;
+  };
+  int seen = 0, corner[4];
+  for (int k = 0; k < 4; ++k) {
+    const Vector2& p = v[static_cast<size_t>(ids[k])].pos;
+    const int sx = side(p.x, x0, x1), sy = side(p.y, y0, y1);
+    if (sx < 0 || sy < 0) return false;
+    corner[k] = sx + 2 * sy;
+    seen |= 1 << corner[k];
+  }
+  // The shared edge joins opposite corners.
+  return seen == 15 && (corner[0] ^ corner[2]) == 3;
+}
+
+}  // namespace
+
 bool FrameDrawer::QuadsClipSafe(const Texture2D* texture, const std::vector<::Vertex>& vertices,
                                 const int* indices, size_t count) const {
   // Evenly coloured quads no larger than the output are copies, whose pixels a clip only cuts;
@@ -518,10 +544,7 @@ bool FrameDrawer::QuadsClipSafe(const Texture2D* texture, const std::vector<::Ve
       x0 = std::min(x0, v.pos.x), x1 = std::max(x1, v.pos.x);
       y0 = std::min(y0, v.pos.y), y1 = std::max(y1, v.pos.y);
     }
-    for (int k : ids) {
-      const Vector2& p = vertices[k].pos;
-      if (!texture && ((p.x != x0 && p.x != x1) || (p.y != y0 && p.y != y1))) return false;
-    }
+    if (!texture && !OnBox(vertices, ids, x0, y0, x1, y1)) return false;
     if ((std::ceil(x1) - std::floor(x0)) * (std::ceil(y1) - std::floor(y0)) >
         static_cast<float>(screen))
       return false;
@@ -626,10 +649,19 @@ void FrameDrawer::MeasureOps(const RenderList& list) {
   counterpart_.assign(ops_.size(), -1);
   lastPaired_.assign(lastOps_.size(), false);
   if (!HaveLast()) return;
+  // Last frame's op in the same place: as far after the nearest op paired before it (the
+  // batter and the fielders after him both moving), and before the next one paired, so that
+  // what is drawn over it stays over it.
+  int prev = -1;
+  size_t next = 0;
   for (size_t i = 0; i < ops_.size(); ++i) {
+    if (match_[i] >= 0) prev = static_cast<int>(i);
     if (match_[i] >= 0 || pieces_[i].empty()) continue;
-    const int j = i == 0 ? 0 : match_[i - 1] >= 0 ? match_[i - 1] + 1 : -1;
-    if (j < 0 || static_cast<size_t>(j) >= lastOps_.size()) continue;
+    const int j = prev < 0 ? static_cast<int>(i)
+                           : match_[static_cast<size_t>(prev)] + (static_cast<int>(i) - prev);
+    for (next = std::max(next, i); next < ops_.size() && match_[next] < 0;) ++next;
+    const int before = next < ops_.size() ? match_[next] : static_cast<int>(lastOps_.size());
+    if (j < 0 || j >= before) continue;
     const size_t k = static_cast<size_t>(j);
     const Op& was = lastOps_[k];
     if (lastKept_[k] || lastPaired_[k] || was.pass != ops_[i].pass ||
@@ -721,18 +753,38 @@ bool FrameDrawer::FindDamage(std::vector<Box>& damage) const {
     Box d = hidden(lastBoxes_[j], after);
     if (!d.empty()) damage.push_back(d);
   }
-  // Overlapping boxes joined, so no pixel is drawn twice; many become one.
-  for (bool joined = true; joined;) {
-    joined = false;
-    for (size_t i = 0; i < damage.size() && !joined; ++i)
-      for (size_t j = i + 1; j < damage.size() && !joined; ++j)
-        if (damage[i].Overlaps(damage[j]) || damage.size() > 8) {
-          damage[i] = damage[i].Joined(damage[j]);
-          damage.erase(damage.begin() + static_cast<std::ptrdiff_t>(j));
-          joined = true;
-        }
-  }
+  JoinDamage(damage);
   return true;
+}
+
+void FrameDrawer::JoinDamage(std::vector<Box>& damage) {
+  // Overlapping boxes joined, so no pixel is drawn twice. Past a few, the two whose join adds
+  // the least: far apart pieces (the flags along the top, a fielder) stay apart.
+  constexpr size_t kMostBoxes = 8, kWeighed = 48;
+  // Past many (a screen changing everywhere), neighbours in drawing order first: the choice
+  // below weighs every pair.
+  while (damage.size() > kWeighed) {
+    Box last = damage.back();
+    damage.pop_back();
+    damage.back() = damage.back().Joined(last);
+  }
+  for (;;) {
+    size_t bi = 0, bj = 0;
+    int64_t best = std::numeric_limits<int64_t>::max();
+    for (size_t i = 0; i < damage.size() && best > 0; ++i)
+      for (size_t j = i + 1; j < damage.size() && best > 0; ++j) {
+        if (damage[i].Overlaps(damage[j])) {
+          best = 0, bi = i, bj = j;
+        } else if (damage.size() > kMostBoxes) {
+          const int64_t added =
+              damage[i].Joined(damage[j]).area() - damage[i].area() - damage[j].area();
+          if (added < best) best = added, bi = i, bj = j;
+        }
+      }
+    if (best == std::numeric_limits<int64_t>::max()) return;
+    damage[bi] = damage[bi].Joined(damage[bj]);
+    damage.erase(damage.begin() + static_cast<std::ptrdiff_t>(bj));
+  }
 }
 
 bool FrameDrawer::ClipsExactly() const {

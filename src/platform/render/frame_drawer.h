@@ -151,6 +151,7 @@ class FrameDrawer {
   /// Where this frame differs from the last: the boxes of new, changed and gone ops, less
   /// what a later unchanged opaque op hides. False when last frame's ops are not known.
   bool FindDamage(std::vector<Box>& damage) const;
+  static void JoinDamage(std::vector<Box>& damage);
   /// Redraws `area` of the frame layer being drawn: the base layer, then each op that reaches in.
   void Redraw(const RenderList& list, const Box& area);
   bool ClipSafe(const ::DrawBatch& b, size_t firstIndex);

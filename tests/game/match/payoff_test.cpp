@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "game/match/backdrop_window.h"
 #include "game/match/camera_follow.h"
@@ -119,7 +120,10 @@ TEST_F(PayoffPartsTest, CameraTurnsAfterItsTargetNoFurtherThanItsLimitsAndBack) 
   EXPECT_LT(Quaternion::Angle(held, cam->transform()->rotation()), 0.01f);
   f->Release();
   StepSeconds(3);
-  EXPECT_LT(Quaternion::Angle(rest, cam->transform()->rotation()), 0.05f);
+  // It comes to rest on the very value, so the view stops changing (and the drawn field with it).
+  const Quaternion back = cam->transform()->rotation();
+  EXPECT_EQ(std::make_tuple(back.x, back.y, back.z, back.w),
+            std::make_tuple(rest.x, rest.y, rest.z, rest.w));
 }
 
 TEST_F(PayoffPartsTest, FieldPictureDrawsTheTilesInViewAsTheCameraTurns) {

@@ -197,5 +197,70 @@ TEST(ComposedListTest, BaseLayerDroppedBackAndGrownAgainMatchesTheDirectDrawing)
   }
 }
 
+// Figures moving a little every frame across the field, a band along the top changing with
+// them, over a panel whose corners layout left a rounding apart: each frame as drawn directly,
+// and only where things moved drawn again, the far-apart ones each in a box of its own.
+TEST(ComposedListTest, ManySmallChangesOverAFillARoundingOffRedrawApart) {
+  OffscreenRenderer composed(320, 120), direct(320, 120);
+  ASSERT_TRUE(composed.ok() && direct.ok());
+  direct.drawer().composeLayers = direct.drawer().skipHidden = false;
+  for (int frame = 0; frame < 40; ++frame) {
+    SCOPED_TRACE(frame);
+    RenderList list = Field({"still", -1, false, false}, false);
+    std::vector<DrawItem>& items = list.cameras[0].items;
+    const float step = static_cast<float>(frame % 3);
+    // The panel, under the first figure's path; one corner a rounding off the others.
+    DrawItem panel = Quads({Rect(40, 40, 80, 40)}, Color32(20, 20, 120, 150));
+    panel.batch.vertices[2].pos.x += 0.004f;
+    items.insert(items.begin() + 1, panel);
+    // Ten figures, each on its own, every one stepping this frame.
+    for (int k = 0; k < 10; ++k)
+      items.insert(items.begin() + 1,
+                   Quads({Rect(8 + 31 * static_cast<float>(k) + step, 60, 6, 12)},
+                         Color32(250, 200, 40, 255)));
+    const auto alpha = static_cast<uint8_t>(120 + 10 * (frame % 5));
+    items.push_back(Quads({Rect(0, 0, 320, 8)}, Color32(250, 250, 250, alpha)));
+    Bitmap a = composed.Draw(list), b = direct.Draw(list);
+    ASSERT_EQ(a.rgba.size(), b.rgba.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < a.rgba.size(); ++i) differ += a.rgba[i] != b.rgba[i];
+    ASSERT_EQ(differ, 0u);
+    if (frame >= 12) {
+      EXPECT_GT(composed.drawer().stats().redrawnBoxes, 1);
+    }
+  }
+}
+
+// A batch changed in part, in the place of one of last frame's that was drawn after a step
+// that is now drawn after it: its unchanged quads are drawn again too, under that step.
+TEST(ComposedListTest, ABatchNowUnderAStepItWasOverRedrawsItsUnchangedQuads) {
+  OffscreenRenderer composed(320, 120), direct(320, 120);
+  ASSERT_TRUE(composed.ok() && direct.ok());
+  direct.drawer().composeLayers = direct.drawer().skipHidden = false;
+  auto list = [](bool after) {
+    RenderList l = Field({"still", -1, false, false}, false);
+    std::vector<DrawItem>& items = l.cameras[0].items;
+    items.clear();
+    const DrawItem sign = Quads({Rect(100, 40, 40, 40)}, Color32(200, 40, 40, 255));
+    const DrawItem team =
+        Quads({Rect(110, 50, 20, 20), Rect(250, 50, 20, 20)}, Color32(40, 40, 220, 255));
+    if (!after) {
+      items = {Quads({Rect(10, 10, 8, 8)}, Color32(255, 255, 0, 255)), sign, team};
+    } else {
+      DrawItem moved = team;
+      for (size_t k = 4; k < 8; ++k) moved.batch.vertices[k].pos.y += 5;
+      items = {Quads({Rect(10, 14, 8, 8)}, Color32(255, 255, 0, 255)),
+               Quads({Rect(40, 14, 8, 8)}, Color32(0, 255, 0, 255)), moved, sign};
+    }
+    return l;
+  };
+  for (int i = 0; i < 12; ++i) composed.Draw(list(false));
+  Bitmap a = composed.Draw(list(true)), b = direct.Draw(list(true));
+  ASSERT_EQ(a.rgba.size(), b.rgba.size());
+  size_t differ = 0;
+  for (size_t i = 0; i < a.rgba.size(); ++i) differ += a.rgba[i] != b.rgba[i];
+  EXPECT_EQ(differ, 0u);
+}
+
 }  // namespace
 #endif
