@@ -42,6 +42,7 @@ struct Run {
   bool ok = false;
   int status = 0;
   double seconds = 0;
+  double cpuSeconds = 0;    ///< user and system time of the game process
   double maxRssMiB = 0;     ///< peak resident memory
   double medianRssMiB = 0;  ///< the median of the samples taken while it ran
   double lateRssMiB = 0;    ///< the median of those taken in the run's last tenth
@@ -102,6 +103,10 @@ Run RunGame(const std::vector<std::string>& args, const std::vector<std::string>
   r.medianRssMiB = Median(every);
   r.lateRssMiB = Median(late);
   r.exitRssMiB = samples.empty() ? 0 : samples.back().second;
+  auto secondsOf = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6;
+  };
+  r.cpuSeconds = secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
   r.maxRssMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
   r.ok = WIFEXITED(r.status);
   return r;
@@ -146,7 +151,7 @@ void BM_ProcessQuickMatchHeadless(benchmark::State& state) {
     return;
   }
   const std::string data = DataDir("cricket-process-bench");
-  double wall = 0;
+  double wall = 0, cpu = 0;
   for (auto _ : state) {
     Run r = RunGame({"--headless", "--autoplay", "--seed", "1", "--data-dir", data});
     if (!r.ok || WEXITSTATUS(r.status) != 0) {
@@ -154,11 +159,15 @@ void BM_ProcessQuickMatchHeadless(benchmark::State& state) {
       return;
     }
     wall += r.seconds;
+    cpu += r.cpuSeconds;
     state.counters["max_rss_MiB"] = r.maxRssMiB;
   }
+  const double runs = static_cast<double>(state.iterations());
   state.counters["game_s_per_match"] = game;
-  state.counters["x_realtime"] =
-      wall > 0 ? game * static_cast<double>(state.iterations()) / wall : 0;
+  state.counters["x_realtime"] = wall > 0 ? game * runs / wall : 0;
+  // The game's own processor time: the wall time also holds waits for the disk (the saved
+  // record and preferences are synced) and for a processor on a busy machine.
+  state.counters["cpu_ms"] = runs > 0 ? 1e3 * cpu / runs : 0;
 }
 BENCHMARK(BM_ProcessQuickMatchHeadless)->Unit(benchmark::kMillisecond)->UseRealTime();
 
