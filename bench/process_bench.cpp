@@ -5,8 +5,9 @@
 //   process, which the bot plays the same way every time);
 // - a windowed match over 600 frames, whose peak resident memory is the figure (target:
 //   50 MB), with what it holds while it plays (the median of the samples, and the median of
-//   those in the run's last tenth) and as it exits. Without a display (DISPLAY unset; run it
-//   under xvfb-run for an X window), SDL's dummy video driver stands in for the window.
+//   those from three quarters to nine tenths of the run, clear of the exit) and as it exits.
+//   Without a display (DISPLAY unset; run it under xvfb-run for an X window), SDL's dummy video
+//   driver stands in for the window.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -45,7 +46,7 @@ struct Run {
   double cpuSeconds = 0;    ///< user and system time of the game process
   double maxRssMiB = 0;     ///< peak resident memory
   double medianRssMiB = 0;  ///< the median of the samples taken while it ran
-  double lateRssMiB = 0;    ///< the median of those taken in the run's last tenth
+  double lateRssMiB = 0;    ///< the median of those from 3/4 to 9/10 of the run
   double exitRssMiB = 0;    ///< the last sample: often taken as the process lets go at exit
 };
 
@@ -79,8 +80,9 @@ Run RunGame(const std::vector<std::string>& args, const std::vector<std::string>
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return r;
   struct rusage usage {};
-  // Resident memory sampled while it runs. The last sample may fall in the exit, as the game
-  // frees what it held: what it holds while it plays is the median, overall and near the end.
+  // Resident memory sampled while it runs. The last samples may fall in the exit, as the game
+  // lets go of what it held: what it holds while it plays is the median, overall and late in
+  // the run but before its last tenth.
   std::vector<std::pair<double, double>> samples;  // seconds since start, MiB
   for (;;) {
     pid_t done = wait4(pid, &r.status, WNOHANG, &usage);
@@ -98,7 +100,7 @@ Run RunGame(const std::vector<std::string>& args, const std::vector<std::string>
   std::vector<double> every, late;
   for (const auto& [at, mib] : samples) {
     every.push_back(mib);
-    if (at >= 0.9 * r.seconds) late.push_back(mib);
+    if (at >= 0.75 * r.seconds && at <= 0.9 * r.seconds) late.push_back(mib);
   }
   r.medianRssMiB = Median(every);
   r.lateRssMiB = Median(late);
