@@ -3,9 +3,15 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
@@ -316,6 +322,46 @@ bool ToArgb(const uint8_t* rgba, size_t count, uint32_t* argb) {
   return alphas == 255;
 }
 
+bool ZeroPage(const uint8_t* p, size_t bytes) {
+  uint64_t any = 0;
+  for (size_t i = 0; i < bytes; i += 64) {
+    uint64_t w[8];
+    std::memcpy(w, p + i, sizeof w);
+    for (uint64_t x : w) any |= x;
+    if (any) return false;
+  }
+  return true;
+}
+
+// The software renderer's texture is memory of its own, cleared when made. Its whole pages that
+// hold only transparent black (the empty cells of a sheet of figures) go back to the system:
+// they read as zeros again, the same pixels, and cost nothing until written.
+void ReturnZeroPages(uint8_t* begin, size_t bytes) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  static const auto kPage = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  if (kPage == 0 || (kPage & (kPage - 1)) != 0 || kPage % 64 != 0) return;
+  const size_t head = (kPage - reinterpret_cast<uintptr_t>(begin) % kPage) % kPage;
+  if (bytes < head + kPage) return;
+  uint8_t* const from = begin + head;
+  uint8_t* const to = from + (bytes - head) / kPage * kPage;
+  uint8_t* run = nullptr;  // start of the zero pages met last
+  auto give = [&run](uint8_t* end) {
+    if (run && end > run) madvise(run, static_cast<size_t>(end - run), MADV_DONTNEED);
+    run = nullptr;
+  };
+  for (uint8_t* at = from; at < to; at += kPage) {
+    if (!ZeroPage(at, kPage))
+      give(at);
+    else if (!run)
+      run = at;
+  }
+  give(to);
+#else
+  (void)begin;
+  (void)bytes;
+#endif
+}
+
 }  // namespace
 
 void SdlRenderDevice::UpdateTexture(int id, const uint8_t* rgba) {
@@ -331,6 +377,9 @@ void SdlRenderDevice::UpdateTexture(int id, const uint8_t* rgba) {
     for (int y = 0; y < h; ++y)
       opaque &= ToArgb(rgba + y * row, w,
                        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch));
+    if (!opaque)
+      ReturnZeroPages(static_cast<uint8_t*>(pixels),
+                      static_cast<size_t>(h) * static_cast<size_t>(pitch));
     SDL_UnlockTexture(t);
   } else {
     // A band of rows at a time: the converted copy stays small.
@@ -367,6 +416,9 @@ bool SdlRenderDevice::UpdateTextureRows(int id, int y, int rows, const uint8_t* 
     for (int r = 0; r < rows; ++r)
       opaque &= ToArgb(rgba + r * row, w,
                        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + r * pitch));
+    if (!opaque)
+      ReturnZeroPages(static_cast<uint8_t*>(pixels),
+                      static_cast<size_t>(rows) * static_cast<size_t>(pitch));
     SDL_UnlockTexture(t);
   } else {
     std::vector<uint32_t> argb(static_cast<size_t>(w) * rows);
