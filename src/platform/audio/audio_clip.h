@@ -3,6 +3,8 @@
 // loaded clip keeps the file's bytes and decodes them when first heard.
 // Engine-owned asset: create with AudioClip::Create, free with Object::Destroy.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/audio/pcm.h"
 #include "platform/core/object.h"
@@ -12,6 +14,9 @@ class AudioClip : public Object {
   static AudioClip* Create(PcmData pcm);
   /// A clip of a WAV file Wav::Inspect accepted with `info`.
   static AudioClip* Create(std::vector<uint8_t> wav, const WavInfo& info);
+  /// A clip of the WAV file at `path` (`size` bytes) whose chunks Wav::Inspect accepted with
+  /// `info`, read when first heard.
+  static AudioClip* Create(std::string path, size_t size, const WavInfo& info);
 
   double length() const { return samples_ ? samples_->seconds() : 0.0; }
   int frequency() const { return samples_ ? samples_->sampleRate() : 0; }

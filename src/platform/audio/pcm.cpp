@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+
+#include "platform/core/log.h"
 
 namespace {
 
@@ -167,6 +170,13 @@ ClipSamples::ClipSamples(std::shared_ptr<const PcmData> pcm) : pcm_(std::move(pc
 ClipSamples::ClipSamples(std::vector<uint8_t> wav, const WavInfo& info)
     : rate_(info.sampleRate), frames_(info.frames), wav_(std::move(wav)), info_(info) {}
 
+ClipSamples::ClipSamples(std::string path, size_t size, const WavInfo& info)
+    : rate_(info.sampleRate),
+      frames_(info.frames),
+      info_(info),
+      path_(std::move(path)),
+      size_(size) {}
+
 bool ClipSamples::decoded() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return pcm_ != nullptr;
@@ -176,9 +186,37 @@ std::shared_ptr<const PcmData> ClipSamples::pcm() const {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!pcm_) {
     auto pcm = std::make_shared<PcmData>();
-    Wav::DecodeSamples(wav_.data(), info_, *pcm);
+    if (!path_.empty() && wav_.empty()) ReadFile();
+    if (!wav_.empty()) {
+      Wav::DecodeSamples(wav_.data(), info_, *pcm);
+    } else {
+      pcm->sampleRate = rate_;
+      pcm->samples.assign(frames_, 0.0f);
+    }
     pcm_ = std::move(pcm);
     std::vector<uint8_t>().swap(wav_);
   }
   return pcm_;
+}
+
+void ClipSamples::ReadFile() const {
+  std::vector<uint8_t> bytes;
+  std::string why;
+  WavInfo now;
+  if (std::FILE* f = std::fopen(path_.c_str(), "rb")) {
+    bytes.resize(size_ + 1);  // one more, to see that it has not grown
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+    std::fclose(f);
+    if (bytes.size() != size_ || !Wav::Inspect(bytes.data(), bytes.size(), now, &why) ||
+        now.dataOffset != info_.dataOffset || now.frames != info_.frames ||
+        now.bits != info_.bits || now.channels != info_.channels || now.isFloat != info_.isFloat)
+      why = why.empty() ? "it changed since it was loaded" : why;
+  } else {
+    why = "it can no longer be opened";
+  }
+  if (!why.empty()) {
+    Log::Warning(path_ + ": the sound is silent: " + why);
+    return;
+  }
+  wav_ = std::move(bytes);
 }

@@ -49,6 +49,10 @@ class ClipSamples {
   explicit ClipSamples(std::shared_ptr<const PcmData> pcm);
   /// `wav` is a file Wav::Inspect accepted with `info`.
   ClipSamples(std::vector<uint8_t> wav, const WavInfo& info);
+  /// The WAV file at `path`, of `size` bytes, whose chunks Wav::Inspect accepted with `info`:
+  /// read when first decoded. Should it be gone or changed by then, the clip is silence of its
+  /// length (and says so in the log).
+  ClipSamples(std::string path, size_t size, const WavInfo& info);
 
   int sampleRate() const { return rate_; }
   size_t frames() const { return frames_; }
@@ -63,5 +67,9 @@ class ClipSamples {
   mutable std::mutex mutex_;
   mutable std::vector<uint8_t> wav_;  // let go once decoded
   WavInfo info_;
+  std::string path_;  // read when decoded, when wav_ was never held
+  size_t size_ = 0;
   mutable std::shared_ptr<const PcmData> pcm_;
+
+  void ReadFile() const;
 };

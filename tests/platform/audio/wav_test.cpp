@@ -4,10 +4,13 @@
 
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_device.h"
 #include "platform/audio/pcm.h"
 #include "platform/core/engine_fixture.h"
 #include "platform/scene/resources.h"
@@ -127,6 +130,9 @@ TEST(WavTest, DamagedFilesSayWhatIsWrongAndLeaveTheSoundAsItWas) {
 
 class AudioClipLoadTest : public EngineTest {};
 
+// With a device that makes samples a clip is read whole; with the silent one only its chunks
+// are, and the samples when something comes to hear them. Either way a damaged file is refused
+// by name at load.
 TEST_F(AudioClipLoadTest, AClipLoadsByPathAndADamagedOneIsLoggedByName) {
   const std::filesystem::path assets = dataDir / "assets";
   std::filesystem::create_directories(assets / "audio");
@@ -134,23 +140,44 @@ TEST_F(AudioClipLoadTest, AClipLoadsByPathAndADamagedOneIsLoggedByName) {
   pcm.sampleRate = 8000;
   pcm.samples.assign(4000, 0.25f);
   std::vector<uint8_t> bytes = Wav::Encode(pcm);
-  auto write = [&](const char* name, const std::vector<uint8_t>& b) {
+  auto write = [&](const std::string& name, const std::vector<uint8_t>& b) {
     std::ofstream(assets / "audio" / name, std::ios::binary)
         .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
   };
-  write("knock.wav", bytes);
-  write("torn.wav", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 100));
   Application::SetAssetsPath(assets.string());
+  for (bool heard : {true, false}) {
+    SCOPED_TRACE(heard ? "a device that makes samples" : "the silent device");
+    const std::string tag = heard ? "heard" : "silent";
+    if (heard)
+      Audio::SetDevice(std::make_unique<RecordingDevice>());
+    else
+      Audio::SetDevice(nullptr);
+    write(tag + "_knock.wav", bytes);
+    write(tag + "_torn.wav", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 100));
+    write(tag + "_gone.wav", bytes);
 
-  AudioClip* clip = Resources::Load<AudioClip>("audio/knock.wav");
-  ASSERT_NE(clip, nullptr);
-  EXPECT_EQ(clip->name, "knock");
-  EXPECT_EQ(clip->frequency(), 8000);
-  EXPECT_DOUBLE_EQ(clip->length(), 0.5);
+    AudioClip* clip = Resources::Load<AudioClip>("audio/" + tag + "_knock.wav");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->name, tag + "_knock");
+    EXPECT_EQ(clip->frequency(), 8000);
+    EXPECT_DOUBLE_EQ(clip->length(), 0.5);
+    AudioClip* gone = Resources::Load<AudioClip>("audio/" + tag + "_gone.wav");
+    ASSERT_NE(gone, nullptr);
 
-  EXPECT_EQ(Resources::Load<AudioClip>("audio/torn.wav"), nullptr);
-  EXPECT_TRUE(log.Contains("audio/torn.wav", LogLevel::Error));
-  EXPECT_TRUE(log.Contains("runs past the end", LogLevel::Error));
+    EXPECT_EQ(Resources::Load<AudioClip>("audio/" + tag + "_torn.wav"), nullptr);
+    EXPECT_TRUE(log.Contains("audio/" + tag + "_torn.wav", LogLevel::Error));
+    EXPECT_TRUE(log.Contains("runs past the end", LogLevel::Error));
+
+    // The file taken away after loading: a clip read whole sounds as it was; one read only as
+    // far as its chunks is silence of its length, and the log names it.
+    std::filesystem::remove(assets / "audio" / (tag + "_gone.wav"));
+    ASSERT_NE(gone->pcm(), nullptr);
+    EXPECT_EQ(gone->pcm()->samples.size(), 4000u);
+    EXPECT_EQ(gone->pcm()->samples.front(), heard ? 0.25f : 0.0f);
+    EXPECT_EQ(log.Contains(tag + "_gone.wav", LogLevel::Warning), !heard);
+    EXPECT_EQ(clip->pcm()->samples, std::vector<float>(4000, 0.25f));
+  }
+  Audio::SetDevice(nullptr);
 }
 
 }  // namespace
