@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <fstream>
 #include <string>
 
 #include "platform/core/log.h"
@@ -379,37 +379,41 @@ struct Skeleton {
 };
 
 bool ReadSkeleton(const std::string& path, Skeleton& out, std::string* error) {
-  std::ifstream f(path, std::ios::binary | std::ios::ate);
+  std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
     if (error) *error = "cannot open the file";
     return false;
   }
-  const std::streamoff end = f.tellg();
+  std::setvbuf(f, nullptr, _IONBF, 0);  // a few small reads, each just what it asks for
+  const long end = std::fseek(f, 0, SEEK_END) == 0 ? std::ftell(f) : -1;
   if (end <= 0) {
+    std::fclose(f);
     if (error) *error = "the file is empty";
     return false;
   }
   out.size = static_cast<size_t>(end);
   out.bytes = static_cast<uint8_t*>(std::calloc(out.size, 1));
   if (!out.bytes) {
+    std::fclose(f);
     if (error) *error = "out of memory";
     return false;
   }
   auto readAt = [&](size_t at, size_t n) {
     n = std::min(n, out.size - std::min(at, out.size));
-    f.seekg(static_cast<std::streamoff>(at));
-    f.read(reinterpret_cast<char*>(out.bytes + at), static_cast<std::streamsize>(n));
-    return static_cast<size_t>(f.gcount()) == n;
+    return std::fseek(f, static_cast<long>(at), SEEK_SET) == 0 &&
+           std::fread(out.bytes + at, 1, n, f) == n;
   };
   // The signature and the header chunk, then each chunk's length and type through the end.
-  if (!readAt(0, 8 + 8 + 13)) return true;  // too short: Inspect says so
-  size_t at = 8;
-  for (int chunks = 0; at + 8 <= out.size && chunks < 4096; ++chunks) {
-    if (!readAt(at, 8)) return true;
-    const uint32_t length = BigEndian(out.bytes + at);
-    if (std::memcmp(out.bytes + at + 4, "IEND", 4) == 0) break;
-    at += 8 + static_cast<size_t>(length) + 4;
+  if (readAt(0, 8 + 8 + 13)) {  // too short: Inspect says so
+    size_t at = 8;
+    for (int chunks = 0; at + 8 <= out.size && chunks < 4096; ++chunks) {
+      if (!readAt(at, 8)) break;
+      const uint32_t length = BigEndian(out.bytes + at);
+      if (std::memcmp(out.bytes + at + 4, "IEND", 4) == 0) break;
+      at += 8 + static_cast<size_t>(length) + 4;
+    }
   }
+  std::fclose(f);
   return true;
 }
 
