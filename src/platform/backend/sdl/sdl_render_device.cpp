@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/backend/sdl/prepared_copies.h"
+#include "platform/backend/sdl/sw_triangles.h"
 #include "platform/core/log.h"
 #include "platform/render/render_list.h"
 #include "platform/render/texture.h"
@@ -127,6 +128,7 @@ struct SdlRenderDevice::Impl {
   SDL_Texture* sampled = nullptr;
   int sampledWidth = 0, sampledHeight = 0;
   std::vector<int> columns;
+  SwTriangles triangles;  // perspective quads rasterised as SDL would, only faster
 
   bool DrawSampled(SDL_Texture* t, SDL_BlendMode mode, const RectQuad& q, const SDL_Rect& dst);
 
@@ -233,6 +235,7 @@ SdlRenderDevice::~SdlRenderDevice() {
   FontMetrics::Uninstall(this);
   impl_->prepared.Clear();
   if (impl_->sampled) SDL_DestroyTexture(impl_->sampled);
+  impl_->triangles.Release();
   for (int i = 0; i < kLayers; ++i) DropLayer(i);
   for (SDL_Texture* t : impl_->textures)
     if (t) SDL_DestroyTexture(t);
@@ -655,6 +658,10 @@ bool SdlRenderDevice::Impl::DrawQuads(int id, SDL_Texture* t, SDL_BlendMode mode
           local[k].x -= static_cast<float>(box.x);
           local[k].y -= static_cast<float>(box.y);
         }
+        SwTriangles::Vertex quad[4];
+        for (int k = 0; k < 4; ++k) quad[k] = {local[k].x, local[k].y, local[k].u, local[k].v};
+        const SwTriangles::Color tint{color.r, color.g, color.b, color.a};
+        if (triangles.DrawQuadToTarget(renderer, t, quad, tint, box.w, box.h)) return;
         static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
         Tint(t, kWhite);
