@@ -4,8 +4,10 @@
 //   (target: 3,000x real time; the game time is that of the same match, seed 1, played in this
 //   process, which the bot plays the same way every time);
 // - a windowed match over 600 frames, whose peak resident memory is the figure (target:
-//   50 MB), with what it still holds near its end. Without a display (DISPLAY unset; run it
-//   under xvfb-run for an X window), SDL's dummy video driver stands in for the window.
+//   50 MB), with what it holds while it plays (the median of the samples, and the median of
+//   those from three quarters to nine tenths of the run, clear of the exit) and as it exits.
+//   Without a display (DISPLAY unset; run it under xvfb-run for an X window), SDL's dummy video
+//   driver stands in for the window.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -13,12 +15,15 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bench_env.h"
@@ -38,9 +43,18 @@ struct Run {
   bool ok = false;
   int status = 0;
   double seconds = 0;
-  double maxRssMiB = 0;   ///< peak resident memory
-  double lastRssMiB = 0;  ///< resident memory when last seen running
+  double cpuSeconds = 0;    ///< user and system time of the game process
+  double maxRssMiB = 0;     ///< peak resident memory
+  double medianRssMiB = 0;  ///< the median of the samples taken while it ran
+  double lateRssMiB = 0;    ///< the median of those from 3/4 to 9/10 of the run
+  double exitRssMiB = 0;    ///< the last sample: often taken as the process lets go at exit
 };
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
 
 // Runs the game with `args`, its output thrown away; `env` is added to this process's own.
 Run RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
@@ -66,17 +80,35 @@ Run RunGame(const std::vector<std::string>& args, const std::vector<std::string>
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return r;
   struct rusage usage {};
-  // Resident memory sampled while it runs: the last sample is what the game holds at its end.
+  // Resident memory sampled while it runs. The last samples may fall in the exit, as the game
+  // lets go of what it held: what it holds while it plays is the median, overall and late in
+  // the run but before its last tenth.
+  std::vector<std::pair<double, double>> samples;  // seconds since start, MiB
   for (;;) {
     pid_t done = wait4(pid, &r.status, WNOHANG, &usage);
     if (done == pid) break;
     if (done < 0) return r;
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(status, line);)
-      if (line.rfind("VmRSS:", 0) == 0) r.lastRssMiB = std::atof(line.c_str() + 6) / 1024.0;
+      if (line.rfind("VmRSS:", 0) == 0)
+        samples.emplace_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+            std::atof(line.c_str() + 6) / 1024.0);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::vector<double> every, late;
+  for (const auto& [at, mib] : samples) {
+    every.push_back(mib);
+    if (at >= 0.75 * r.seconds && at <= 0.9 * r.seconds) late.push_back(mib);
+  }
+  r.medianRssMiB = Median(every);
+  r.lateRssMiB = Median(late);
+  r.exitRssMiB = samples.empty() ? 0 : samples.back().second;
+  auto secondsOf = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6;
+  };
+  r.cpuSeconds = secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
   r.maxRssMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
   r.ok = WIFEXITED(r.status);
   return r;
@@ -121,7 +153,7 @@ void BM_ProcessQuickMatchHeadless(benchmark::State& state) {
     return;
   }
   const std::string data = DataDir("cricket-process-bench");
-  double wall = 0;
+  double wall = 0, cpu = 0;
   for (auto _ : state) {
     Run r = RunGame({"--headless", "--autoplay", "--seed", "1", "--data-dir", data});
     if (!r.ok || WEXITSTATUS(r.status) != 0) {
@@ -129,11 +161,15 @@ void BM_ProcessQuickMatchHeadless(benchmark::State& state) {
       return;
     }
     wall += r.seconds;
+    cpu += r.cpuSeconds;
     state.counters["max_rss_MiB"] = r.maxRssMiB;
   }
+  const double runs = static_cast<double>(state.iterations());
   state.counters["game_s_per_match"] = game;
-  state.counters["x_realtime"] =
-      wall > 0 ? game * static_cast<double>(state.iterations()) / wall : 0;
+  state.counters["x_realtime"] = wall > 0 ? game * runs / wall : 0;
+  // The game's own processor time: the wall time also holds waits for the disk (the saved
+  // record and preferences are synced) and for a processor on a busy machine.
+  state.counters["cpu_ms"] = runs > 0 ? 1e3 * cpu / runs : 0;
 }
 BENCHMARK(BM_ProcessQuickMatchHeadless)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -151,7 +187,9 @@ void BM_ProcessWindowedMatchMemory(benchmark::State& state) {
     }
     state.counters["max_rss_MiB"] = r.maxRssMiB;
     state.counters["max_rss_MB"] = r.maxRssMiB * 1.048576;
-    state.counters["end_rss_MiB"] = r.lastRssMiB;
+    state.counters["median_rss_MiB"] = r.medianRssMiB;
+    state.counters["late_rss_MiB"] = r.lateRssMiB;
+    state.counters["exit_rss_MiB"] = r.exitRssMiB;
   }
 }
 BENCHMARK(BM_ProcessWindowedMatchMemory)

@@ -6,6 +6,7 @@
 #include "app/frame_loop.h"
 #include "app/options.h"
 #include "game/match/autoplay_bot.h"
+#include "platform/core/engine.h"
 #include "platform/core/scene.h"
 
 int RunAutoplay(const Options& o, AppBackend& backend, FrameLoop& loop) {
@@ -25,8 +26,17 @@ int RunAutoplay(const Options& o, AppBackend& backend, FrameLoop& loop) {
   } else {
     AutoplayBot bot(s);
     // A picture is taken on the last of the frames asked for, so those frames all run.
-    if (!loop.captureLast) loop.done = [&bot] { return bot.Done(); };
+    int hook = -1;
+    if (!loop.captureLast) {
+      loop.done = [&bot] { return bot.Done(); };
+      // The bot's run ends as the game goes back to its menu; no frame follows, so the menu
+      // would be built only to be thrown away.
+      hook = Engine::AddFrameHook(FramePhase::EndOfFrame, [&bot] {
+        if (bot.Done()) SceneManager::CancelPendingLoad();
+      });
+    }
     loop.Run(backend);
+    if (hook >= 0) Engine::RemoveFrameHook(hook);
     played = bot.Done() && !bot.Matches().empty();
     bot.Abandon();
     out = bot.Output();

@@ -1,5 +1,6 @@
 // The game's entry point: command line, log, assets and data folders, then one run.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #if defined(__GLIBC__)
@@ -16,6 +17,19 @@
 #include "platform/core/scene.h"
 #include "platform/services/application.h"
 #include "platform/services/preferences.h"
+
+// Under the sanitizers everything is freed, so that the leak check sees what was left; in a
+// web page main returns while the frames go on.
+#if defined(__SANITIZE_ADDRESS__) || defined(__EMSCRIPTEN__)
+#define CRICKET_FREE_AT_EXIT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CRICKET_FREE_AT_EXIT 1
+#endif
+#endif
+#ifndef CRICKET_FREE_AT_EXIT
+#define CRICKET_FREE_AT_EXIT 0
+#endif
 
 int main(int argc, char** argv) {
 #if defined(__GLIBC__)
@@ -51,8 +65,18 @@ int main(int argc, char** argv) {
   if (!SceneManager::LoadBuildList()) return 1;
 
   int rc = RunApp(o);
+  // The quit hooks first: what they store is saved with the rest.
+  Engine::RunQuitHooks();
   PlayerPrefs::Save();
-  Engine::Shutdown();
-  if (int sig = QuitSignal()) return 128 + sig;
+  if (int sig = QuitSignal()) rc = 128 + sig;
+#if CRICKET_FREE_AT_EXIT
+  Engine::Reset();
   return rc;
+#else
+  // All the game keeps is on disk now (files are written whole before this point, and the
+  // window and sound card were closed with their back end): the objects, caches and pools are
+  // left for the system to take back at once rather than freed one by one.
+  std::fflush(nullptr);
+  std::_Exit(rc);
+#endif
 }

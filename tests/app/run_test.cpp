@@ -81,6 +81,19 @@ TEST_F(AppRunTest, AutoplayThatCannotPlayFails) {
   }
 }
 
+// The bot's quick match ends as the game goes back to its menu: the run stops there, the match
+// scene built once and no menu built after it only to be thrown away.
+TEST_F(AppRunTest, AutoplayEndsWithTheMatchWithoutBuildingTheMenuAgain) {
+  int loads = 0;
+  SceneManager::sceneLoaded.Subscribe([&loads](Scene*) { ++loads; });
+  Options o;
+  o.autoplay = true;
+  o.headless = true;
+  EXPECT_EQ(RunApp(o), 0);
+  EXPECT_EQ(loads, 1);
+  EXPECT_FALSE(SceneManager::loadPending());
+}
+
 // The splash goes on to a scene that cannot be built: the run stops with an error, not a
 // splash shown for ever.
 TEST_F(AppRunTest, ALaterSceneThatCannotLoadEndsTheRun) {

@@ -346,6 +346,8 @@ void AutoplayBot::OnEndOfFrame() {
     bracketWritten_ = true;
     WriteBracket();
   }
+  // Every way out of a match ends in a reload to the menu: the run is over with this frame.
+  if (SceneManager::loadPending()) Finish();
 }
 
 void AutoplayBot::WriteCard(GameManager* gm, bool won) {

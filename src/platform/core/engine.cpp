@@ -621,6 +621,11 @@ void Engine::Reset() {
 }
 
 void Engine::Shutdown() {
+  RunQuitHooks();
+  Reset();
+}
+
+void Engine::RunQuitHooks() {
   // Every live behaviour once, in the order it came to life.
   std::vector<Ref<Behaviour>> all;
   for (Scene* s : {SceneManager::GetActiveScene(), SceneManager::PersistentScene()})
@@ -629,7 +634,6 @@ void Engine::Shutdown() {
   for (auto& r : all)
     if (Behaviour* b = r.get(); b && Life(b).enabledCalled)
       Safe(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
-  Reset();
 }
 
 // --- component and scene object blocks

@@ -65,6 +65,9 @@ struct Engine {
   static void Reset();
   /// Destroys everything at program end (hooks run; preferences are saved by their module).
   static void Shutdown();
+  /// OnApplicationQuit of every live behaviour, once, in the order they came to life: the part
+  /// of Shutdown a process that exits at once still owes its behaviours.
+  static void RunQuitHooks();
 
   /// Calls `fn`, catching and logging what it throws with the object's name.
   static void Guard(const Component* c, const char* hook, const std::function<void()>& fn);

@@ -182,6 +182,12 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
 
 bool SceneManager::loadPending() { return scenes().load.pending; }
 
+void SceneManager::CancelPendingLoad() {
+  auto& l = scenes().load;
+  if (l.op) l.op->isDone = true;
+  l = PendingLoad();
+}
+
 void SceneManager::ProcessPendingLoad() {
   auto& l = scenes().load;
   if (!l.pending) return;

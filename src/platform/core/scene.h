@@ -81,5 +81,8 @@ struct SceneManager {
   // Engine internals: called at the end of a frame.
   static void ProcessPendingLoad();
   static bool loadPending();
+  /// Forgets a requested load (one whose scene nobody would see: the run is over). An
+  /// asynchronous request's operation is marked done.
+  static void CancelPendingLoad();
   static void Reset();
 };

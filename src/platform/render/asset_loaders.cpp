@@ -35,8 +35,9 @@ Object* LoadTexture(const AssetFile& file) {
 
 // An image gives a sprite of the whole image with the pivot at the centre.
 Object* LoadSprite(const AssetFile& file) {
+  // The signature tells an image from a sprite asset; the texture reads what it needs itself.
   std::vector<uint8_t> bytes;
-  if (!file.ReadBytes(bytes)) return nullptr;
+  if (!file.ReadHead(bytes, 4)) return nullptr;
   if (!AssetFile::LooksLikeImage(bytes)) return file.JsonAsset(&TypeInfoOf<Sprite>());
   auto* tex =
       static_cast<Texture2D*>(Resources::Load(file.path, &TypeInfoOf<Texture2D>(), file.error));

@@ -301,6 +301,7 @@ void FrameDrawer::DrawFrame(const RenderList& list) {
   DecodeNeeded(list);
   list_ = &list;
   if (!composeLayers) {
+    largeCovers_.clear();
     RunOps(list, 0, ops_.size());
     device_.SetClip(nullptr);
     if (frame_ % 30 == 0) Evict();
@@ -308,6 +309,7 @@ void FrameDrawer::DrawFrame(const RenderList& list) {
   }
   AlignOps();
   MeasureOps(list);
+  FindLargeCovers();
   UpdateBase();
   // The frame layer keeps the last picture: only where it differs is drawn again, unless that
   // is most of it, when drawing the frame directly costs less than drawing and copying it.
@@ -807,16 +809,15 @@ void FrameDrawer::Redraw(const RenderList& list, const Box& area) {
   };
   clipTo(area);
   size_t from = 0;
-  if (!base_.empty() && device_.DrawLayer(kBaseLayer)) {
-    from = base_.size();
-    ++stats_.drawCalls;
-  }
-  Box current = area;
+  if (!base_.empty() && DrawBase(area)) from = base_.size();
+  Box current = area, hidden;
   for (size_t i = from; i < ops_.size(); ++i) {
     if (!boxes_[i].Overlaps(area)) continue;
     const Op& op = ops_[i];
     Box clip = area.Within(ClipOf(list, op.pass));
     if (clip.empty()) continue;
+    // A later cover reaching into the area is drawn here too.
+    Hide(HiddenAfter(i, boxes_[i].Within(area)), hidden);
     if (clip.x0 != current.x0 || clip.y0 != current.y0 || clip.x1 != current.x1 ||
         clip.y1 != current.y1) {
       clipTo(clip);
@@ -831,6 +832,7 @@ void FrameDrawer::Redraw(const RenderList& list, const Box& area) {
       RunOp(list, op);
     }
   }
+  Hide(Box(), hidden);
 }
 
 void FrameDrawer::UpdateBase() {
@@ -869,14 +871,21 @@ void FrameDrawer::UpdateBase() {
   }
 }
 
+bool FrameDrawer::DrawBase(const Box& area) {
+  // What a cover after the base paints over is not copied from it (the field under a panel).
+  Box hidden;
+  if (composeLayers) Hide(HiddenAfter(base_.size() - 1, area), hidden);
+  const bool drawn = device_.DrawLayer(kBaseLayer);
+  Hide(Box(), hidden);
+  if (drawn) ++stats_.drawCalls;
+  return drawn;
+}
+
 void FrameDrawer::DrawFrom(const RenderList& list) {
   size_t from = 0;
   device_.SetClip(nullptr);
-  if (!base_.empty() && device_.DrawLayer(kBaseLayer)) {
-    from = base_.size();
-    ++stats_.drawCalls;
-  }
-  RunOps(list, from, ops_.size());
+  if (!base_.empty() && DrawBase({0, 0, device_.width(), height_})) from = base_.size();
+  RunOps(list, from, ops_.size(), composeLayers);
 }
 
 void FrameDrawer::DropLayers() {
@@ -975,10 +984,39 @@ uint64_t FrameDrawer::ItemHash(uint64_t h, const ::DrawItem& item) const {
   return Mix(h, b.indices.data(), b.indices.size() * sizeof(int));
 }
 
-void FrameDrawer::RunOps(const RenderList& list, size_t from, size_t to) {
+void FrameDrawer::FindLargeCovers() {
+  // The covers of the few ops that hide a sixteenth of the output or more.
+  largeCovers_.clear();
+  if (covers_.size() != ops_.size() || boxes_.size() != ops_.size()) return;
+  const int64_t sixteenth = int64_t{device_.width()} * height_ / 16;
+  for (size_t i = 0; i < ops_.size(); ++i)
+    if (covers_[i].area() >= sixteenth) largeCovers_.push_back(i);
+}
+
+FrameDrawer::Box FrameDrawer::HiddenAfter(size_t i, const Box& within) const {
+  Box best;
+  for (size_t j : largeCovers_)
+    if (j > i && covers_[j].Within(within).area() > best.area()) best = covers_[j].Within(within);
+  return best;
+}
+
+void FrameDrawer::Hide(const Box& b, Box& hidden) {
+  if (b.x0 == hidden.x0 && b.y0 == hidden.y0 && b.x1 == hidden.x1 && b.y1 == hidden.y1) return;
+  hidden = b;
+  Rect r(static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.x1 - b.x0),
+         static_cast<float>(b.y1 - b.y0));
+  device_.SetHidden(b.empty() ? nullptr : &r);
+}
+
+void FrameDrawer::RunOps(const RenderList& list, size_t from, size_t to, bool hide) {
+  // Drawn to the end of the frame, an op may leave out what a large opaque op after it paints
+  // over (the field under a panel).
+  hide = hide && to == ops_.size() && boxes_.size() == ops_.size() && !largeCovers_.empty();
+  Box hidden;
   int clipPass = kNoPass;
   for (size_t i = from; i < to; ++i) {
     const Op& op = ops_[i];
+    if (hide) Hide(HiddenAfter(i, boxes_[i]), hidden);
     if (op.pass != clipPass) {
       clipPass = op.pass;
       if (op.pass >= 0) {
@@ -994,6 +1032,7 @@ void FrameDrawer::RunOps(const RenderList& list, size_t from, size_t to) {
     else
       RunOp(list, op);
   }
+  Hide(Box(), hidden);
 }
 
 void FrameDrawer::RunOp(const RenderList& list, const Op& op) {

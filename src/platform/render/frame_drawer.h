@@ -165,13 +165,23 @@ class FrameDrawer {
   /// Starts decoding, side by side, the art this frame uploads whose pixels are not held.
   void DecodeNeeded(const RenderList& list);
   uint64_t ItemHash(uint64_t seed, const ::DrawItem& item) const;
-  void RunOps(const RenderList& list, size_t from, size_t to);
+  /// With `hide` (the ops measured, drawn to the end of the frame), each op leaves out what a
+  /// later opaque op paints over.
+  void RunOps(const RenderList& list, size_t from, size_t to, bool hide = false);
+  /// largeCovers_ from this frame's covers.
+  void FindLargeCovers();
+  /// The most of `within` that the cover of one large op after op `i` paints over.
+  Box HiddenAfter(size_t i, const Box& within) const;
+  /// Tells the device what is hidden now, when that changed (`hidden`: what it was told).
+  void Hide(const Box& b, Box& hidden);
   void RunOp(const RenderList& list, const Op& op);
   void DropLayers();
   /// Keeps the base layer holding the longest run of ops that has stayed the same.
   void UpdateBase();
   /// The base layer, then the ops after it.
   void DrawFrom(const RenderList& list);
+  /// Copies the base layer over `area` (as clipped now), less what a later cover paints over.
+  bool DrawBase(const Box& area);
   static constexpr int kFrameLayer = 0, kBaseLayer = 1;
   void DrawEntry(const ::DrawItem& item, size_t firstIndex = 0);
   void DrawGeometry(const ::DrawBatch& batch, size_t firstIndex);
@@ -213,6 +223,7 @@ class FrameDrawer {
   std::vector<std::pair<uint64_t, int>> lastByHash_;
   std::vector<bool> lastKept_;  ///< per op of last frame's, paired with one of this frame's
   std::vector<Box> boxes_, lastBoxes_, covers_, damage_;
+  std::vector<size_t> largeCovers_;  ///< ops whose covers are large, this frame
   std::vector<bool> clipSafe_, lastClipSafe_;
   /// A batch's six-index groups (quads), each hashed with what it is drawn with, and its box.
   struct Piece {

@@ -45,6 +45,9 @@ class RenderDevice {
   virtual void SetClip(const Rect* rect) = 0;
   /// Fills the whole output, ignoring the clip rectangle.
   virtual void Clear(Color32 color) = 0;
+  /// Until the next call, the pixels inside `rect` (device space) are painted over with opaque
+  /// ones later in the frame: draws may leave them as they are. nullptr: none.
+  virtual void SetHidden(const Rect* /*rect*/) {}
   /// Triangles (three indices each) with one texture (0: untextured) and a BlendMode;
   /// vertex colours multiply the texture.
   virtual void DrawTriangles(int texture, int blend, const DeviceVertex* vertices, int vertexCount,

@@ -29,6 +29,7 @@ struct Texture2D::Pending {
   size_t bytes = 0;
   bool counted = false;
   bool queued = false;
+  uint64_t aheadSince = 0;  // the drawing seen when it was queued ahead (see Drew)
   ~Pending();
 };
 
@@ -136,6 +137,12 @@ std::vector<std::weak_ptr<Texture2D::Pending>>& Unread() {
 }
 uint64_t trims = 0;
 
+// Bumped as a renderer draws (a frame ends, or it takes pixels to upload). A decode queued ahead
+// before that and still waiting for room is for art that drawing has not asked for yet (art of a
+// later screen): it waits to be asked for or read, rather than fill the room decoded and unread.
+uint64_t drawing = 0;
+void Drew() { ++drawing; }
+
 bool Fits(size_t bytes) {
   const size_t held = aheadBytes.load();
   return held == 0 || held + bytes <= kAheadBudget;
@@ -157,6 +164,10 @@ void Pump() {
         list->pop_front();
         continue;
       }
+      if (list == &Waiting() && p->aheadSince != drawing) {
+        list->pop_front();  // not started until asked for (DecodeSoon) or read
+        continue;
+      }
       if (list == &Waiting() && !Fits(p->bytes)) return;
       list->pop_front();
       StartAhead(p);
@@ -170,6 +181,7 @@ void Uncount(Texture2D::Pending& p) {
 }
 
 void QueueAhead(const std::shared_ptr<Texture2D::Pending>& pending) {
+  pending->aheadSince = drawing;
   Unread().push_back(pending);
   if (Waiting().empty() && Fits(pending->bytes))
     StartAhead(pending);
@@ -224,6 +236,7 @@ void Texture2D::Restore() const {
 }
 
 void Texture2D::ReadPixelsOnce(const RowsSink& take) const {
+  Drew();
   if (pending_) Settle();
   const size_t w = static_cast<size_t>(width_), h = static_cast<size_t>(height_);
   if (!released_) {
@@ -434,6 +447,7 @@ size_t Texture2D::decodedAheadBytes() { return aheadBytes.load(); }
 
 int Texture2D::DropUnreadDecodes(int draws) {
   ++trims;
+  Drew();
   int dropped = 0;
   std::erase_if(Unread(), [draws, &dropped](const std::weak_ptr<Pending>& w) {
     std::shared_ptr<Pending> p = w.lock();

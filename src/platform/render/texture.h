@@ -96,7 +96,9 @@ class Texture2D : public Object {
   static bool decodingAhead();
   /// Pixels decoded ahead and not yet taken (queued and running included) stay within this,
   /// save for one picture larger than it alone and those a frame asks for (DecodeSoon): each
-  /// decode goes to the device before many more are made. Those past it wait their turn.
+  /// decode goes to the device before many more are made. Those past it wait their turn, until
+  /// a renderer draws (a frame ends, or pixels are taken for an upload): what is still waiting
+  /// then is art no frame has asked for yet, which decodes only when asked for or read.
   static constexpr size_t kDecodeAheadBudget = size_t{6} << 20;
   static size_t decodedAheadBytes();
   /// Called once a drawn frame: pixels decoded ahead that nobody has read within `draws` calls

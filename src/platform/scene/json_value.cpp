@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "platform/core/math/bounds.h"
 #include "platform/core/math/color.h"
@@ -424,22 +426,28 @@ class FastReader {
     }
   }
 
+  // The elements gather on one stack shared by every array being read, so that each array is
+  // made once at its final size (most are short: three or four numbers).
   bool Array(json& out, size_t depth) {
     if (depth > JsonValue::kMaxDepth) return false;
     ++p_;
-    out = json::array();
-    auto& items = out.get_ref<json::array_t&>();
     if (!Skip()) return false;
     if (p_ != end_ && *p_ == ']') {
       ++p_;
+      out = json::array();
       return true;
     }
+    const size_t first = items_.size();
     for (;;) {
-      items.emplace_back();
-      if (!Value(items.back(), depth) || !Skip()) return false;
+      json v;
+      if (!Value(v, depth) || !Skip()) return false;
+      items_.push_back(std::move(v));
       if (p_ == end_) return false;
       if (*p_ == ']') {
         ++p_;
+        auto from = items_.begin() + static_cast<std::ptrdiff_t>(first);
+        out = json::array_t(std::make_move_iterator(from), std::make_move_iterator(items_.end()));
+        items_.erase(from, items_.end());
         return true;
       }
       if (*p_ != ',') return false;
@@ -623,6 +631,7 @@ class FastReader {
 
   const char* p_;
   const char* end_;
+  std::vector<json> items_;
 };
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "platform/scene/resources.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
@@ -130,6 +131,18 @@ bool AssetFile::ReadBytes(std::vector<uint8_t>& bytes) const {
   return true;
 }
 
+bool AssetFile::ReadHead(std::vector<uint8_t>& bytes, size_t n) const {
+  std::FILE* f = std::fopen(full.c_str(), "rb");
+  if (!f) return ReadBytes(bytes);  // says why, as a whole read would
+  bytes.resize(n);
+  size_t got = std::fread(bytes.data(), 1, n, f);
+  bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) return ReadBytes(bytes);
+  bytes.resize(got);
+  return true;
+}
+
 Object* AssetFile::JsonAsset(const TypeInfo* requested) const {
   json j;
   if (!ReadJson(*this, j)) return nullptr;
@@ -204,7 +217,7 @@ struct Loader : AssetFile {
   // A load without a type: decided by the file's contents.
   Object* AnyFile() {
     std::vector<uint8_t> bytes;
-    if (!ReadBytes(bytes)) return nullptr;
+    if (!ReadHead(bytes, 4)) return nullptr;
     if (const TypeInfo* image = UntypedImageType(); image && LooksLikeImage(bytes))
       return Resources::Load(path, image, error);
     std::string ext = Extension(rel);

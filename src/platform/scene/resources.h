@@ -30,6 +30,8 @@ struct AssetFile {
 
   /// False (with *error set) when the file cannot be read.
   bool ReadBytes(std::vector<uint8_t>& bytes) const;
+  /// The first `n` bytes of the file (fewer when it is shorter); false as ReadBytes.
+  bool ReadHead(std::vector<uint8_t>& bytes, size_t n) const;
   /// The file as a JSON asset {"type": ..., fields} of `type` or a type derived from it.
   Object* JsonAsset(const TypeInfo* type) const;
   /// Sets *error and returns nullptr.

@@ -90,31 +90,34 @@ class Builder {
 
   static Members Gather(const json& node) {
     Members m;
-    for (auto it = node.begin(); it != node.end(); ++it) {
-      const std::string& k = it.key();
-      const json* v = &it.value();
-      bool objectOnly = false;
-      if (k == "template")
-        m.tmpl = v;
-      else if (k == "id")
-        m.id = v;
-      else if (k == "name")
-        m.name = v;
-      else if (k == "tag")
-        m.tag = v;
-      else if (k == "layer")
-        m.layer = v;
-      else if (k == "active")
-        m.active = v;
-      else if (k == "transform")
-        m.transform = v;
-      else if (k == "rect")
-        m.rect = v;
-      else if (k == "components")
-        m.components = v, objectOnly = true;
-      else if (k == "children")
-        m.children = v, objectOnly = true;
-      else if (k != "comment") {
+    auto& members = node.get_ref<const json::object_t&>();
+    for (const auto& [k, value] : members) {
+      const json* v = &value;
+      // The slot this key fills, found by its length first: objects are read by the thousand.
+      const json** slot = nullptr;
+      bool objectOnly = false, comment = false;
+      std::string_view key(k);
+      switch (key.size()) {
+        case 2: slot = key == "id" ? &m.id : nullptr; break;
+        case 3: slot = key == "tag" ? &m.tag : nullptr; break;
+        case 4: slot = key == "name" ? &m.name : key == "rect" ? &m.rect : nullptr; break;
+        case 5: slot = key == "layer" ? &m.layer : nullptr; break;
+        case 6: slot = key == "active" ? &m.active : nullptr; break;
+        case 7: comment = key == "comment"; break;
+        case 8:
+          slot = key == "template" ? &m.tmpl : key == "children" ? &m.children : nullptr;
+          objectOnly = slot == &m.children;
+          break;
+        case 9: slot = key == "transform" ? &m.transform : nullptr; break;
+        case 10:
+          slot = key == "components" ? &m.components : nullptr;
+          objectOnly = slot != nullptr;
+          break;
+        default: break;
+      }
+      if (slot) {
+        *slot = v;
+      } else if (!comment) {
         if (!m.unknown) m.unknown = &k;
         objectOnly = true;
       }
@@ -195,18 +198,26 @@ class Builder {
 
   void ReadTransform(const json& j, Transform* t, const JsonPath& path) {
     if (!j.is_object()) Expected(path, "object with position, rotation, scale", j);
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (!ReadPlacement(it.key(), it.value(), t, path))
+        Fail(JsonPath(path, it.key()),
+             "unknown member of a transform (expected position, rotation or scale)");
+  }
+
+  // One of position, rotation and scale; false for another key.
+  static bool ReadPlacement(const std::string& key, const json& v, Transform* t,
+                            const JsonPath& path) {
     JsonReadContext none;
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      JsonPath p(path, it.key());
-      if (it.key() == "position")
-        JsonValue::Read(it.value(), TypeDescOf<Vector3>(), &t->localPosition, none, p);
-      else if (it.key() == "rotation")
-        JsonValue::Read(it.value(), TypeDescOf<Quaternion>(), &t->localRotation, none, p);
-      else if (it.key() == "scale")
-        JsonValue::Read(it.value(), TypeDescOf<Vector3>(), &t->localScale, none, p);
-      else
-        Fail(p, "unknown member of a transform (expected position, rotation or scale)");
-    }
+    JsonPath p(path, key);
+    if (key == "position")
+      JsonValue::Read(v, TypeDescOf<Vector3>(), &t->localPosition, none, p);
+    else if (key == "rotation")
+      JsonValue::Read(v, TypeDescOf<Quaternion>(), &t->localRotation, none, p);
+    else if (key == "scale")
+      JsonValue::Read(v, TypeDescOf<Vector3>(), &t->localScale, none, p);
+    else
+      return false;
+    return true;
   }
 
   void ReadRect(const json& j, GameObject* go, const JsonPath& path) {
@@ -229,10 +240,9 @@ class Builder {
       JsonValue::Read(*it, TypeDescOf<Vector2>(), &v, none, JsonPath(path, "anchoredPosition"));
       rectPlacer(rt, nullptr, &v);
     }
-    json t = json::object();
+    // Then the placement, in the order a transform member has it.
     for (const char* k : {"position", "rotation", "scale"})
-      if (j.contains(k)) t[k] = j[k];
-    if (!t.empty()) ReadTransform(t, rt, path);
+      if (auto it = j.find(k); it != j.end()) ReadPlacement(it.key(), it.value(), rt, path);
   }
 
   void AddComponent(const json& node, GameObject* go, const JsonPath& path) {

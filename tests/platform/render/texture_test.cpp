@@ -262,6 +262,43 @@ TEST_F(TextureTest, DecodesAheadStayWithinTheirBudgetAndAllReadTheSame) {
   Texture2D::EndDecodingAhead();
 }
 
+// Once something draws, art still waiting for room is art no frame has asked for yet (a later
+// screen's): it does not fill the room as that comes free, and decodes the same once asked for
+// or read. Art loaded after the drawing (a scene built next) waits its turn as before.
+TEST_F(TextureTest, ArtWaitingWhenSomethingDrawsDecodesOnlyOnceAskedForOrRead) {
+  const int side = 640;  // 1.56 MiB of pixels each: the budget holds three
+  const size_t each = size_t{side} * side * 4;
+  std::vector<std::vector<uint8_t>> pngs;
+  pngs.reserve(9);
+  for (int i = 0; i < 9; ++i) pngs.push_back(Png(side, side, i));
+  Texture2D::BeginDecodingAhead();
+  std::vector<Texture2D*> t;
+  t.reserve(pngs.size());
+  auto load = [&](size_t i) {
+    t.push_back(Texture2D::Create(0, 0));
+    ASSERT_TRUE(t.back()->LoadImageInBackground(pngs[i]));
+  };
+  for (size_t i = 0; i < 5; ++i) load(i);
+  ASSERT_EQ(Texture2D::decodedAheadBytes(), 3 * each) << "two wait for room";
+  EXPECT_EQ(Texture2D::DropUnreadDecodes(100), 0);  // a frame drawn
+  EXPECT_EQ(t[0]->GetPixels32(), DecodedInPlace(pngs[0]));
+  EXPECT_EQ(Texture2D::decodedAheadBytes(), 2 * each) << "the room stays free";
+  t[4]->DecodeSoon();
+  EXPECT_EQ(Texture2D::decodedAheadBytes(), 3 * each) << "asked for: it starts";
+  for (size_t i : {4, 3, 2, 1}) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(t[i]->GetPixels32(), DecodedInPlace(pngs[i]));  // 3 where it is read
+  }
+  EXPECT_EQ(Texture2D::decodedAheadBytes(), 0u);
+  for (size_t i = 5; i < 9; ++i) load(i);
+  ASSERT_EQ(Texture2D::decodedAheadBytes(), 3 * each);
+  EXPECT_EQ(t[5]->GetPixels32(), DecodedInPlace(pngs[5]));
+  EXPECT_EQ(Texture2D::decodedAheadBytes(), 3 * each) << "the one waiting takes the room";
+  for (size_t i = 6; i < 9; ++i) EXPECT_EQ(t[i]->GetPixels32(), DecodedInPlace(pngs[i]));
+  for (Texture2D* x : t) Object::DestroyImmediate(x);
+  Texture2D::EndDecodingAhead();
+}
+
 // With nothing drawing, art is read only as far as its size and chunk layout until its pixels
 // are wanted: a cut file still fails to load, naming itself, and a JPEG is read whole as before.
 TEST_F(TextureTest, ArtLoadedWhileNothingDrawsReadsItsFileWhenThePixelsAreWanted) {

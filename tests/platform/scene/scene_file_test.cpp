@@ -230,6 +230,12 @@ TEST_F(SceneFileTest, DamagedFilesFailWithFilePathAndExpectationAndLeakNothing) 
       {"unknown object member",
        R"({"objects": [{"nmae": "A"}]})",
        {"objects[0].nmae: unknown member"}},
+      {"unknown member as long as a known one",
+       R"({"objects": [{"nome": "A"}]})",
+       {"objects[0].nome: unknown member"}},
+      {"comment spelt otherwise",
+       R"({"objects": [{"comment": "kept", "Comment": "not"}]})",
+       {"objects[0].Comment: unknown member"}},
       {"children of a placed template",
        R"({"objects": [{"template": "prefabs/two_roots", "children": [{"name": "C"}]}]})",
        {"objects[0].children: unknown member of an object"}},
@@ -512,6 +518,34 @@ TEST_F(SceneFileLoadTest, ABackgroundLoadOfAMissingSceneStillFinishes) {
   }
   EXPECT_TRUE(log.Contains("Scene 'nosuch' couldn't be loaded because it is not in the build list",
                            LogLevel::Error));
+}
+
+// A cancelled request, plain or in the background, loads nothing; its operation still ends,
+// and a later request goes ahead.
+TEST_F(SceneFileLoadTest, ACancelledLoadLeavesTheSceneAndEndsItsOperation) {
+  ASSERT_TRUE(SceneManager::LoadSceneNow("menu"));
+  Ref<GameObject> menu(GameObject::Find("MenuRoot"));
+  for (bool background : {false, true}) {
+    SCOPED_TRACE(background ? "in the background" : "at the frame's end");
+    std::shared_ptr<AsyncOperation> op;
+    if (background) {
+      op = SceneManager::LoadSceneAsync("match");
+      Step();  // under way
+    } else {
+      SceneManager::LoadScene("match");
+    }
+    SceneManager::CancelPendingLoad();
+    EXPECT_FALSE(SceneManager::loadPending());
+    for (int i = 0; i < 5; ++i) Step();
+    EXPECT_TRUE(menu);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name, "menu");
+    if (op) {
+      EXPECT_TRUE(op->isDone);
+    }
+  }
+  SceneManager::LoadScene("match");
+  Step();
+  EXPECT_EQ(SceneManager::GetActiveScene()->name, "match");
 }
 
 TEST_F(SceneFileLoadTest, BuildListFileIsRead) {

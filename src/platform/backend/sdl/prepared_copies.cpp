@@ -13,9 +13,8 @@ PreparedCopies::Copy PreparedCopies::Find(const Key& key) {
 }
 
 PreparedCopies::Worth PreparedCopies::WorthMaking(const Key& key) {
-  if (key[2] <= 0 || key[3] <= 0) return Worth::No;
+  if (!Fits(key[2], key[3])) return Worth::No;  // larger than the screen
   size_t bytes = static_cast<size_t>(key[2]) * static_cast<size_t>(key[3]) * 4;
-  if (bytes > budget_ / kScreens) return Worth::No;  // larger than the screen
   auto asked = asked_.find(key);
   if (asked == asked_.end() || asked->second + kAskedWithin < frame_) {
     asked_[key] = frame_;
@@ -58,13 +57,13 @@ SDL_Texture* PreparedCopies::Begin(SDL_Renderer* r, const Key& key) {
   return t;
 }
 
-bool PreparedCopies::Finish(SDL_Renderer* r, const Key& key) {
+bool PreparedCopies::Finish(SDL_Renderer* r, const Key& key, bool read) {
   // Read back a band of rows at a time: a whole copy's worth at once would briefly hold as
   // much again as the copy.
   constexpr int kBandBytes = 256 * 1024;
   const int band = std::max(1, std::min(key[3], kBandBytes / (key[2] * 4)));
-  pixels_.resize(static_cast<size_t>(key[2]) * band);
-  bool opaque = true;
+  if (read) pixels_.resize(static_cast<size_t>(key[2]) * band);
+  bool opaque = read;
   for (int y = 0; y < key[3] && opaque; y += band) {
     SDL_Rect rows{0, y, key[2], std::min(band, key[3] - y)};
     const auto end = pixels_.begin() + static_cast<ptrdiff_t>(rows.w) * rows.h;
@@ -86,7 +85,7 @@ bool PreparedCopies::Finish(SDL_Renderer* r, const Key& key) {
 PreparedCopies::Copy PreparedCopies::End(SDL_Renderer* r, const Key& key, SDL_Texture* target) {
   Entry e;
   e.copy.texture = target;
-  e.copy.opaque = Finish(r, key);
+  e.copy.opaque = Finish(r, key, true);
   SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
   e.used = frame_;
   e.bytes = static_cast<size_t>(key[2]) * key[3] * 4;
@@ -96,7 +95,9 @@ PreparedCopies::Copy PreparedCopies::End(SDL_Renderer* r, const Key& key, SDL_Te
 }
 
 PreparedCopies::Copy PreparedCopies::Pass(SDL_Renderer* r, const Key& key, SDL_Texture* target) {
-  Copy c{target, Finish(r, key)};
+  // Blended, its opaque pixels are copied as they are: whether all are is worth reading back
+  // only for a copy drawn again.
+  Copy c{target, Finish(r, key, false)};
   SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
   // The one before has been drawn by now (SDL draws what it queued before destroying it).
   if (passing_) SDL_DestroyTexture(passing_);

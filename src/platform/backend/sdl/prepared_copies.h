@@ -36,16 +36,32 @@ class PreparedCopies {
   /// of key[2] x key[3] pixels cleared to transparent, with blending off. While a copy is not
   /// (yet) worth keeping it is made all the same, valid until the next Get, so that what is
   /// drawn does not depend on what was drawn before; empty only for one larger than the
-  /// screen, or when the renderer cannot make it.
+  /// screen, or when the renderer cannot make it. Without `passing`, empty too until the copy
+  /// is kept (the caller draws it another way meanwhile).
   template <class Draw>
-  Copy Get(SDL_Renderer* r, const Key& key, Draw&& draw) {
+  Copy Get(SDL_Renderer* r, const Key& key, Draw&& draw, bool passing = true) {
     if (Copy c = Find(key); c.texture) return c;
     const Worth worth = WorthMaking(key);
-    if (worth == Worth::No) return Copy();
+    if (worth == Worth::No || (worth == Worth::Pass && !passing)) return Copy();
     SDL_Texture* target = Begin(r, key);
     if (!target) return Copy();
     draw();
     return worth == Worth::Keep ? End(r, key, target) : Pass(r, key, target);
+  }
+
+  /// Whether a copy of `width` x `height` may be made at all (no larger than the screen).
+  bool Fits(int width, int height) const {
+    return width > 0 && height > 0 &&
+           static_cast<size_t>(width) * static_cast<size_t>(height) * 4 <= budget_ / kScreens;
+  }
+  /// A copy made for this draw alone, as Get makes one not (yet) worth keeping.
+  template <class Draw>
+  Copy Passing(SDL_Renderer* r, const Key& key, Draw&& draw) {
+    if (key[2] <= 0 || key[3] <= 0) return Copy();
+    SDL_Texture* target = Begin(r, key);
+    if (!target) return Copy();
+    draw();
+    return Pass(r, key, target);
   }
 
   /// Drops the copies made from texture `id` (changed or gone).
@@ -77,9 +93,9 @@ class PreparedCopies {
   enum class Worth { No, Pass, Keep };
   Copy Find(const Key& key);
   Worth WorthMaking(const Key& key);
-  /// Reads back whether every pixel of the copy being made is opaque, and puts the renderer
-  /// back as it was.
-  bool Finish(SDL_Renderer* r, const Key& key);
+  /// Reads back (with `read`) whether every pixel of the copy being made is opaque, and puts
+  /// the renderer back as it was.
+  bool Finish(SDL_Renderer* r, const Key& key, bool read);
   Copy Pass(SDL_Renderer* r, const Key& key, SDL_Texture* target);
   SDL_Texture* Begin(SDL_Renderer* r, const Key& key);
   Copy End(SDL_Renderer* r, const Key& key, SDL_Texture* target);

@@ -3,15 +3,22 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/backend/sdl/linear_stretch.h"
 #include "platform/backend/sdl/prepared_copies.h"
 #include "platform/backend/sdl/sw_triangles.h"
 #include "platform/core/log.h"
@@ -129,8 +136,26 @@ struct SdlRenderDevice::Impl {
   int sampledWidth = 0, sampledHeight = 0;
   std::vector<int> columns;
   SwTriangles triangles;  // perspective quads rasterised as SDL would, only faster
+  // Painted over later in the frame (w 0: nothing): copies and fills leave it out.
+  SDL_Rect hidden{0, 0, 0, 0};
+  /// The parts of `r` outside `hidden`: at most four, above, below, left and right of it.
+  int Unhidden(const SDL_Rect& r, SDL_Rect (&out)[4]) const;
+  /// Whatever of the vertices' box shows is painted over later (a figure behind a panel).
+  bool AllHidden(const DeviceVertex* v, int n) const;
+  /// A 1:1 copy of `src` from `t` to `dst` (the same size), less what is hidden.
+  void CopyUnhidden(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect& dst);
+  // Bands of a scaled picture that shows only in part, scaled there alone.
+  bool shownPartsOnly = true;
+  LinearStretch stretch;
+  SDL_Texture* band = nullptr;
+  int bandWidth = 0;
 
   bool DrawSampled(SDL_Texture* t, SDL_BlendMode mode, const RectQuad& q, const SDL_Rect& dst);
+  /// Whether DrawScaledPart can draw `q` from `t`.
+  bool CanScalePart(SDL_Texture* t, const RectQuad& q) const;
+  bool DrawScaledPart(SDL_Texture* t, SDL_BlendMode mode, const RectQuad& q, const SDL_Rect& dst);
+  SDL_Rect Visible() const;
+  void DrawCopy(const PreparedCopies::Copy& c, SDL_BlendMode mode, const SDL_Rect& dst);
 
   bool DrawRectangles(int id, SDL_Texture* t, SDL_BlendMode mode, const DeviceVertex* v, int n,
                       const int* indices, int ni);
@@ -224,6 +249,8 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, bool artAhead)
   if (artAhead) DecodeArtAhead();
 }
 
+void SdlRenderDevice::SetShownPartsOnly(bool on) { impl_->shownPartsOnly = on; }
+
 void SdlRenderDevice::DecodeArtAhead() {
   if (impl_->artAhead) return;
   impl_->artAhead = true;
@@ -236,6 +263,7 @@ SdlRenderDevice::~SdlRenderDevice() {
   impl_->prepared.Clear();
   if (impl_->sampled) SDL_DestroyTexture(impl_->sampled);
   impl_->triangles.Release();
+  if (impl_->band) SDL_DestroyTexture(impl_->band);
   for (int i = 0; i < kLayers; ++i) DropLayer(i);
   for (SDL_Texture* t : impl_->textures)
     if (t) SDL_DestroyTexture(t);
@@ -297,6 +325,46 @@ bool ToArgb(const uint8_t* rgba, size_t count, uint32_t* argb) {
   return alphas == 255;
 }
 
+bool ZeroPage(const uint8_t* p, size_t bytes) {
+  uint64_t any = 0;
+  for (size_t i = 0; i < bytes; i += 64) {
+    uint64_t w[8];
+    std::memcpy(w, p + i, sizeof w);
+    for (uint64_t x : w) any |= x;
+    if (any) return false;
+  }
+  return true;
+}
+
+// The software renderer's texture is memory of its own, cleared when made. Its whole pages that
+// hold only transparent black (the empty cells of a sheet of figures) go back to the system:
+// they read as zeros again, the same pixels, and cost nothing until written.
+void ReturnZeroPages(uint8_t* begin, size_t bytes) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  static const auto kPage = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  if (kPage == 0 || (kPage & (kPage - 1)) != 0 || kPage % 64 != 0) return;
+  const size_t head = (kPage - reinterpret_cast<uintptr_t>(begin) % kPage) % kPage;
+  if (bytes < head + kPage) return;
+  uint8_t* const from = begin + head;
+  uint8_t* const to = from + (bytes - head) / kPage * kPage;
+  uint8_t* run = nullptr;  // start of the zero pages met last
+  auto give = [&run](uint8_t* end) {
+    if (run && end > run) madvise(run, static_cast<size_t>(end - run), MADV_DONTNEED);
+    run = nullptr;
+  };
+  for (uint8_t* at = from; at < to; at += kPage) {
+    if (!ZeroPage(at, kPage))
+      give(at);
+    else if (!run)
+      run = at;
+  }
+  give(to);
+#else
+  (void)begin;
+  (void)bytes;
+#endif
+}
+
 }  // namespace
 
 void SdlRenderDevice::UpdateTexture(int id, const uint8_t* rgba) {
@@ -312,6 +380,9 @@ void SdlRenderDevice::UpdateTexture(int id, const uint8_t* rgba) {
     for (int y = 0; y < h; ++y)
       opaque &= ToArgb(rgba + y * row, w,
                        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch));
+    if (!opaque)
+      ReturnZeroPages(static_cast<uint8_t*>(pixels),
+                      static_cast<size_t>(h) * static_cast<size_t>(pitch));
     SDL_UnlockTexture(t);
   } else {
     // A band of rows at a time: the converted copy stays small.
@@ -348,6 +419,9 @@ bool SdlRenderDevice::UpdateTextureRows(int id, int y, int rows, const uint8_t* 
     for (int r = 0; r < rows; ++r)
       opaque &= ToArgb(rgba + r * row, w,
                        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + r * pitch));
+    if (!opaque)
+      ReturnZeroPages(static_cast<uint8_t*>(pixels),
+                      static_cast<size_t>(rows) * static_cast<size_t>(pitch));
     SDL_UnlockTexture(t);
   } else {
     std::vector<uint32_t> argb(static_cast<size_t>(w) * rows);
@@ -388,6 +462,68 @@ void SdlRenderDevice::SetClip(const Rect* r) {
   SDL_RenderSetClipRect(impl_->renderer, &rect);
 }
 
+void SdlRenderDevice::SetHidden(const Rect* r) {
+  SDL_Rect& h = impl_->hidden;
+  h = SDL_Rect{0, 0, 0, 0};
+  if (!r || !impl_->software) return;
+  // Whole pixels inside the rectangle only.
+  const int x0 = static_cast<int>(std::ceil(r->x)), y0 = static_cast<int>(std::ceil(r->y));
+  const int x1 = static_cast<int>(std::floor(r->x + r->width));
+  const int y1 = static_cast<int>(std::floor(r->y + r->height));
+  if (x1 > x0 && y1 > y0) h = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+int SdlRenderDevice::Impl::Unhidden(const SDL_Rect& r, SDL_Rect (&out)[4]) const {
+  SDL_Rect h;
+  if (hidden.w <= 0 || !SDL_IntersectRect(&r, &hidden, &h)) {
+    out[0] = r;
+    return 1;
+  }
+  int n = 0;
+  auto add = [&](int x, int y, int w, int hh) {
+    if (w > 0 && hh > 0) out[n++] = SDL_Rect{x, y, w, hh};
+  };
+  add(r.x, r.y, r.w, h.y - r.y);
+  add(r.x, h.y + h.h, r.w, r.y + r.h - (h.y + h.h));
+  add(r.x, h.y, h.x - r.x, h.h);
+  add(h.x + h.w, h.y, r.x + r.w - (h.x + h.w), h.h);
+  return n;
+}
+
+bool SdlRenderDevice::Impl::AllHidden(const DeviceVertex* v, int n) const {
+  if (hidden.w <= 0) return false;
+  float x0 = v[0].x, x1 = x0, y0 = v[0].y, y1 = y0;
+  for (int i = 1; i < n; ++i) {
+    x0 = std::min(x0, v[i].x), x1 = std::max(x1, v[i].x);
+    y0 = std::min(y0, v[i].y), y1 = std::max(y1, v[i].y);
+  }
+  // A pixel more on each side than any rounding reaches.
+  const float big = 1e6f;
+  const SDL_Rect box{static_cast<int>(std::floor(std::clamp(x0, -big, big))) - 1,
+                     static_cast<int>(std::floor(std::clamp(y0, -big, big))) - 1,
+                     static_cast<int>(std::ceil(std::clamp(x1 - x0, 0.0f, 2 * big))) + 3,
+                     static_cast<int>(std::ceil(std::clamp(y1 - y0, 0.0f, 2 * big))) + 3};
+  const SDL_Rect visible = Visible();
+  SDL_Rect shown, left;
+  if (!SDL_IntersectRect(&box, &visible, &shown)) return true;
+  return SDL_IntersectRect(&shown, &hidden, &left) && left.x == shown.x && left.y == shown.y &&
+         left.w == shown.w && left.h == shown.h;
+}
+
+void SdlRenderDevice::Impl::CopyUnhidden(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect& dst) {
+  SDL_Rect parts[4];
+  const int n = Unhidden(dst, parts);
+  if (n == 1 && parts[0].w == dst.w && parts[0].h == dst.h) {
+    SDL_RenderCopy(renderer, t, &src, &dst);
+    return;
+  }
+  for (int i = 0; i < n; ++i) {
+    const SDL_Rect& p = parts[i];
+    SDL_Rect from{src.x + p.x - dst.x, src.y + p.y - dst.y, p.w, p.h};
+    SDL_RenderCopy(renderer, t, &from, &p);
+  }
+}
+
 void SdlRenderDevice::Clear(Color32 c) {
   SDL_SetRenderDrawColor(impl_->renderer, c.r, c.g, c.b, c.a);
   SDL_RenderClear(impl_->renderer);
@@ -403,18 +539,12 @@ uint32_t Pack(Color32 c) {
 constexpr Color32 kWhite(255, 255, 255, 255);
 // Rows in the prepared copy of a translucent fill.
 constexpr int kFillBand = 32;
+// Rows of a picture scaled in part at a time.
+constexpr int kBandRows = 32;
 
 void Tint(SDL_Texture* t, Color32 c) {
   SDL_SetTextureColorMod(t, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(t, c.a);
-}
-
-// A prepared copy holds its colour already; an opaque one needs no blending.
-void DrawCopy(SDL_Renderer* r, const PreparedCopies::Copy& c, SDL_BlendMode mode,
-              const SDL_Rect& dst) {
-  SDL_SetTextureBlendMode(c.texture,
-                          c.opaque && mode == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : mode);
-  SDL_RenderCopy(r, c.texture, nullptr, &dst);
 }
 
 }  // namespace
@@ -438,6 +568,7 @@ void SdlRenderDevice::DrawTriangles(int texture, int blend, const DeviceVertex* 
   if (mode != SDL_BLENDMODE_NONE &&
       std::all_of(v, v + n, [](const DeviceVertex& x) { return x.color.a == 0; }))
     return;  // invisible, as raycast targets are
+  if (impl_->AllHidden(v, n)) return;
   if (impl_->DrawRectangles(texture, t, mode, v, n, indices, ni)) return;
   if (impl_->DrawQuads(texture, t, mode, v, n, indices, ni)) return;
   if (t) Tint(t, kWhite);
@@ -478,13 +609,7 @@ bool SdlRenderDevice::Impl::DrawRectangles(int id, SDL_Texture* t, SDL_BlendMode
   }
   // What falls outside the output and the clip draws nothing; SDL would still scale it whole
   // into a picture of its own first.
-  SDL_Rect visible{0, 0, 0, 0};
-  SDL_GetRendererOutputSize(r, &visible.w, &visible.h);
-  if (SDL_RenderIsClipEnabled(r)) {
-    SDL_Rect clip, both;
-    SDL_RenderGetClipRect(r, &clip);
-    visible = SDL_IntersectRect(&visible, &clip, &both) ? both : SDL_Rect{0, 0, 0, 0};
-  }
+  const SDL_Rect visible = Visible();
   for (const RectQuad& q : rects) {
     SDL_Rect dst = Pixels(q.dst);
     if (!q.thin && (dst.w <= 0 || dst.h <= 0 || (mode != SDL_BLENDMODE_NONE && q.color.a == 0)))
@@ -503,10 +628,15 @@ bool SdlRenderDevice::Impl::DrawRectangles(int id, SDL_Texture* t, SDL_BlendMode
         });
         if (c.texture) {
           SDL_SetTextureBlendMode(c.texture, c.opaque ? SDL_BLENDMODE_NONE : mode);
-          for (int y = 0; y < dst.h; y += band) {
-            const int rows = std::min(band, dst.h - y);
-            SDL_Rect src{0, 0, dst.w, rows}, part{dst.x, dst.y + y, dst.w, rows};
-            SDL_RenderCopy(r, c.texture, &src, &part);
+          SDL_Rect parts[4];
+          const int n = Unhidden(dst, parts);
+          for (int i = 0; i < n; ++i) {
+            const SDL_Rect& p = parts[i];
+            for (int y = 0; y < p.h; y += band) {
+              const int rows = std::min(band, p.h - y);
+              SDL_Rect src{0, 0, p.w, rows}, part{p.x, p.y + y, p.w, rows};
+              SDL_RenderCopy(r, c.texture, &src, &part);
+            }
           }
           continue;
         }
@@ -534,28 +664,120 @@ bool SdlRenderDevice::Impl::DrawRectangles(int id, SDL_Texture* t, SDL_BlendMode
     bool plain = dst.w == q.src.w && dst.h == q.src.h && q.flip == SDL_FLIP_NONE &&
                  (q.color == kWhite || mode == SDL_BLENDMODE_NONE);
     if (software && !plain) {
-      // Scaled, flipped and tinted once; kept for as long as it is drawn the same.
+      // Scaled, flipped and tinted once; kept for as long as it is drawn the same. Until a copy
+      // is kept, an untinted picture is scaled where it shows: a passing copy would scale it
+      // whole. (A tint goes into a copy as SDL tints while it scales, so a tinted one keeps to
+      // copies wherever SDL would make one.)
+      const bool part = q.color == kWhite && CanScalePart(t, q);
       PreparedCopies::Key key{
           0,       id,      dst.w,   dst.h,   static_cast<int32_t>(Pack(q.color)),
           q.src.x, q.src.y, q.src.w, q.src.h, static_cast<int32_t>(q.flip)};
-      PreparedCopies::Copy c = prepared.Get(r, key, [&] {
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-        Tint(t, q.color);
-        SDL_RenderCopyEx(r, t, &q.src, nullptr, 0, nullptr, q.flip);
-      });
+      PreparedCopies::Copy c = prepared.Get(
+          r, key,
+          [&] {
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+            Tint(t, q.color);
+            SDL_RenderCopyEx(r, t, &q.src, nullptr, 0, nullptr, q.flip);
+          },
+          !part);
+      if (!c.texture && (part || CanScalePart(t, q)) && DrawScaledPart(t, mode, q, dst)) continue;
       if (c.texture) {
-        DrawCopy(r, c, mode, dst);
+        DrawCopy(c, mode, dst);
         continue;
       }
     }
     SDL_SetTextureBlendMode(t, mode);
     Tint(t, q.color);
-    if (q.flip == SDL_FLIP_NONE)
+    if (plain)
+      CopyUnhidden(t, q.src, dst);
+    else if (q.flip == SDL_FLIP_NONE)
       SDL_RenderCopy(r, t, &q.src, &dst);
     else
       SDL_RenderCopyEx(r, t, &q.src, &dst, 0, nullptr, q.flip);
   }
   return true;
+}
+
+// A prepared copy holds its colour already; an opaque one needs no blending.
+void SdlRenderDevice::Impl::DrawCopy(const PreparedCopies::Copy& c, SDL_BlendMode mode,
+                                     const SDL_Rect& dst) {
+  SDL_SetTextureBlendMode(c.texture,
+                          c.opaque && mode == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : mode);
+  CopyUnhidden(c.texture, SDL_Rect{0, 0, dst.w, dst.h}, dst);
+}
+
+SDL_Rect SdlRenderDevice::Impl::Visible() const {
+  SDL_Rect visible{0, 0, 0, 0};
+  SDL_GetRendererOutputSize(renderer, &visible.w, &visible.h);
+  if (SDL_RenderIsClipEnabled(renderer)) {
+    SDL_Rect clip, both;
+    SDL_RenderGetClipRect(renderer, &clip);
+    visible = SDL_IntersectRect(&visible, &clip, &both) ? both : SDL_Rect{0, 0, 0, 0};
+  }
+  return visible;
+}
+
+bool SdlRenderDevice::Impl::CanScalePart(SDL_Texture* t, const RectQuad& q) const {
+  if (!software || !shownPartsOnly || !t || !q.exact || q.flip != SDL_FLIP_NONE ||
+      !LinearStretch::SdlRounding())
+    return false;
+  int access = 0;
+  SDL_ScaleMode scale = SDL_ScaleModeNearest;
+  SDL_QueryTexture(t, nullptr, &access, nullptr, nullptr);
+  SDL_GetTextureScaleMode(t, &scale);
+  return access == SDL_TEXTUREACCESS_STREAMING && scale != SDL_ScaleModeNearest;
+}
+
+// SDL scales a copy that reaches past the output whole into a picture of its own and copies the
+// part that shows; scaled with SDL's arithmetic a band at a time, only that part is, then copied
+// with the blending and tint SDL would copy it with. A copy inside the output is scaled the same.
+bool SdlRenderDevice::Impl::DrawScaledPart(SDL_Texture* t, SDL_BlendMode mode, const RectQuad& q,
+                                           const SDL_Rect& dst) {
+  if (!stretch.Set(q.src.w, q.src.h, dst.w, dst.h)) return false;
+  const SDL_Rect visible = Visible();
+  SDL_Rect shown;
+  if (!SDL_IntersectRect(&dst, &visible, &shown)) return true;
+  if (!band || shown.w > bandWidth) {
+    if (band) SDL_DestroyTexture(band);
+    bandWidth = std::max(bandWidth, shown.w);
+    band = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                             bandWidth, kBandRows);
+    if (!band) {
+      bandWidth = 0;
+      return false;
+    }
+  }
+  void* from = nullptr;
+  int fromPitch = 0;
+  if (SDL_LockTexture(t, nullptr, &from, &fromPitch) != 0) return false;
+  const auto* texels = reinterpret_cast<const uint32_t*>(
+      static_cast<const uint8_t*>(from) + static_cast<ptrdiff_t>(q.src.y) * fromPitch +
+      static_cast<ptrdiff_t>(q.src.x) * 4);
+  const LinearStretch::Rounding rounding = *LinearStretch::SdlRounding();
+  SDL_SetTextureBlendMode(band, mode);
+  Tint(band, q.color);
+  SDL_Rect parts[4];
+  const int n = Unhidden(shown, parts);
+  bool drawn = false, failed = false;
+  for (int i = 0; i < n && !failed; ++i) {
+    const SDL_Rect& part = parts[i];
+    for (int y = 0; y < part.h; y += kBandRows) {
+      const int rows = std::min(kBandRows, part.h - y);
+      SDL_Rect corner{0, 0, part.w, rows};
+      void* to = nullptr;
+      int toPitch = 0;
+      // Locking the band again draws the copy queued from it first.
+      if ((failed = SDL_LockTexture(band, &corner, &to, &toPitch) != 0)) break;
+      stretch.Draw(texels, fromPitch, part.x - dst.x, part.y + y - dst.y, part.w, rows,
+                   static_cast<uint32_t*>(to), toPitch, rounding);
+      SDL_UnlockTexture(band);
+      SDL_Rect at{part.x, part.y + y, part.w, rows};
+      SDL_RenderCopy(renderer, band, &corner, &at);
+      drawn = true;
+    }
+  }
+  SDL_UnlockTexture(t);
+  return drawn || !failed;  // else SDL draws it all
 }
 
 // The texel nearest each pixel's centre, as triangles sample, into a passing texture that is
@@ -651,7 +873,18 @@ bool SdlRenderDevice::Impl::DrawQuads(int id, SDL_Texture* t, SDL_BlendMode mode
         key[7 + 4 * k] = static_cast<int32_t>(std::lround(p.u * tw * 16));
         key[8 + 4 * k] = static_cast<int32_t>(std::lround(p.v * th * 16));
       }
-      PreparedCopies::Copy c = prepared.Get(renderer, key, [&] {
+      // A box reaching past the right or bottom of what shows (a figure below the screen) is
+      // rasterised, until a copy of it is kept, only as far as it shows: its pixels keep their
+      // place in the box, and the rasteriser's are the same wherever it is cut.
+      const SDL_Rect visible = Visible();
+      const int shownW = std::min(box.w, visible.x + visible.w - box.x);
+      const int shownH = std::min(box.h, visible.y + visible.h - box.y);
+      if (shownW <= 0 || shownH <= 0 || box.x + box.w <= visible.x || box.y + box.h <= visible.y)
+        continue;  // nothing of it shows
+      // (One larger than the screen is rasterised in place, as ever.)
+      const bool cut =
+          shownPartsOnly && (shownW < box.w || shownH < box.h) && prepared.Fits(box.w, box.h);
+      auto draw = [&] {
         DeviceVertex local[4];
         for (int k = 0; k < 4; ++k) {
           local[k] = v[ids[k]];
@@ -661,16 +894,23 @@ bool SdlRenderDevice::Impl::DrawQuads(int id, SDL_Texture* t, SDL_BlendMode mode
         SwTriangles::Vertex quad[4];
         for (int k = 0; k < 4; ++k) quad[k] = {local[k].x, local[k].y, local[k].u, local[k].v};
         const SwTriangles::Color tint{color.r, color.g, color.b, color.a};
-        if (triangles.DrawQuadToTarget(renderer, t, quad, tint, box.w, box.h)) return;
+        if (triangles.DrawQuadToTarget(renderer, t, quad, tint)) return;
         static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
         Tint(t, kWhite);
         SDL_RenderGeometryRaw(renderer, t, &local->x, stride,
                               reinterpret_cast<const SDL_Color*>(&local->color), stride, &local->u,
                               stride, 4, order, 6, sizeof(int));
-      });
+      };
+      PreparedCopies::Copy c = prepared.Get(renderer, key, draw, !cut);
+      if (!c.texture && cut) {
+        PreparedCopies::Key shown = key;
+        shown[0] = 3, shown[2] = shownW, shown[3] = shownH;
+        c = prepared.Passing(renderer, shown, draw);
+        box.w = shownW, box.h = shownH;
+      }
       if (c.texture) {
-        DrawCopy(renderer, c, mode, box);
+        DrawCopy(c, mode, box);
         continue;
       }
     }
@@ -723,7 +963,11 @@ bool SdlRenderDevice::DrawLayer(int index) {
   SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_NONE);
   SDL_SetTextureColorMod(layer, 255, 255, 255);
   SDL_SetTextureAlphaMod(layer, 255);
-  return SDL_RenderCopy(m.renderer, layer, nullptr, nullptr) == 0;
+  if (m.hidden.w <= 0) return SDL_RenderCopy(m.renderer, layer, nullptr, nullptr) == 0;
+  int w = 0, h = 0;
+  SDL_QueryTexture(layer, nullptr, nullptr, &w, &h);
+  m.CopyUnhidden(layer, SDL_Rect{0, 0, w, h}, SDL_Rect{0, 0, w, h});
+  return true;
 }
 
 void SdlRenderDevice::DropLayer(int index) {

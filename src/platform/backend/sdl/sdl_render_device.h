@@ -29,6 +29,7 @@ class SdlRenderDevice : public RenderDevice, public FontMetrics {
   bool UpdateTextureRows(int texture, int y, int rows, const uint8_t* rgba) override;
   void DestroyTexture(int texture) override;
   void SetClip(const Rect* rect) override;
+  void SetHidden(const Rect* rect) override;
   void Clear(Color32 color) override;
   void DrawTriangles(int texture, int blend, const DeviceVertex* vertices, int vertexCount,
                      const int* indices, int indexCount) override;
@@ -47,6 +48,10 @@ class SdlRenderDevice : public RenderDevice, public FontMetrics {
   /// Copies kept ready-scaled (software renderer only; see prepared_copies.h).
   int preparedCopies() const;
   void DecodeArtAhead();
+  /// On (the default), a scaled picture not kept as a prepared copy is scaled only where it
+  /// shows, with SDL's own arithmetic, and a figure reaching past the right or bottom edge is
+  /// rasterised only as far as it shows; off, SDL draws each whole. The picture is the same.
+  void SetShownPartsOnly(bool on);
   /// Font faces open now: the most recently used sizes and styles, at most a few.
   int openFonts() const;
 

@@ -225,9 +225,14 @@ bool SwTriangles::DrawQuad(const Vertex (&quad)[4], Color color, const Pixels& s
 }
 
 bool SwTriangles::DrawQuadToTarget(SDL_Renderer* r, SDL_Texture* source, const Vertex (&quad)[4],
-                                   Color color, int width, int height) {
-  if (width <= 0 || height <= 0 || width > kMaxSize || height > kMaxSize) return false;
+                                   Color color) {
+  SDL_Texture* target = SDL_GetRenderTarget(r);
   Uint32 format = 0;
+  int width = 0, height = 0;
+  if (!target || SDL_QueryTexture(target, &format, nullptr, &width, &height) != 0 ||
+      format != SDL_PIXELFORMAT_ARGB8888 || width <= 0 || height <= 0 || width > kMaxSize ||
+      height > kMaxSize)
+    return false;
   int access = 0, tw = 0, th = 0;
   if (SDL_QueryTexture(source, &format, &access, &tw, &th) != 0 ||
       format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING)

@@ -34,11 +34,10 @@ class SwTriangles {
   static bool DrawQuad(const Vertex (&quad)[4], Color color, const Pixels& source,
                        const Pixels& target);
 
-  /// The same quad from a streaming ARGB8888 texture into the renderer's current target, a
-  /// texture of `width` x `height` cleared to transparent: rasterised into a scratch texture
-  /// and copied over the target whole. False, with nothing drawn, for what it does not cover.
-  bool DrawQuadToTarget(SDL_Renderer* r, SDL_Texture* source, const Vertex (&quad)[4], Color color,
-                        int width, int height);
+  /// The same quad from a streaming ARGB8888 texture into the renderer's current target, an
+  /// ARGB8888 texture cleared to transparent: rasterised into a scratch texture and copied
+  /// over the target whole. False, with nothing drawn, for what it does not cover.
+  bool DrawQuadToTarget(SDL_Renderer* r, SDL_Texture* source, const Vertex (&quad)[4], Color color);
 
   /// Frees the scratch texture (before its renderer goes).
   void Release();

@@ -96,6 +96,24 @@ TEST_F(ComposedFrameTest, TournamentThroughTheBracketMatchesTheDirectDrawing) {
   EXPECT_GT(redrawn, 10);
 }
 
+TEST_F(ComposedFrameTest, WinOverTheDriftingFieldMatchesTheDirectDrawing) {
+  ASSERT_TRUE(composed.ok() && direct.ok());
+  // The camera drifts under the dimmed field and the opaque panel of the win: each frame is
+  // drawn anew, leaving out what the panel paints over.
+  AutoplayBot::Settings settings;
+  AutoplayBot bot(settings);
+  auto won = [&] {
+    GameObject* win = gm->uiInfo.enableToShowWin.get();
+    return win && win->activeInHierarchy();
+  };
+  for (int f = 0; f < 20000 && !won(); ++f) Step();
+  ASSERT_TRUE(won());
+  for (int f = 0; f < 8 && won(); ++f) {
+    ASSERT_TRUE(SameFrame());
+    Step();
+  }
+}
+
 TEST_F(ComposedFrameTest, ResizedOutputStartsItsLayersAfresh) {
   ASSERT_TRUE(composed.ok() && direct.ok());
   for (int i = 0; i < 40; ++i) {

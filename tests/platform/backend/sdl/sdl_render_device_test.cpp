@@ -1,12 +1,15 @@
 // The SDL device: only a few font faces stay open, and a face closed and opened again measures
-// and draws as the first one did; art decodes ahead only where pictures are drawn.
+// and draws as the first one did; art decodes ahead only where pictures are drawn; the clear
+// pages of a texture go back to the system.
 #ifdef CRICKET_HAVE_SDL
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 
 #include <string>
@@ -106,6 +109,68 @@ TEST(SdlRenderDeviceTest, RectangleBetweenTexelsShowsTheTexelAtEachPixelCentre) 
   }
   device.DestroyTexture(tex);
 }
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// Resident anonymous memory as the page tables show it (exact, unlike the counters in status).
+size_t AnonymousBytes() {
+  std::ifstream f("/proc/self/smaps_rollup");
+  for (std::string line; std::getline(f, line);)
+    if (line.rfind("Anonymous:", 0) == 0) return std::stoul(line.substr(10)) * 1024;
+  return 0;
+}
+
+// A sheet of figures is mostly clear: the pages of its texture that hold only transparent black
+// go back to the system once uploaded, whole or in bands, and it still draws texel for texel
+// what was uploaded, clear texels that keep a colour included.
+TEST(SdlRenderDeviceTest, ClearPagesOfATextureGoBackAndItDrawsTheSame) {
+  constexpr int kW = 1024, kH = 1024;  // 4 MiB, the top three quarters clear
+  constexpr size_t kRow = size_t{kW} * 4;
+  std::vector<uint8_t> rgba(kRow * kH, 0);
+  for (int y = kH * 3 / 4; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      uint8_t* p = &rgba[y * kRow + x * 4];
+      p[0] = static_cast<uint8_t>(x), p[1] = static_cast<uint8_t>(y), p[2] = 7;
+      p[3] = static_cast<uint8_t>(x % 3 == 0 ? 0 : 255);  // some clear, with a colour
+    }
+  // Lone texels in the clear part: a clear one with a colour, an all but clear black one and a
+  // translucent one at the end of a row.
+  rgba[100 * kRow + 7 * 4 + 0] = 9;
+  rgba[500 * kRow + 1000 * 4 + 3] = 1;
+  rgba[3 * kRow - 1] = 200;
+  for (bool banded : {false, true}) {
+    SCOPED_TRACE(banded ? "in bands of rows" : "whole");
+    OffscreenRenderer r(kW, kH);
+    ASSERT_TRUE(r.ok());
+    RenderDevice& device = r.device();
+    const int tex = device.CreateTexture(kW, kH, false);
+    ASSERT_GT(tex, 0);
+    const size_t made = AnonymousBytes();  // the texture, cleared when made, is resident
+    if (banded) {
+      ASSERT_TRUE(device.UpdateTextureRows(tex, 0, 0, nullptr));
+      for (int y = 0; y < kH; y += 100)
+        device.UpdateTextureRows(tex, y, std::min(100, kH - y), &rgba[y * kRow]);
+    } else {
+      device.UpdateTexture(tex, rgba.data());
+    }
+    const size_t uploaded = AnonymousBytes();
+    EXPECT_GT(made, uploaded + (size_t{2} << 20)) << "about 3 MiB of clear pages go back";
+    const Color32 white(255, 255, 255, 255);
+    const float w = kW, h = kH;
+    const DeviceVertex v[4] = {
+        {0, 0, 0, 0, white}, {w, 0, 1, 0, white}, {w, h, 1, 1, white}, {0, h, 0, 1, white}};
+    const int quad[6] = {0, 1, 2, 0, 2, 3};
+    device.Clear(Color32(10, 20, 30, 255));
+    device.DrawTriangles(tex, kBlendOpaque, v, 4, quad, 6);  // texels as they are, alpha too
+    Bitmap img = device.ReadPixels();
+    ASSERT_EQ(img.rgba.size(), rgba.size());
+    size_t differ = 0, first = 0;
+    for (size_t i = 0; i < rgba.size(); ++i)
+      if (img.rgba[i] != rgba[i] && differ++ == 0) first = i;
+    EXPECT_EQ(differ, 0u) << "first at texel (" << first / 4 % kW << ", " << first / kRow << ")";
+    device.DestroyTexture(tex);
+  }
+}
+#endif
 
 class SdlTextureUploadTest : public EngineTest {};
 

@@ -75,7 +75,7 @@ class SwTrianglesTest : public ::testing::Test {
   // Empty when ours leaves the quad to SDL.
   std::vector<uint32_t> ByUs(const Vertex (&q)[4], Color c) {
     Begin();
-    if (!triangles_.DrawQuadToTarget(renderer_, source_, q, c, kTargetW, kTargetH)) return {};
+    if (!triangles_.DrawQuadToTarget(renderer_, source_, q, c)) return {};
     return Read();
   }
 
