@@ -56,8 +56,11 @@ void PlayQuickMatch(benchmark::State& state, bool withLoad) {
     Engine::Reset();
     state.ResumeTiming();
   }
+  const double frameWall = wall;
   if (withLoad) wall += loading;
   const double n = static_cast<double>(state.iterations());
+  // Wall time of one frame of the loop alone (scene load left out), as Engine::Step costs.
+  state.counters["us_per_frame"] = frames > 0 ? frameWall * 1e6 / frames : 0;
   state.counters["x_realtime"] = wall > 0 ? simulated / wall : 0;
   state.counters["load_ms"] = loading * 1000 / n;
   state.counters["frames_per_match"] = frames / n;

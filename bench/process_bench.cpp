@@ -57,7 +57,11 @@ double Median(std::vector<double> v) {
 }
 
 // Runs the game with `args`, its output thrown away; `env` is added to this process's own.
-Run RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+// Sampling its memory polls every 5 ms; a timed run waits for the end instead, so that its wall
+// time is not rounded up to the next poll.
+enum class Sampling { None, Rss };
+Run RunGame(const std::vector<std::string>& args, Sampling sampling,
+            const std::vector<std::string>& env = {}) {
   std::vector<std::string> all = {CRICKET_BINARY};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -85,7 +89,7 @@ Run RunGame(const std::vector<std::string>& args, const std::vector<std::string>
   // the run but before its last tenth.
   std::vector<std::pair<double, double>> samples;  // seconds since start, MiB
   for (;;) {
-    pid_t done = wait4(pid, &r.status, WNOHANG, &usage);
+    pid_t done = wait4(pid, &r.status, sampling == Sampling::None ? 0 : WNOHANG, &usage);
     if (done == pid) break;
     if (done < 0) return r;
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -155,7 +159,8 @@ void BM_ProcessQuickMatchHeadless(benchmark::State& state) {
   const std::string data = DataDir("cricket-process-bench");
   double wall = 0, cpu = 0;
   for (auto _ : state) {
-    Run r = RunGame({"--headless", "--autoplay", "--seed", "1", "--data-dir", data});
+    Run r =
+        RunGame({"--headless", "--autoplay", "--seed", "1", "--data-dir", data}, Sampling::None);
     if (!r.ok || WEXITSTATUS(r.status) != 0) {
       state.SkipWithError("the game did not play its match");
       return;
@@ -180,7 +185,7 @@ void BM_ProcessWindowedMatchMemory(benchmark::State& state) {
   const std::string data = DataDir("cricket-process-bench-window");
   for (auto _ : state) {
     // The bot starts a quick match from the menu; 600 frames end the run before the match does.
-    Run r = RunGame({"--autoplay", "--frames", "600", "--data-dir", data}, env);
+    Run r = RunGame({"--autoplay", "--frames", "600", "--data-dir", data}, Sampling::Rss, env);
     if (!r.ok || WEXITSTATUS(r.status) > 1) {
       state.SkipWithError("the windowed game did not run");
       return;

@@ -26,7 +26,7 @@ void CollectVfx(GameObject* go, std::vector<Ref<VFX>>& out) {
   // Straight over the list: during a destroy every component already reads as destroying, and
   // those are exactly the effects to hand off.
   for (const auto& c : go->components())
-    if (auto* v = dynamic_cast<VFX*>(c.get())) out.emplace_back(v);
+    if (auto* v = FastCast<VFX>(c.get())) out.emplace_back(v);
   for (Transform* child : go->transform()->children())
     if (child->gameObject()->activeSelf()) CollectVfx(child->gameObject(), out);
 }

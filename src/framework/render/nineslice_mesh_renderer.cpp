@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "framework/util/hierarchy_extensions.h"
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math/bounds.h"
 #include "platform/core/math/color.h"
@@ -96,12 +97,20 @@ void NinesliceMeshRenderer::SetSprite(Sprite* s) {
 }
 
 Vector3 NinesliceMeshRenderer::WorldSize() const {
-  const Transform* t = transform();
-  if (auto* rt = dynamic_cast<const RectTransform*>(t)) {
-    Rect r = rt->rect();
-    RectTransform::ScreenMap m = rt->GetScreenMap();
+  Transform* t = transform();
+  if (auto* rt = FastCast<RectTransform>(t)) {
+    Rect r;
+    RectTransform::ScreenMap m;
+    rt->GetRectAndScreenMap(r, m);
     // In canvas units: on a canvas that scales with the screen, the corners grow with the rest.
-    const Canvas* canvas = gameObject()->GetComponentInParent<Canvas>();
+    // The canvas above is looked for again only after the hierarchy changed.
+    Canvas* canvas = canvas_.get();
+    if (canvasAt_ != Engine::hierarchyVersion ||
+        (canvas_.WasAssigned() && (!canvas || canvas->IsDestroying()))) {
+      canvas = gameObject()->GetComponentInParent<Canvas>();
+      canvas_ = canvas;
+      canvasAt_ = Engine::hierarchyVersion;
+    }
     float k = canvas ? canvas->scaleFactor() : 1.0f;
     return Vector3(r.width * m.scale.x / k, r.height * m.scale.y / k, t->lossyScale().z);
   }

@@ -4,6 +4,7 @@
 // or repeat. The mesh lies in the local X-Y plane over -0.5..0.5 and is rebuilt only when the
 // object's size, the border, the region or `refresh` asks for it. On a UI element the size is
 // its rectangle on the screen in canvas units (pixels unless the canvas scales with the screen).
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -12,6 +13,7 @@
 #include "platform/core/math/vector3.h"
 #include "platform/core/object.h"
 
+class Canvas;
 class Material;
 class Mesh;
 class MeshFilter;
@@ -68,4 +70,7 @@ class NinesliceMeshRenderer : public Behaviour {
   void Rebuild();
   Ref<Mesh> ownMesh_;
   Ref<Sprite> lastSprite_;
+  // The canvas above the object as of hierarchy version `canvasAt_` (0: not looked for).
+  mutable Ref<Canvas> canvas_;
+  mutable uint64_t canvasAt_ = 0;
 };

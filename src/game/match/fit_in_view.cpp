@@ -34,5 +34,9 @@ void FitInView::Update() {
   float distance = Vector3::Dot(t->position() - c->position(), c->forward());
   if (distance <= 0) return;
   float s = ScaleFor(*cam, distance, size, margin, maxScale);
+  // The distance carries a few millionths of rounding noise as the camera moves: refitting for
+  // that would rescale the object, and rebuild its meshes and colliders, every frame.
+  const Vector3& now = t->localScale;
+  if (now.x == now.y && now.y == now.z && std::fabs(s - now.x) <= kSettled * s) return;
   t->localScale = Vector3(s, s, s);
 }

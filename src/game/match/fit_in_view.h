@@ -21,5 +21,8 @@ class FitInView : public Behaviour {
   static float ScaleFor(const Camera& cam, float distance, Vector2 size, Vector2 margin,
                         float maxScale);
 
+  /// A change of scale smaller than this fraction is left alone.
+  static constexpr float kSettled = 1e-5f;
+
   void Update() override;
 };

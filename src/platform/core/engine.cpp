@@ -19,13 +19,22 @@ namespace {
 
 ComponentState& Life(Component* c) { return engine_detail::ComponentLifecycle::Of(c); }
 
+// Without a dynamic_cast: every component passes here as objects come alive and go.
+Behaviour* AsBehaviour(Component* c) {
+  return c->IsBehaviour() ? static_cast<Behaviour*>(c) : nullptr;
+}
+
 struct FrameHook {
   int id;
-  bool isPass;  // a module pass (`pass`) rather than a hook of `phase`
-  FramePhase phase;
-  FramePass pass;
   std::function<void()> fn;
+  bool removed = false;  // removed while hooks ran: dropped once they are done
 };
+
+// One list of hooks per phase and one per pass, so each point of the frame runs its own.
+constexpr size_t kPhaseLists = static_cast<size_t>(FramePhase::EndOfFrame) + 1;
+constexpr size_t kHookLists = kPhaseLists + static_cast<size_t>(FramePass::AudioMix) + 1;
+size_t ListOf(FramePhase phase) { return static_cast<size_t>(phase); }
+size_t ListOf(FramePass pass) { return kPhaseLists + static_cast<size_t>(pass); }
 
 struct TimedDestroy {
   Ref<Object> obj;
@@ -48,7 +57,9 @@ struct World {
   std::vector<Ref<Behaviour>> startQueue;
   std::vector<Ref<Object>> pendingDestroy;
   std::vector<TimedDestroy> timedDestroy;
-  std::vector<FrameHook> hooks;
+  std::vector<std::unique_ptr<FrameHook>> hooks[kHookLists];
+  int runningHooks = 0;  // RunList calls in progress
+  bool hooksRemoved = false;
   int nextHookId = 0;
   Backend* backend = nullptr;
   bool inFrame = false;
@@ -79,32 +90,37 @@ inline void Safe(const Component* c, const char* hook, F&& f) {
   }
 }
 
-template <class Match>
-void RunMatching(Match match) {
-  auto& hooks = world().hooks;
-  for (size_t i = 0; i < hooks.size(); ++i)
-    if (match(hooks[i])) {
-      auto fn = hooks[i].fn;  // the hook may remove itself
-      try {
-        fn();
-      } catch (const std::exception& e) {
-        Log::Error(std::string("Engine hook failed: ") + e.what());
-      }
+void RunList(size_t list) {
+  auto& w = world();
+  auto& hooks = w.hooks[list];
+  ++w.runningHooks;
+  // By index, and each hook by its own address: a hook may add hooks (a list may grow) or
+  // remove any, itself included (the entry stays until the lists are done).
+  for (size_t i = 0; i < hooks.size(); ++i) {
+    FrameHook* h = hooks[i].get();
+    if (h->removed) continue;
+    try {
+      h->fn();
+    } catch (const std::exception& e) {
+      Log::Error(std::string("Engine hook failed: ") + e.what());
     }
+  }
+  if (--w.runningHooks == 0 && w.hooksRemoved) {
+    w.hooksRemoved = false;
+    for (auto& l : w.hooks)
+      l.erase(std::remove_if(l.begin(), l.end(), [](const auto& h) { return h->removed; }),
+              l.end());
+  }
 }
 
-void RunHooks(FramePhase phase) {
-  RunMatching([phase](const FrameHook& h) { return !h.isPass && h.phase == phase; });
-}
+void RunHooks(FramePhase phase) { RunList(ListOf(phase)); }
 
-void RunPass(FramePass pass) {
-  RunMatching([pass](const FrameHook& h) { return h.isPass && h.pass == pass; });
-}
+void RunPass(FramePass pass) { RunList(ListOf(pass)); }
 
 void Register(Component* c) {
   if (Life(c).registered) return;
   Life(c).registered = true;
-  auto* b = dynamic_cast<Behaviour*>(c);
+  auto* b = AsBehaviour(c);
   if (!b) return;
   auto& w = world();
   w.liveBehaviours++;
@@ -124,7 +140,7 @@ void Register(Component* c) {
 void Unregister(Component* c) {
   if (!Life(c).registered) return;
   Life(c).registered = false;
-  auto* b = dynamic_cast<Behaviour*>(c);
+  auto* b = AsBehaviour(c);
   if (!b) return;
   auto& w = world();
   for (int h = 0; h < 3; ++h) {
@@ -148,14 +164,14 @@ void Awaken(Component* c) {
     Safe(c, "Awake", [c] { c->Awake(); });
   }
   if (!go->activeInHierarchy() || c->IsDestroying()) return;
-  if (auto* b = dynamic_cast<Behaviour*>(c); b && b->enabled() && !Life(b).enabledCalled) {
+  if (auto* b = AsBehaviour(c); b && b->enabled() && !Life(b).enabledCalled) {
     engine_detail::SetEnabledCalled(b, true);
     Safe(b, "OnEnable", [b] { b->OnEnable(); });
   }
 }
 
 void Disable(Component* c) {
-  if (auto* b = dynamic_cast<Behaviour*>(c); b && Life(b).enabledCalled) {
+  if (auto* b = AsBehaviour(c); b && Life(b).enabledCalled) {
     engine_detail::SetEnabledCalled(b, false);
     Safe(b, "OnDisable", [b] { b->OnDisable(); });
   }
@@ -166,7 +182,7 @@ void Disable(Component* c) {
 /// this), cancels delayed calls and runs OnDestroy.
 void TearDown(Component* c) {
   Scheduler::StopAll(c);
-  if (auto* b = dynamic_cast<Behaviour*>(c)) Invocations::Cancel(b, nullptr);
+  if (auto* b = AsBehaviour(c)) Invocations::Cancel(b, nullptr);
   if (Life(c).awoken) Safe(c, "OnDestroy", [c] { c->OnDestroy(); });
 }
 
@@ -309,7 +325,7 @@ void DestroyHierarchyNow(GameObject* go) {
   for (auto& r : marked) {
     Object* o = r.get();
     if (!o) continue;
-    auto* c = dynamic_cast<Component*>(o);
+    auto* c = FastCast<Component>(o);
     if (!inside(c ? c->gameObject() : static_cast<GameObject*>(o))) o->ClearDestroying();
   }
   for (auto& r : refs)
@@ -391,6 +407,8 @@ void QueueDestroy(Object* obj, float delay) {
   }
   if (obj->IsDestroying()) return;
   obj->MarkDestroying();
+  // Lookups skip what is being destroyed: what was cached by hierarchy version may change.
+  ++Engine::hierarchyVersion;
   w.pendingDestroy.emplace_back(obj);
 }
 
@@ -567,20 +585,31 @@ float Engine::stepDeltaTime() { return world().stepDt; }
 
 int Engine::AddFrameHook(FramePhase phase, std::function<void()> fn) {
   auto& w = world();
-  w.hooks.push_back({++w.nextHookId, false, phase, FramePass{}, std::move(fn)});
+  w.hooks[ListOf(phase)].push_back(
+      std::make_unique<FrameHook>(FrameHook{++w.nextHookId, std::move(fn)}));
   return w.nextHookId;
 }
 
 int Engine::AddFrameHook(FramePass pass, std::function<void()> fn) {
   auto& w = world();
-  w.hooks.push_back({++w.nextHookId, true, FramePhase{}, pass, std::move(fn)});
+  w.hooks[ListOf(pass)].push_back(
+      std::make_unique<FrameHook>(FrameHook{++w.nextHookId, std::move(fn)}));
   return w.nextHookId;
 }
 
 void Engine::RemoveFrameHook(int id) {
-  auto& h = world().hooks;
-  h.erase(std::remove_if(h.begin(), h.end(), [id](const FrameHook& f) { return f.id == id; }),
-          h.end());
+  auto& w = world();
+  for (auto& l : w.hooks)
+    for (auto it = l.begin(); it != l.end(); ++it) {
+      if ((*it)->id != id || (*it)->removed) continue;
+      if (w.runningHooks > 0) {
+        (*it)->removed = true;
+        w.hooksRemoved = true;
+      } else {
+        l.erase(it);
+      }
+      return;
+    }
 }
 
 void Engine::AddResetHook(std::function<void()> fn) { resetHooks().push_back(std::move(fn)); }

@@ -75,8 +75,8 @@ struct Engine {
   static int behaviourCount();
   /// Live behaviours that override an OnMouse* hook.
   static int mouseListenerCount();
-  /// Bumped whenever a parent link or a component list changes, so caches of lookups up and
-  /// down the hierarchy know when to refresh.
+  /// Bumped whenever a parent link or a component list changes, or an object is queued for
+  /// destruction, so caches of lookups up and down the hierarchy know when to refresh.
   static inline uint64_t hierarchyVersion = 1;
   static bool inFrame();
   /// The dt given to the Step in progress (never negative, unscaled); passes that run before the

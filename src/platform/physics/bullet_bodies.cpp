@@ -136,7 +136,13 @@ void ApplyParams(RigidbodyImpl* b) {
     body->setAngularVelocity(body->getAngularVelocity() * body->getAngularFactor());
   }
   float dt = Time::fixedDeltaTime;
-  body->setDamping(DampingFor(rb->drag, dt), DampingFor(rb->angularDrag, dt));
+  // Two powers per body per step otherwise.
+  if (rb->drag != b->dampedDrag || rb->angularDrag != b->dampedAngularDrag || dt != b->dampedDt) {
+    body->setDamping(DampingFor(rb->drag, dt), DampingFor(rb->angularDrag, dt));
+    b->dampedDrag = rb->drag;
+    b->dampedAngularDrag = rb->angularDrag;
+    b->dampedDt = dt;
+  }
 }
 
 void Teleport(Rigidbody* rb, RigidbodyImpl* b, const btTransform& pose) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -57,6 +58,7 @@ struct ColliderImpl {
   btTransform rel = btTransform::getIdentity();     // collider's object in the body's frame
   std::unique_ptr<btCollisionObject> object;        // static colliders and triggers
   bool inWorld = false;
+  bool parked = false;  // switched off with its object kept out of the world
   btTransform lastPose = btTransform::getIdentity();
   // The object's world position and rotation `lastPose` was made from: while they stay the
   // same bit for bit, the pose is not rebuilt.
@@ -94,6 +96,8 @@ struct RigidbodyImpl {
   Vector3 movePos;
   Quaternion moveRot;
   Vector3 preVelocity;
+  // The drags and step the damping was last worked out for (NaN: not yet).
+  float dampedDrag = NAN, dampedAngularDrag = NAN, dampedDt = NAN;
 };
 
 namespace bullet_detail {
@@ -122,13 +126,20 @@ struct LayerFilter : btOverlapFilterCallback {
 /// limit (the dispatcher then allocates one by one), only slower.
 btDefaultCollisionConstructionInfo PoolsFor(size_t objects);
 
+// The step refreshes the boxes of bodies only: SyncAll refreshes a collider without a body
+// whenever its pose changes, so the step would find the same box for it every time.
+struct DynamicsWorld : btDiscreteDynamicsWorld {
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override;
+};
+
 struct World {
   LayerFilter filter;  // first: the pair cache may consult it while the rest is torn down
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
+  DynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
   explicit World(const btDefaultCollisionConstructionInfo& pools) : config(pools) {
     dyn.getPairCache()->setOverlapFilterCallback(&filter);
     dyn.setGravity(ToBt(Physics::gravity));
@@ -179,6 +190,9 @@ void SignFields(const Collider* c, Signature& g);
 void SignPlacement(const Collider* c, const btTransform& rel, Signature& g);
 void Build(ColliderImpl* c, RigidbodyImpl* body, const Signature& sig);
 void Unbuild(ColliderImpl* c);
+/// A collider of no body whose scale alone changed, nothing touching it, takes its new shape in
+/// place (as Build would make it) and stays in the world; false when it must be built again.
+bool Reshape(ColliderImpl* c, const Signature& sig);
 
 // Bodies (bullet_bodies.cpp).
 void RebuildCompound(RigidbodyImpl* b);

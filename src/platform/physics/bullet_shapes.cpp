@@ -121,6 +121,7 @@ void SignPlacement(const Collider* c, const btTransform& rel, Signature& g) {
 
 void Unbuild(ColliderImpl* c) {
   RemoveObject(c);
+  c->parked = false;
   DetachFromBody(c);
   c->object.reset();
   c->shape.reset();
@@ -159,6 +160,44 @@ void Build(ColliderImpl* c, RigidbodyImpl* body, const Signature& sig) {
   c->inWorld = true;
 }
 
+bool Reshape(ColliderImpl* c, const Signature& sig) {
+  if (!c->built || c->body || !c->object || !c->shape) return false;
+  for (size_t i = 0; i < sig.size(); ++i)
+    if ((i < 7 || i > 9) && sig[i] != c->sig[i]) return false;
+  // Only while nothing touches it: a rebuilt collider starts its pairs and contacts afresh.
+  if (btBroadphaseProxy* proxy = c->object->getBroadphaseHandle()) {
+    const auto& pairs = world().dyn.getPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i)
+      if (pairs[i].m_pProxy0 == proxy || pairs[i].m_pProxy1 == proxy) return false;
+  }
+  ShapeSpec made = MakeShape(c->collider);
+  btCollisionShape* to = c->shape.get();
+  btCollisionShape* from = made.shape.get();
+  if (to->getShapeType() != from->getShapeType()) return false;
+  switch (to->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE:
+      *static_cast<btBoxShape*>(to) = *static_cast<btBoxShape*>(from);
+      break;
+    case SPHERE_SHAPE_PROXYTYPE:
+      *static_cast<btSphereShape*>(to) = *static_cast<btSphereShape*>(from);
+      break;
+    case CAPSULE_SHAPE_PROXYTYPE:
+      if (static_cast<btCapsuleShape*>(to)->getUpAxis() !=
+          static_cast<btCapsuleShape*>(from)->getUpAxis())
+        return false;
+      *static_cast<btCapsuleShape*>(to) = *static_cast<btCapsuleShape*>(from);
+      break;
+    default: return false;
+  }
+  c->offset = made.offset;
+  c->sig = sig;
+  c->lastPose = ObjectPose(c->collider->transform()) * c->offset;
+  c->object->setWorldTransform(c->lastPose);
+  c->object->setInterpolationWorldTransform(c->lastPose);
+  if (c->inWorld) world().dyn.updateSingleAabb(c->object.get());
+  return true;
+}
+
 }  // namespace bullet_detail
 
 using namespace bullet_detail;
@@ -191,7 +230,14 @@ void Collider::OnDisable() {
   if (!impl_ || !impl_->registered) return;
   impl_->registered = false;
   Erase(state().colliders, impl_);
-  Unbuild(impl_);
+  // A collider of no body keeps its shape and object, only leaving the world: switched back on
+  // unchanged, it rejoins as it was instead of being built again.
+  if (impl_->body || !impl_->object) {
+    Unbuild(impl_);
+  } else {
+    RemoveObject(impl_);
+    impl_->parked = true;
+  }
   DropPairsOf(this);
 }
 

@@ -115,6 +115,14 @@ void RemoveBody(RigidbodyImpl* b) {
   b->inWorld = false;
 }
 
+void DynamicsWorld::updateAabbs() {
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    if (o->getUserIndex() == kColliderOwner) continue;
+    if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+  }
+}
+
 void SyncAll() {
   auto& s = state();
   World& w = world();
@@ -153,7 +161,9 @@ void SyncAll() {
     SignFields(col, sig);
     if (!c->built || want != c->body || sig != c->sig) {
       c->rel = c->placedRel;
-      Build(c, want, sig);
+      // A control kept in view rescales by a rounding error every frame: leaving and rejoining
+      // the world for that costs more than the step.
+      if (want || !Reshape(c, sig)) Build(c, want, sig);
       c->poseCached = false;
     }
     if (c->object) {
@@ -175,6 +185,8 @@ void SyncAll() {
         c->posedVersion = placement;
       }
       if (!c->inWorld) {
+        if (c->parked) c->object->setInterpolationWorldTransform(c->object->getWorldTransform());
+        c->parked = false;
         w.dyn.addCollisionObject(c->object.get(), btBroadphaseProxy::DefaultFilter,
                                  btBroadphaseProxy::AllFilter);
         c->inWorld = true;

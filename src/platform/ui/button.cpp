@@ -5,6 +5,10 @@
 #include "platform/core/message.h"
 #include "platform/reflect/reflect.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/ui.h"
+
+Button::Button() { ui_detail::Track(this); }
+Button::~Button() { ui_detail::Untrack(this); }
 
 bool Button::IsInteractable() const { return interactable && isActiveAndEnabled(); }
 

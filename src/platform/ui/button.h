@@ -18,6 +18,9 @@ class Button : public Behaviour {
  public:
   VLM_ENUM(ArgumentKind, None, Int, Float, Bool, String);
 
+  Button();
+  ~Button() override;
+
   /// One by-name call of the click.
   struct Call {
     Ref<GameObject> target;

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/screen.h"
 #include "platform/reflect/reflect.h"
+#include "platform/ui/ui.h"
+
+Canvas::Canvas() { ui_detail::Track(this); }
+Canvas::~Canvas() { ui_detail::Untrack(this); }
 
 bool Canvas::isRootCanvas() const {
   Transform* p = transform()->parent();
@@ -12,9 +17,14 @@ bool Canvas::isRootCanvas() const {
 }
 
 float Canvas::scaleFactor() const {
-  const Canvas* root = this;
-  for (Transform* p = transform()->parent(); p; p = p->parent())
-    if (const Canvas* c = p->gameObject()->GetComponent<Canvas>()) root = c;
+  const Canvas* root = root_.get();
+  if (rootAt_ != Engine::hierarchyVersion || !root) {
+    root = this;
+    for (Transform* p = transform()->parent(); p; p = p->parent())
+      if (const Canvas* c = p->gameObject()->GetComponent<Canvas>()) root = c;
+    root_ = const_cast<Canvas*>(root);
+    rootAt_ = Engine::hierarchyVersion;
+  }
   return ScaleForScreen(root->referenceResolution, Screen::width(), Screen::height());
 }
 

@@ -3,6 +3,8 @@
 // (and take pointer input) in increasing sortingOrder, then in scene order, on top of the world.
 // A root canvas may scale its layout with the screen (referenceResolution): offsets, borders and
 // text sizes are then canvas units, scaleFactor() screen pixels each.
+#include <cstdint>
+
 #include "platform/core/component.h"
 #include "platform/core/math/vector2.h"
 #include "platform/reflect/reflect.h"
@@ -11,6 +13,9 @@ VLM_ENUM(RenderMode, ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace);
 
 class Canvas : public Behaviour {
  public:
+  Canvas();
+  ~Canvas() override;
+
   /// Every mode is laid out and drawn as a screen overlay.
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   int sortingOrder = 0;
@@ -29,4 +34,9 @@ class Canvas : public Behaviour {
   /// layout's proportions too), and never below 1 — on a smaller screen the layout stays at one
   /// pixel per unit and best-fit text keeps the words readable. 1 for a zero reference.
   static float ScaleForScreen(Vector2 reference, int width, int height);
+
+ private:
+  // The root canvas above (or this one) as of hierarchy version `rootAt_`.
+  mutable uint64_t rootAt_ = 0;
+  mutable Ref<Canvas> root_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/screen.h"
 #include "platform/reflect/reflect.h"
@@ -45,9 +46,14 @@ void RectTransform::SetPivot(const Vector2& p) {
 }
 
 bool RectTransform::IsScreenRoot() const {
-  if (!gameObject() || !gameObject()->GetComponent<Canvas>()) return false;
-  Transform* p = parent();
-  return !p || !p->gameObject()->GetComponentInParent<Canvas>();
+  if (rootAt_ != Engine::hierarchyVersion || (ownCanvas_.WasAssigned() && !ownCanvas_)) {
+    Canvas* own = gameObject() ? gameObject()->GetComponent<Canvas>() : nullptr;
+    Transform* p = parent();
+    screenRoot_ = own && (!p || !p->gameObject()->GetComponentInParent<Canvas>());
+    ownCanvas_ = own;
+    rootAt_ = Engine::hierarchyVersion;
+  }
+  return screenRoot_;
 }
 
 Vector2 RectTransform::ParentSize() const {
@@ -71,7 +77,7 @@ void RectTransform::Resolve(Rect& r, ScreenMap& m) const {
   if (IsScreenRoot()) {
     // The canvas is the screen; its own placement fields do not move it. Its units are
     // scaleFactor() pixels each.
-    const Canvas* canvas = gameObject()->GetComponent<Canvas>();
+    const Canvas* canvas = ownCanvas_.get();
     float k =
         Canvas::ScaleForScreen(canvas->referenceResolution, Screen::width(), Screen::height());
     float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());

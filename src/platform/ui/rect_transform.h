@@ -6,10 +6,15 @@
 // (Screen::width x Screen::height, origin bottom-left); a root Canvas is the screen divided into
 // its units. localPosition then moves the element and localScale scales it about its pivot;
 // rotation is not applied to UI rectangles.
+#include <cstdint>
+
 #include "platform/core/math/rect.h"
 #include "platform/core/math/vector2.h"
 #include "platform/core/math/vector3.h"
+#include "platform/core/object.h"
 #include "platform/core/transform.h"
+
+class Canvas;
 
 class RectTransform : public Transform {
  public:
@@ -64,10 +69,17 @@ class RectTransform : public Transform {
     }
   };
   ScreenMap GetScreenMap() const;
+  /// rect() and GetScreenMap() from one walk up the parents.
+  void GetRectAndScreenMap(Rect& r, ScreenMap& m) const { Resolve(r, m); }
 
  private:
   /// The parent's rectangle in the parent's own pixels and the parent's screen map.
   void ParentSpace(Rect& parentRect, ScreenMap& parentMap) const;
   /// This element's rect() and screen map together.
   void Resolve(Rect& r, ScreenMap& m) const;
+  // Whether it is a screen root, and its own canvas, as of hierarchy version `rootAt_`: every
+  // layout query asks at each level up.
+  mutable uint64_t rootAt_ = 0;
+  mutable bool screenRoot_ = false;
+  mutable Ref<Canvas> ownCanvas_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -36,16 +37,25 @@ struct CanvasHolders {
   std::vector<GameObject*> buttons;  ///< objects beneath a holder (or one) with a Button
 };
 
-void FindHolders(GameObject* go, bool underCanvas, CanvasHolders& out) {
-  bool holder = false, button = false;
-  for (auto& c : go->components()) {
-    holder = holder || FastCast<Canvas>(c.get());
-    button = button || FastCast<Button>(c.get());
-  }
-  if (holder) out.objects.push_back(go);
-  underCanvas = underCanvas || holder;
-  if (button && underCanvas) out.buttons.push_back(go);
-  for (Transform* ch : go->transform()->children()) FindHolders(ch->gameObject(), underCanvas, out);
+bool HoldsA(const GameObject* go, bool canvas) {
+  for (auto& c : go->components())
+    if (canvas ? FastCast<Canvas>(c.get()) != nullptr : FastCast<Button>(c.get()) != nullptr)
+      return true;
+  return false;
+}
+
+// Where an object comes in a walk down the open scenes' roots: scene, root, then the child
+// index at each level below.
+bool PlaceOf(GameObject* go, const std::unordered_map<const GameObject*, int>& roots,
+             std::vector<int>& key) {
+  key.clear();
+  Transform* t = go->transform();
+  for (Transform* p = t->parent(); p; t = p, p = p->parent()) key.push_back(t->GetSiblingIndex());
+  auto it = roots.find(t->gameObject());
+  if (it == roots.end()) return false;
+  key.push_back(it->second);
+  std::reverse(key.begin(), key.end());
+  return true;
 }
 
 const CanvasHolders& HoldersNow() {
@@ -55,8 +65,28 @@ const CanvasHolders& HoldersNow() {
       h.scenes[1] != scenes[1]) {
     h.objects.clear();
     h.buttons.clear();
+    // From the few objects with a Canvas or a Button, not a walk over every object: the
+    // version changes whenever anything is made or destroyed.
+    std::unordered_map<const GameObject*, int> roots;
     for (const Scene* s : scenes)
-      for (GameObject* root : s->GetRootGameObjects()) FindHolders(root, false, h);
+      for (GameObject* root : s->GetRootGameObjects())
+        roots.emplace(root, static_cast<int>(roots.size()));
+    std::vector<std::pair<std::vector<int>, GameObject*>> found;
+    std::vector<int> key;
+    for (const Component* c : ui_detail::Tracked()) {
+      GameObject* go = c->gameObject();
+      if (go && PlaceOf(go, roots, key)) found.emplace_back(key, go);
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    for (auto& [place, go] : found) {
+      if (HoldsA(go, true)) h.objects.push_back(go);
+      if (!HoldsA(go, false)) continue;
+      bool underCanvas = false;
+      for (Transform* t = go->transform(); t && !underCanvas; t = t->parent())
+        underCanvas = HoldsA(t->gameObject(), true);
+      if (underCanvas) h.buttons.push_back(go);
+    }
     h.version = Engine::hierarchyVersion;
     h.scenes[0] = scenes[0];
     h.scenes[1] = scenes[1];
@@ -149,6 +179,21 @@ void OnRelease(Ref<Button>& pressed, const Vector2& p) {
 }  // namespace
 
 VLM_ON_RESET({ State() = PointerState(); });
+
+std::vector<const Component*>& ui_detail::Tracked() {
+  static std::vector<const Component*> all;
+  return all;
+}
+
+void ui_detail::Track(const Component* c) { Tracked().push_back(c); }
+
+void ui_detail::Untrack(const Component* c) {
+  auto& all = Tracked();
+  auto it = std::find(all.rbegin(), all.rend(), c);
+  if (it == all.rend()) return;
+  *it = all.back();
+  all.pop_back();
+}
 
 std::vector<Canvas*> UI::RootCanvases() {
   std::vector<Canvas*> out;

@@ -17,6 +17,7 @@
 
 class Button;
 class Canvas;
+class Component;
 class GameObject;
 class Graphic;
 
@@ -49,3 +50,10 @@ struct UI {
   /// Runs the pointer pass once (the engine does it every frame before Update).
   static void ProcessPointer();
 };
+
+namespace ui_detail {
+/// Every Canvas and Button alive, in no order: the UI's lookups start from these.
+std::vector<const Component*>& Tracked();
+void Track(const Component* c);
+void Untrack(const Component* c);
+}  // namespace ui_detail

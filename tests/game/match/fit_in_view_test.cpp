@@ -62,4 +62,32 @@ TEST_F(FitInViewTest, ScalesItsObjectByItsDistanceFromTheCamera) {
   EXPECT_NEAR(board->transform()->localScale.x, 0.75f, 1e-4);
 }
 
+// A camera on the move puts a few millionths of noise into the distance: the scale keeps its
+// bits then (what follows it is not rebuilt every frame), and still follows a real move.
+TEST_F(FitInViewTest, RoundingNoiseInTheDistanceLeavesTheScaleAlone) {
+  Screen::SetSize(1280, 720);
+  GameObject* board = GameObject::Create("Board");
+  board->transform()->SetPosition(Vector3(0, 0, 8));
+  auto* fit = board->AddComponent<FitInView>();
+  fit->ofCamera = cam;
+  fit->size = Vector2(ViewHeight(8) * 16 / 9, ViewHeight(8));
+  fit->maxScale = 10;
+  Step();
+  const float settled = board->transform()->localScale.x;
+  ASSERT_NEAR(settled, 1, 1e-4);
+  struct Case {
+    float z;
+    float scale;  // expected; 0 for exactly the settled value
+  } cases[] = {{8 * (1 + 3e-6f), 0}, {8 * (1 - 3e-6f), 0}, {8.08f, 1.01f}, {8, 1}};
+  for (const Case& c : cases) {
+    board->transform()->SetPosition(Vector3(0, 0, c.z));
+    Step();
+    float want = c.scale == 0 ? settled : c.scale;
+    if (c.scale == 0)
+      EXPECT_EQ(board->transform()->localScale.x, want) << "at z " << c.z;
+    else
+      EXPECT_NEAR(board->transform()->localScale.x, want, 1e-4) << "at z " << c.z;
+  }
+}
+
 }  // namespace

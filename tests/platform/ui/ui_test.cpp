@@ -113,6 +113,43 @@ TEST_F(UITest, RootCanvasesFollowEveryChangeOfTheHierarchy) {
   }
 }
 
+TEST_F(UITest, ButtonObjectsKeepSceneOrderThroughMovesAndDestroys) {
+  // Canvas: A (P: B, C), with D outside any canvas; the list is a walk down the scene.
+  Rect r(0, 0, 10, 10);
+  GameObject* a = MakeButton("A", canvas, r)->gameObject();
+  GameObject* p = GameObject::Create("P", true);
+  p->transform()->SetParent(canvas->transform(), false);
+  GameObject* b = MakeButton("B", p, r)->gameObject();
+  GameObject* c = MakeButton("C", p, r)->gameObject();
+  GameObject* d = GameObject::Create("D", true);
+  d->AddComponent<Button>();
+  GameObject* later = MakeCanvas("Later", 0);
+  auto names = [] {
+    std::string s;
+    for (GameObject* go : UI::ButtonObjects()) s += (s.empty() ? "" : " ") + go->name;
+    return s;
+  };
+  const std::pair<std::function<void()>, std::string> steps[] = {
+      {[] {}, "A B C"},
+      {[&] { c->transform()->SetSiblingIndex(0); }, "A C B"},
+      {[&] { p->transform()->SetSiblingIndex(0); }, "C B A"},
+      {[&] { p->SetActive(false); }, "C B A"},  // inactive ones stay listed
+      {[&] { d->transform()->SetParent(later->transform(), false); }, "C B A D"},
+      {[&] { later->transform()->SetSiblingIndex(0); }, "D C B A"},
+      {[&] { a->AddComponent<Button>(); }, "D C B A"},  // once, however many it holds
+      {[&] { b->transform()->SetParent(nullptr, false); }, "D C A"},
+      {[&] { b->AddComponent<Canvas>(); }, "D C A B"},
+      {[&] { Object::Destroy(c); }, "D C A B"},
+      {[&] { Step(); }, "D A B"},
+      {[&] { Object::Destroy(later); }, "D A B"},
+      {[&] { Step(); }, "A B"},
+  };
+  for (const auto& [change, want] : steps) {
+    change();
+    EXPECT_EQ(names(), want) << "after the step that should give " << want;
+  }
+}
+
 TEST_F(UITest, PressAndReleaseInsideClicksOnce) {
   Button* b = MakeButton("B", canvas, Rect(100, 100, 200, 50));
   int clicked = 0;
