@@ -20,6 +20,7 @@
 
 #include "platform/backend/sdl/linear_stretch.h"
 #include "platform/backend/sdl/prepared_copies.h"
+#include "platform/backend/sdl/sw_triangles.h"
 #include "platform/core/log.h"
 #include "platform/render/render_list.h"
 #include "platform/render/texture.h"
@@ -134,6 +135,7 @@ struct SdlRenderDevice::Impl {
   SDL_Texture* sampled = nullptr;
   int sampledWidth = 0, sampledHeight = 0;
   std::vector<int> columns;
+  SwTriangles triangles;  // perspective quads rasterised as SDL would, only faster
   // Painted over later in the frame (w 0: nothing): copies and fills leave it out.
   SDL_Rect hidden{0, 0, 0, 0};
   /// The parts of `r` outside `hidden`: at most four, above, below, left and right of it.
@@ -260,6 +262,7 @@ SdlRenderDevice::~SdlRenderDevice() {
   FontMetrics::Uninstall(this);
   impl_->prepared.Clear();
   if (impl_->sampled) SDL_DestroyTexture(impl_->sampled);
+  impl_->triangles.Release();
   if (impl_->band) SDL_DestroyTexture(impl_->band);
   for (int i = 0; i < kLayers; ++i) DropLayer(i);
   for (SDL_Texture* t : impl_->textures)
@@ -888,6 +891,10 @@ bool SdlRenderDevice::Impl::DrawQuads(int id, SDL_Texture* t, SDL_BlendMode mode
           local[k].x -= static_cast<float>(box.x);
           local[k].y -= static_cast<float>(box.y);
         }
+        SwTriangles::Vertex quad[4];
+        for (int k = 0; k < 4; ++k) quad[k] = {local[k].x, local[k].y, local[k].u, local[k].v};
+        const SwTriangles::Color tint{color.r, color.g, color.b, color.a};
+        if (triangles.DrawQuadToTarget(renderer, t, quad, tint)) return;
         static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
         Tint(t, kWhite);
