@@ -53,7 +53,7 @@ SDL_Texture* PreparedCopies::Begin(SDL_Renderer* r, const Key& key) {
   }
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
-  SDL_RenderClear(r);
+  if (!targetsComeClear_) SDL_RenderClear(r);
   return t;
 }
 

@@ -76,11 +76,15 @@ class PreparedCopies {
   /// Sizes the budget to an output of `width` x `height`: a few screens' worth, room for the
   /// field, its panels and the figures without holding copies the screen has no room for.
   void FitBudget(int width, int height);
+  /// The renderer makes every new texture cleared to transparent black (the software one
+  /// does), so a new copy need not be cleared again.
+  void SetTargetsComeClear(bool clear) { targetsComeClear_ = clear; }
   size_t budget() const { return budget_; }
 
   static constexpr int kScreens = 2;
 
  private:
+  bool targetsComeClear_ = false;
   static constexpr uint64_t kKeepFrames = 300;
   static constexpr uint64_t kAskedWithin = 30;  ///< frames between two asks that keep a copy
 

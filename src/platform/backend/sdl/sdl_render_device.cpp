@@ -244,6 +244,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, bool artAhead)
       SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   SDL_GetRendererOutputSize(renderer, &impl_->budgetWidth, &impl_->budgetHeight);
   impl_->prepared.FitBudget(impl_->budgetWidth, impl_->budgetHeight);
+  impl_->prepared.SetTargetsComeClear(impl_->software);  // its textures are zeroed memory
   impl_->ttf = TTF_Init() == 0;
   if (!impl_->ttf) Log::Warning(std::string("Text is off: ") + TTF_GetError());
   if (artAhead) DecodeArtAhead();
