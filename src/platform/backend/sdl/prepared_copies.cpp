@@ -83,10 +83,49 @@ bool PreparedCopies::Finish(SDL_Renderer* r, const Key& key, bool read) {
 }
 
 PreparedCopies::Copy PreparedCopies::End(SDL_Renderer* r, const Key& key, SDL_Texture* target) {
+  return Kept(key, target, Finish(r, key, true));
+}
+
+PreparedCopies::Copy PreparedCopies::Pass(SDL_Renderer* r, const Key& key, SDL_Texture* target) {
+  // Blended, its opaque pixels are copied as they are: whether all are is worth reading back
+  // only for a copy drawn again.
+  return Passed(target, Finish(r, key, false));
+}
+
+bool PreparedCopies::Filled(SDL_Renderer* r, const Key& key, bool keep,
+                            bool (*fill)(void*, uint32_t*, int), void* context, Copy& made) {
+  // A streaming texture of the software renderer is its surface: written in place, and made
+  // cleared like every texture there.
+  SDL_Texture* t =
+      SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, key[2], key[3]);
+  if (!t) return false;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
+    SDL_DestroyTexture(t);
+    return false;
+  }
+  const bool filled = fill(context, static_cast<uint32_t*>(pixels), pitch);
+  bool opaque = filled && keep;
+  for (int y = 0; y < key[3] && opaque; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) +
+                                                        static_cast<ptrdiff_t>(y) * pitch);
+    opaque = std::all_of(row, row + key[2], [](uint32_t p) { return p >> 24 == 255; });
+  }
+  SDL_UnlockTexture(t);
+  if (!filled) {
+    SDL_DestroyTexture(t);
+    return false;
+  }
+  made = keep ? Kept(key, t, opaque) : Passed(t, false);
+  return true;
+}
+
+PreparedCopies::Copy PreparedCopies::Kept(const Key& key, SDL_Texture* t, bool opaque) {
   Entry e;
-  e.copy.texture = target;
-  e.copy.opaque = Finish(r, key, true);
-  SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+  e.copy.texture = t;
+  e.copy.opaque = opaque;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   e.used = frame_;
   e.bytes = static_cast<size_t>(key[2]) * key[3] * 4;
   bytes_ += e.bytes;
@@ -94,14 +133,12 @@ PreparedCopies::Copy PreparedCopies::End(SDL_Renderer* r, const Key& key, SDL_Te
   return e.copy;
 }
 
-PreparedCopies::Copy PreparedCopies::Pass(SDL_Renderer* r, const Key& key, SDL_Texture* target) {
-  // Blended, its opaque pixels are copied as they are: whether all are is worth reading back
-  // only for a copy drawn again.
-  Copy c{target, Finish(r, key, false)};
-  SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+PreparedCopies::Copy PreparedCopies::Passed(SDL_Texture* t, bool opaque) {
+  Copy c{t, opaque};
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   // The one before has been drawn by now (SDL draws what it queued before destroying it).
   if (passing_) SDL_DestroyTexture(passing_);
-  passing_ = target;
+  passing_ = t;
   return c;
 }
 

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <type_traits>
 #include <vector>
 
 struct SDL_Renderer;
@@ -43,6 +44,26 @@ class PreparedCopies {
     if (Copy c = Find(key); c.texture) return c;
     const Worth worth = WorthMaking(key);
     if (worth == Worth::No || (worth == Worth::Pass && !passing)) return Copy();
+    SDL_Texture* target = Begin(r, key);
+    if (!target) return Copy();
+    draw();
+    return worth == Worth::Keep ? End(r, key, target) : Pass(r, key, target);
+  }
+
+  /// As Get, for a copy whose pixels `fill(pixels, pitch)` can write itself: key[3] rows of
+  /// key[2] ARGB8888 pixels, cleared to transparent. Where the renderer's textures are memory
+  /// it can write (the software one), that saves drawing into a target; when `fill` returns
+  /// false, or elsewhere, the copy is made with `draw` as Get makes it.
+  template <class Fill, class Draw>
+  Copy GetFilled(SDL_Renderer* r, const Key& key, Fill&& fill, Draw&& draw, bool passing = true) {
+    if (Copy c = Find(key); c.texture) return c;
+    const Worth worth = WorthMaking(key);
+    if (worth == Worth::No || (worth == Worth::Pass && !passing)) return Copy();
+    auto thunk = [](void* f, uint32_t* pixels, int pitch) {
+      return (*static_cast<std::remove_reference_t<Fill>*>(f))(pixels, pitch);
+    };
+    Copy made;
+    if (targetsComeClear_ && Filled(r, key, worth == Worth::Keep, thunk, &fill, made)) return made;
     SDL_Texture* target = Begin(r, key);
     if (!target) return Copy();
     draw();
@@ -103,6 +124,13 @@ class PreparedCopies {
   Copy Pass(SDL_Renderer* r, const Key& key, SDL_Texture* target);
   SDL_Texture* Begin(SDL_Renderer* r, const Key& key);
   Copy End(SDL_Renderer* r, const Key& key, SDL_Texture* target);
+  /// Makes the copy in a texture whose pixels `fill` writes; false (nothing made) when it
+  /// cannot.
+  bool Filled(SDL_Renderer* r, const Key& key, bool keep, bool (*fill)(void*, uint32_t*, int),
+              void* context, Copy& made);
+  /// The copy made, kept under `key` / handed over for this draw alone.
+  Copy Kept(const Key& key, SDL_Texture* t, bool opaque);
+  Copy Passed(SDL_Texture* t, bool opaque);
   void Drop(std::map<Key, Entry>::iterator it);
 
   std::map<Key, Entry> entries_;

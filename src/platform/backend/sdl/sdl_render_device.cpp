@@ -885,16 +885,21 @@ bool SdlRenderDevice::Impl::DrawQuads(int id, SDL_Texture* t, SDL_BlendMode mode
       // (One larger than the screen is rasterised in place, as ever.)
       const bool cut =
           shownPartsOnly && (shownW < box.w || shownH < box.h) && prepared.Fits(box.w, box.h);
+      DeviceVertex local[4];
+      for (int k = 0; k < 4; ++k) {
+        local[k] = v[ids[k]];
+        local[k].x -= static_cast<float>(box.x);
+        local[k].y -= static_cast<float>(box.y);
+      }
+      SwTriangles::Vertex quad[4];
+      for (int k = 0; k < 4; ++k) quad[k] = {local[k].x, local[k].y, local[k].u, local[k].v};
+      const SwTriangles::Color tint{color.r, color.g, color.b, color.a};
+      // The whole box's copy is rasterised straight into its own pixels.
+      auto fill = [&](uint32_t* pixels, int pitch) {
+        return SwTriangles::DrawQuadFrom(t, quad, tint,
+                                         SwTriangles::Pixels{pixels, box.w, box.h, pitch});
+      };
       auto draw = [&] {
-        DeviceVertex local[4];
-        for (int k = 0; k < 4; ++k) {
-          local[k] = v[ids[k]];
-          local[k].x -= static_cast<float>(box.x);
-          local[k].y -= static_cast<float>(box.y);
-        }
-        SwTriangles::Vertex quad[4];
-        for (int k = 0; k < 4; ++k) quad[k] = {local[k].x, local[k].y, local[k].u, local[k].v};
-        const SwTriangles::Color tint{color.r, color.g, color.b, color.a};
         if (triangles.DrawQuadToTarget(renderer, t, quad, tint)) return;
         static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
@@ -903,7 +908,7 @@ bool SdlRenderDevice::Impl::DrawQuads(int id, SDL_Texture* t, SDL_BlendMode mode
                               reinterpret_cast<const SDL_Color*>(&local->color), stride, &local->u,
                               stride, 4, order, 6, sizeof(int));
       };
-      PreparedCopies::Copy c = prepared.Get(renderer, key, draw, !cut);
+      PreparedCopies::Copy c = prepared.GetFilled(renderer, key, fill, draw, !cut);
       if (!c.texture && cut) {
         PreparedCopies::Key shown = key;
         shown[0] = 3, shown[2] = shownW, shown[3] = shownH;

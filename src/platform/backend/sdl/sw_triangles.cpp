@@ -224,6 +224,22 @@ bool SwTriangles::DrawQuad(const Vertex (&quad)[4], Color color, const Pixels& s
   return true;
 }
 
+bool SwTriangles::DrawQuadFrom(SDL_Texture* source, const Vertex (&quad)[4], Color color,
+                               const Pixels& target) {
+  Uint32 format = 0;
+  int access = 0, tw = 0, th = 0;
+  if (SDL_QueryTexture(source, &format, &access, &tw, &th) != 0 ||
+      format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING)
+    return false;
+  void* from = nullptr;
+  int fromPitch = 0;
+  if (SDL_LockTexture(source, nullptr, &from, &fromPitch) != 0) return false;
+  const bool drawn =
+      DrawQuad(quad, color, Pixels{static_cast<uint32_t*>(from), tw, th, fromPitch}, target);
+  SDL_UnlockTexture(source);
+  return drawn;
+}
+
 bool SwTriangles::DrawQuadToTarget(SDL_Renderer* r, SDL_Texture* source, const Vertex (&quad)[4],
                                    Color color) {
   SDL_Texture* target = SDL_GetRenderTarget(r);
@@ -233,10 +249,6 @@ bool SwTriangles::DrawQuadToTarget(SDL_Renderer* r, SDL_Texture* source, const V
       format != SDL_PIXELFORMAT_ARGB8888 || width <= 0 || height <= 0 || width > kMaxSize ||
       height > kMaxSize)
     return false;
-  int access = 0, tw = 0, th = 0;
-  if (SDL_QueryTexture(source, &format, &access, &tw, &th) != 0 ||
-      format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING)
-    return false;
   if (!scratch_ || width > scratchWidth_ || height > scratchHeight_) {
     Release();
     const int w = std::max(width, scratchWidth_), h = std::max(height, scratchHeight_);
@@ -244,23 +256,16 @@ bool SwTriangles::DrawQuadToTarget(SDL_Renderer* r, SDL_Texture* source, const V
     if (!scratch_) return false;
     scratchWidth_ = w, scratchHeight_ = h;
   }
-  void* from = nullptr;
-  int fromPitch = 0;
-  if (SDL_LockTexture(source, nullptr, &from, &fromPitch) != 0) return false;
   void* to = nullptr;
   int toPitch = 0;
   SDL_Rect part{0, 0, width, height};
-  if (SDL_LockTexture(scratch_, &part, &to, &toPitch) != 0) {
-    SDL_UnlockTexture(source);
-    return false;
-  }
+  if (SDL_LockTexture(scratch_, &part, &to, &toPitch) != 0) return false;
   for (int y = 0; y < height; ++y)
     std::memset(static_cast<uint8_t*>(to) + static_cast<ptrdiff_t>(y) * toPitch, 0,
                 static_cast<size_t>(width) * 4);
-  const bool drawn = DrawQuad(quad, color, Pixels{static_cast<uint32_t*>(from), tw, th, fromPitch},
-                              Pixels{static_cast<uint32_t*>(to), width, height, toPitch});
+  const bool drawn =
+      DrawQuadFrom(source, quad, color, Pixels{static_cast<uint32_t*>(to), width, height, toPitch});
   SDL_UnlockTexture(scratch_);
-  SDL_UnlockTexture(source);
   if (!drawn) return false;
   SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_NONE);
   SDL_SetTextureColorMod(scratch_, 255, 255, 255);

@@ -34,6 +34,11 @@ class SwTriangles {
   static bool DrawQuad(const Vertex (&quad)[4], Color color, const Pixels& source,
                        const Pixels& target);
 
+  /// The same quad from a streaming ARGB8888 texture of the software renderer (its pixels are
+  /// read in place).
+  static bool DrawQuadFrom(SDL_Texture* source, const Vertex (&quad)[4], Color color,
+                           const Pixels& target);
+
   /// The same quad from a streaming ARGB8888 texture into the renderer's current target, an
   /// ARGB8888 texture cleared to transparent: rasterised into a scratch texture and copied
   /// over the target whole. False, with nothing drawn, for what it does not cover.
