@@ -42,6 +42,9 @@ class SwTrianglesTest : public ::testing::Test {
   }
   void TearDown() override {
     triangles_.Release();
+    // Destroying a renderer that still draws into a texture makes SDL set an error, and the
+    // per-thread buffer it keeps errors in is never freed (the leak check sees it).
+    if (renderer_) SDL_SetRenderTarget(renderer_, nullptr);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
   }
