@@ -1,8 +1,6 @@
 #include "platform/audio/audio.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -12,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/reflect/reflect.h"
 #include "platform/scene/resources.h"
+#include "platform/services/file_io.h"
 
 VLM_REGISTER(AudioClip, Object);
 
@@ -60,37 +59,19 @@ int Start(const AudioClip* clip, float gain, bool loop) {
   return voice;
 }
 
-// What Wav::Inspect reads of a file: each chunk's header and the format chunk, at their places
-// in a zeroed buffer of the file's size (whose untouched pages cost nothing). False when the
-// file cannot be read this way; the whole read then says why.
-bool ReadChunks(const std::string& path, std::unique_ptr<uint8_t, void (*)(void*)>& out,
-                size_t& size) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  std::setvbuf(f, nullptr, _IONBF, 0);  // a few small reads, each just what it asks for
-  bool ok = std::fseek(f, 0, SEEK_END) == 0;
-  const long end = ok ? std::ftell(f) : -1;
-  ok = end > 0;
-  if (ok) {
-    size = static_cast<size_t>(end);
-    out.reset(static_cast<uint8_t*>(std::calloc(size, 1)));
-    ok = out != nullptr;
-  }
-  auto readAt = [&](size_t at, size_t n) {
-    n = std::min(n, size - std::min(at, size));
-    return std::fseek(f, static_cast<long>(at), SEEK_SET) == 0 &&
-           std::fread(out.get() + at, 1, n, f) == n;
-  };
-  ok = ok && readAt(0, 12);
-  for (size_t at = 12, chunks = 0; ok && at + 8 <= size && chunks < 4096; ++chunks) {
-    ok = readAt(at, 8);
-    const uint8_t* c = out.get() + at;
+// What Wav::Inspect reads of a file: each chunk's header and the format chunk, at their places;
+// the rest stays zero. False when the file cannot be read this way (a whole read then says why).
+bool ReadChunks(const std::string& path, SparseFile& out) {
+  bool ok = out.Open(path) && out.ReadAt(0, 12);
+  for (size_t at = 12, chunks = 0; ok && at + 8 <= out.size() && chunks < 4096; ++chunks) {
+    ok = out.ReadAt(at, 8);
+    const uint8_t* c = out.bytes() + at;
     const uint32_t len = static_cast<uint32_t>(c[4]) | static_cast<uint32_t>(c[5]) << 8 |
                          static_cast<uint32_t>(c[6]) << 16 | static_cast<uint32_t>(c[7]) << 24;
-    if (ok && std::memcmp(c, "fmt ", 4) == 0) ok = readAt(at + 8, std::min<size_t>(len, 64));
+    if (ok && std::memcmp(c, "fmt ", 4) == 0) ok = out.ReadAt(at + 8, std::min<size_t>(len, 64));
     at += 8 + static_cast<size_t>(len) + (len & 1);
   }
-  std::fclose(f);
+  out.Close();
   return ok;
 }
 
@@ -100,12 +81,11 @@ Object* LoadClip(const AssetFile& file) {
   // Resources names the file; the reason says what is wrong inside it. What is checked here
   // is all a decode can find wrong, so the decode when the clip is first heard cannot fail.
   AudioClip* clip = nullptr;
-  std::unique_ptr<uint8_t, void (*)(void*)> chunks(nullptr, &std::free);
-  size_t size = 0;
-  if (!state().device->makesSamples() && ReadChunks(file.full, chunks, size)) {
+  SparseFile chunks;
+  if (!state().device->makesSamples() && ReadChunks(file.full, chunks)) {
     // Nothing may ever hear it: the samples are read if a device that makes them takes over.
-    if (!Wav::Inspect(chunks.get(), size, info, &why)) return file.Fail(why);
-    clip = AudioClip::Create(file.full, size, info);
+    if (!Wav::Inspect(chunks.bytes(), chunks.size(), info, &why)) return file.Fail(why);
+    clip = AudioClip::Create(file.full, chunks.size(), info);
   } else {
     std::vector<uint8_t> bytes;
     if (!file.ReadBytes(bytes)) return nullptr;

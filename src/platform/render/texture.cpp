@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -370,50 +369,20 @@ uint32_t BigEndian(const uint8_t* p) {
          static_cast<uint32_t>(p[2]) << 8 | p[3];
 }
 
-// A file's bytes as far as the image's header and chunk layout go, the rest zero: what Inspect
-// reads of a PNG. The zeroed pages of a large buffer cost nothing until written.
-struct Skeleton {
-  uint8_t* bytes = nullptr;
-  size_t size = 0;
-  ~Skeleton() { std::free(bytes); }
-};
-
-bool ReadSkeleton(const std::string& path, Skeleton& out, std::string* error) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    if (error) *error = "cannot open the file";
-    return false;
-  }
-  std::setvbuf(f, nullptr, _IONBF, 0);  // a few small reads, each just what it asks for
-  const long end = std::fseek(f, 0, SEEK_END) == 0 ? std::ftell(f) : -1;
-  if (end <= 0) {
-    std::fclose(f);
-    if (error) *error = "the file is empty";
-    return false;
-  }
-  out.size = static_cast<size_t>(end);
-  out.bytes = static_cast<uint8_t*>(std::calloc(out.size, 1));
-  if (!out.bytes) {
-    std::fclose(f);
-    if (error) *error = "out of memory";
-    return false;
-  }
-  auto readAt = [&](size_t at, size_t n) {
-    n = std::min(n, out.size - std::min(at, out.size));
-    return std::fseek(f, static_cast<long>(at), SEEK_SET) == 0 &&
-           std::fread(out.bytes + at, 1, n, f) == n;
-  };
-  // The signature and the header chunk, then each chunk's length and type through the end.
-  if (readAt(0, 8 + 8 + 13)) {  // too short: Inspect says so
+// What Inspect reads of a PNG: the signature, the header chunk, and each chunk's length and
+// type through the end, at their places; the rest stays zero.
+bool ReadSkeleton(const std::string& path, SparseFile& out, std::string* error) {
+  if (!out.Open(path, error)) return false;
+  if (out.ReadAt(0, 8 + 8 + 13)) {  // too short: Inspect says so
     size_t at = 8;
-    for (int chunks = 0; at + 8 <= out.size && chunks < 4096; ++chunks) {
-      if (!readAt(at, 8)) break;
-      const uint32_t length = BigEndian(out.bytes + at);
-      if (std::memcmp(out.bytes + at + 4, "IEND", 4) == 0) break;
+    for (int chunks = 0; at + 8 <= out.size() && chunks < 4096; ++chunks) {
+      if (!out.ReadAt(at, 8)) break;
+      const uint32_t length = BigEndian(out.bytes() + at);
+      if (std::memcmp(out.bytes() + at + 4, "IEND", 4) == 0) break;
       at += 8 + static_cast<size_t>(length) + 4;
     }
   }
-  std::fclose(f);
+  out.Close();
   return true;
 }
 
@@ -422,12 +391,12 @@ bool ReadSkeleton(const std::string& path, Skeleton& out, std::string* error) {
 bool Texture2D::LoadImageFileInBackground(const std::string& file, bool* taken,
                                           std::string* error) {
   *taken = false;
-  Skeleton skeleton;
+  SparseFile skeleton;
   ImageCodec::Info info;
   if (!ReadSkeleton(file, skeleton, error)) return false;
   static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (skeleton.size < 8 || std::memcmp(skeleton.bytes, kPng, 8) != 0) return true;
-  if (!ImageCodec::Inspect(skeleton.bytes, skeleton.size, info, error)) return false;
+  if (skeleton.size() < 8 || std::memcmp(skeleton.bytes(), kPng, 8) != 0) return true;
+  if (!ImageCodec::Inspect(skeleton.bytes(), skeleton.size(), info, error)) return false;
   if (!info.wholePng) return true;  // read whole by the caller
   *taken = true;
   StartDecode(nullptr, file, info.width, info.height);

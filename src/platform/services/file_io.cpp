@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -181,4 +182,48 @@ std::vector<std::string> FileIO::ListFiles(const std::string& dir) {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+SparseFile::~SparseFile() {
+  Close();
+  std::free(bytes_);
+}
+
+bool SparseFile::Open(const std::string& path, std::string* error) {
+  Close();
+  std::free(bytes_);
+  bytes_ = nullptr;
+  size_ = 0;
+  file_ = std::fopen(path.c_str(), "rb");
+  if (!file_) {
+    if (error) *error = "cannot open the file";
+    return false;
+  }
+  std::setvbuf(file_, nullptr, _IONBF, 0);  // each read just what it asks for
+  const long end = std::fseek(file_, 0, SEEK_END) == 0 ? std::ftell(file_) : -1;
+  if (end <= 0) {
+    Close();
+    if (error) *error = "the file is empty";
+    return false;
+  }
+  bytes_ = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(end), 1));
+  if (!bytes_) {
+    Close();
+    if (error) *error = "out of memory";
+    return false;
+  }
+  size_ = static_cast<size_t>(end);
+  return true;
+}
+
+bool SparseFile::ReadAt(size_t at, size_t n) {
+  if (!file_) return false;
+  n = std::min(n, size_ - std::min(at, size_));
+  return std::fseek(file_, static_cast<long>(at), SEEK_SET) == 0 &&
+         std::fread(bytes_ + at, 1, n, file_) == n;
+}
+
+void SparseFile::Close() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
 }

@@ -3,6 +3,7 @@
 // one, never a torn one. Failures return false (and fill `error` when given); nothing throws.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -35,4 +36,29 @@ struct FileIO {
   static std::string SetAside(const std::string& path);
   /// Names (not paths) of the regular files in a folder, sorted; empty when it cannot be read.
   static std::vector<std::string> ListFiles(const std::string& dir);
+};
+
+/// A file read only where asked: a zeroed buffer of the file's size (whose untouched pages cost
+/// nothing) filled in place by small unbuffered reads, for the headers of a large file.
+class SparseFile {
+ public:
+  SparseFile() = default;
+  SparseFile(const SparseFile&) = delete;
+  SparseFile& operator=(const SparseFile&) = delete;
+  ~SparseFile();
+
+  /// False, with `error`, when the file cannot be opened, is empty or has no room.
+  bool Open(const std::string& path, std::string* error = nullptr);
+  /// Reads `n` bytes at `at` into their place (fewer at the end); false on a short read.
+  bool ReadAt(size_t at, size_t n);
+  /// Done reading: the file closes, the bytes stay.
+  void Close();
+
+  const uint8_t* bytes() const { return bytes_; }
+  size_t size() const { return size_; }
+
+ private:
+  std::FILE* file_ = nullptr;
+  uint8_t* bytes_ = nullptr;
+  size_t size_ = 0;
 };
